@@ -1,0 +1,7 @@
+#!/bin/sh
+# Installs the Debian packages listed in tools/deps.txt (run as root).
+set -e
+here=$(dirname "$0")
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends $(grep -v '^#' "$here/deps.txt")
