@@ -21,8 +21,8 @@ const unsigned char kSkyRamp[21][3] = {
 int IsFlatSample(PixelSample *sample, const RenderLayer *layer)
 {
   int32_t code = sample->code;
-  int flat = layer->specialKind == 1 || code < -10000 || code == kCodeOutsideShape ||
-             code == kCodeTab || (code >= 0 && layer->colouredFaces);
+  int flat = layer->specialKind == 1 || code < -10000 || code == kSampleOutside ||
+             code == kSampleTab || (code >= 0 && layer->colouredFaces);
   sample->flat = flat;
   return flat;
 }
@@ -46,7 +46,7 @@ static void SetRgba(float out[4], const float rgb[4], float alpha)
 void SampleCodeColor(int32_t code, const RenderLayer *layer, float out[4])
 {
   static const float kClear[4] = {0, 0, 0, 0};
-  if (code == kCodeTab) {
+  if (code == kSampleTab) {
     SetRgba(out, layer->tabColour, 1.0f);
   } else if (code < -10000) {
     if (layer->transparentGaps)
@@ -54,7 +54,7 @@ void SampleCodeColor(int32_t code, const RenderLayer *layer, float out[4])
     else
       SetRgba(out, layer->outsideColour, 1.0f);
   } else if (code >= 0 && layer->specialKind == 1) {
-    BrickHitColor(code, layer->brickGrid, out);
+    BrickHitColor(code, layer->bricks, out);
   } else if (code >= 0 && layer->colouredFaces) {
     FaceIndexColor(code + 1, out);
   } else {
@@ -87,10 +87,10 @@ void RampColor(float x, const unsigned char ramp[21][3], float out[3])
 
 void SkyRampColor(float y, float out[3]) { RampColor(y, kSkyRamp, out); }
 
-float AtmosphereWeight(const float normal[3])
+float AtmosphereWeight(const Vec3f *normal)
 {
   const double k = 0.40057683063611593;  // 1 / 1.58^2
-  double c = normal[2];
+  double c = normal->z;
   if (c <= 0.0) return 0.3364f;
   c /= 1.58;
   double g = std::sqrt(c * c + 1.0 - k);
@@ -101,20 +101,20 @@ float AtmosphereWeight(const float normal[3])
 
 float CentredPlaneY(float unitY, const RenderLayer *layer)
 {
-  return (unitY - 0.5f) * layer->planeView.span * layer->aspect;
+  return (unitY - 0.5f) * layer->view.span * layer->aspect;
 }
 
 // One light of the lit globes: the diffuse ramp values and the highlight.
-static float LightTerms(const float n[3], const float dir[3], float diffuse[3])
+static float LightTerms(const Vec3f *n, const float dir[3], float diffuse[3])
 {
-  float d = dir[0] * n[0] + dir[1] * n[1] + dir[2] * n[2];
+  float d = dir[0] * n->x + dir[1] * n->y + dir[2] * n->z;
   float l = 1.0f - std::acos(d > 1.0f ? 1.0f : (d < -1.0f ? -1.0f : d)) / (float)(M_PI / 2);
   for (int c = 0; c < 3; c++) diffuse[c] = DiffuseRampValue(l, kDiffuseRamps[c]);
   float s = (d - 0.99f) * 99.99999999999991f;
   return s > 0.0f ? s : 0.0f;
 }
 
-static void ShadeLitGlobe(const float n[3], float colour[4])
+static void ShadeLitGlobe(const Vec3f *n, float colour[4])
 {
   static const float kLight1[3] = {0.54f, 0.42f, 0.7293833f};
   static const float kLight2[3] = {-0.48f, 0.66f, -0.5779273f};
@@ -125,18 +125,18 @@ static void ShadeLitGlobe(const float n[3], float colour[4])
   colour[1] = a + b + colour[1] * ((d1[1] + (1 - d1[1]) * d2[1]) * 0.76f + 0.24f);
   colour[2] = b + 1.7f * a + colour[2] * ((d1[2] + (1 - d1[2]) * 1.7f * d2[2]) * 0.76f + 0.24f);
   float w = AtmosphereWeight(n), sky[3];
-  SkyRampColor(n[1], sky);
+  SkyRampColor(n->y, sky);
   for (int c = 0; c < 3; c++) colour[c] += w * (sky[c] * 0.5f - colour[c]);
 }
 
 void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLayer *layer)
 {
   int32_t mode = layer->outputMode, code = sample->code;
-  if ((mode == 139 || mode == 143) && code == kCodeInside) ShadeLitGlobe(sample->normal, colour);
-  if (layer->inputProjection == 26 && code == kCodeInside) colour[3] *= sample->alphaFactor;
-  if (mode == 288 && code == kCodeSecondRegion)
+  if ((mode == 139 || mode == 143) && code == kSampleInside) ShadeLitGlobe(&sample->globeNormal, colour);
+  if (layer->inputProjection == 26 && code == kSampleInside) colour[3] *= sample->sourceAlpha;
+  if (mode == 288 && code == kSampleSecondRegion)
     for (int c = 0; c < 3; c++) colour[c] += (1.0f - colour[c]) * 0.6f;
-  if (mode == 300 && sample->stripKind == 0 && code == kCodeSecondRegion) {
+  if (mode == 300 && sample->stripKind == 0 && code == kSampleSecondRegion) {
     static const float kWhite[4] = {1, 1, 1, 1}, kBlack[4] = {0, 0, 0, 1};
     float v = std::pow(sample->secondShade, 4.0f), src[4];
     for (int c = 0; c < 4; c++) src[c] = colour[c];
@@ -147,9 +147,9 @@ void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLa
       GlueLerpGamma2(colour, src, kBlack, t * t);
     }
   }
-  if (mode == 301 && sample->stripKind == 1 && code <= kCodeDiscCoreBase)
+  if (mode == 301 && sample->stripKind == 1 && code <= kSampleDiscCore)
     SetRgba(colour, layer->tabColour, 1.0f);
-  if (mode == 299 && code == kCodeInside) {
+  if (mode == 299 && code == kSampleInside) {
     float b = std::cos(((CentredPlaneY(sample->unitY, layer) + 0.25f) * 2.0f - 0.5f) * 3.141592653f);
     for (int c = 0; c < 3; c++) colour[c] *= b;
   }

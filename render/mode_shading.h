@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct PixelSample;
+struct Vec3f;
 struct RenderLayer;
 
 extern const float kDiffuseRamps[3][201];      // red, green, blue
@@ -20,7 +21,7 @@ void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLa
 float DiffuseRampValue(float x, const float ramp[201]);
 void RampColor(float x, const unsigned char ramp[21][3], float out[3]);
 void SkyRampColor(float y, float out[3]);
-float AtmosphereWeight(const float normal[3]);
+float AtmosphereWeight(const Vec3f *normal);
 float CentredPlaneY(float unitY, const RenderLayer *layer);
 
 #endif

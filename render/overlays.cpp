@@ -20,8 +20,8 @@ int32_t GraticuleBands(int32_t setting)
 
 static float *PlaneOf(PixelSample *cell, int32_t plane)
 {
-  return plane == kPlaneGraticule ? &cell->graticule
-         : plane == kPlaneOutline ? &cell->outline : &cell->mark;
+  return plane == kPlaneGraticule ? &cell->graticuleCoverage
+         : plane == kPlaneOutline ? &cell->outlineCoverage : &cell->markCoverage;
 }
 
 static void AddToPlane(RenderLayer *layer, int32_t x, int32_t y, int32_t plane, float w)
@@ -145,14 +145,14 @@ void DrawMarkCell(int32_t y, int32_t x, RenderLayer *layer, int32_t kind)
   enum { UL, UR, LL, LR };
   const PixelSample *c[4] = {LayerCell(layer, x - 1, y - 1), LayerCell(layer, x, y - 1),
                              LayerCell(layer, x - 1, y), LayerCell(layer, x, y)};
-  if (kind == 1 && (!c[LR] || !c[LR]->edgeDistanceValid)) return;
+  if (kind == 1 && (!c[LR] || !c[LR]->edgeValid)) return;
   float level = kind == 1 ? 0.0f : 0.005f, weight = kind == 1 ? 0.7f : 1.0f;
   float v[4];
   bool empty[4];
   for (int i = 0; i < 4; i++) {
     v[i] = !c[i] ? 0.0f : kind == 1 ? c[i]->edgeDistance : c[i]->indicatrixDistance;
-    empty[i] = !c[i] || layer->specialKind == 1 || c[i]->code == kCodeOutsideShape ||
-               c[i]->code == kCodeTab;
+    empty[i] = !c[i] || layer->specialKind == 1 || c[i]->code == kSampleOutside ||
+               c[i]->code == kSampleTab;
   }
   // Empty corners borrow from present ones so no line runs along the shape's border.
   auto take = [&](int to, int a, int b, int d) {

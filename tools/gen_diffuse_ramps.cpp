@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     BuildRamp(sets[r], counts[r], ramp);
     std::fprintf(f, "// %s\n{", names[r]);
     for (int i = 0; i < 201; i++)
-      std::fprintf(f, "%s%.6gf%s", i % 10 == 0 ? "\n  " : " ", ramp[i], i < 200 ? "," : "");
+      std::fprintf(f, "%s%.6g%s", i % 10 == 0 ? "\n  " : " ", ramp[i], i < 200 ? "," : "");
     std::fprintf(f, "\n}%s\n", r < 2 ? "," : "");
   }
   if (f != stdout) std::fclose(f);
