@@ -8,3 +8,6 @@ void BrickHitColor(int32_t, const BrickGrid *, float out[4])
 }
 
 int BrickGridHasCells(const BrickGrid *) { return 0; }
+
+void CreateBrickGrid(BrickGrid *, int32_t, int32_t, int32_t, int32_t) {}
+void BuildBrickSphere(BrickGrid *) {}

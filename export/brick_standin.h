@@ -10,5 +10,8 @@ struct BrickGrid;
 
 void BrickHitColor(int32_t code, const BrickGrid *grid, float out[4]);
 int BrickGridHasCells(const BrickGrid *grid);
+void CreateBrickGrid(BrickGrid *grid, int32_t layers, int32_t plates, int32_t diffusion,
+                     int32_t colourSet);
+void BuildBrickSphere(BrickGrid *grid);
 
 #endif

@@ -225,7 +225,7 @@ void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget
   if (t->alphaPlane >= 0) PutHostValue(p, t->alphaPlane, t->depth, c[3] * scale);
 }
 
-void FinishTilePixels(const RenderLayer *layer, const FinishTarget *t)
+void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t)
 {
   for (int32_t y = t->job.top; y < t->job.bottom; y++)
     for (int32_t x = t->job.left; x < t->job.right; x++) {

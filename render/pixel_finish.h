@@ -40,7 +40,7 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
                       int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
                       TiledImage *exportSurface);
 
-void FinishTilePixels(const RenderLayer *layer, const FinishTarget *t);
+void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
 void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
 void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);

@@ -10,7 +10,8 @@
 
 #include "polyhedra/face_lookup_state.h"
 #include "projections/panel_layout.h"
-#include "projections/sphere_maps.h"
+#include "projections/plane_view.h"
+#include "projections/view_rotation.h"
 #include "projections/vec3.h"
 
 struct TiledImage;
@@ -18,6 +19,7 @@ struct NetModel;
 struct BrickGrid;
 struct RenderJob;
 struct PixelSample;
+struct JobMapping;
 
 /* SampleCode: 0 and above a face, piece or brick key; below 0 these. */
 enum {
@@ -92,6 +94,8 @@ struct RenderLayer {
   float sharpen;                 /* sharpening setting / 100 */
   int32_t graticuleBands;        /* G latitude bands, 0 when the graticule is off */
   TiledImage *cubeFaces[6];      /* the cube-face images of a cross input */
+  const TiledImage *frameImage;  /* its size normalises output positions */
+  JobMapping *mapping;           /* the job's face lookups and indicatrix cursor */
 };
 
 struct PixelSample {
