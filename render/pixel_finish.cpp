@@ -19,10 +19,11 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
                       int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
                       TiledImage *exportSurface)
 {
+  IntRect rect = *job;  // job may point into t
   std::memset(t, 0, sizeof *t);
   t->renderTarget = renderTarget;
   t->glueMode = glueMode;
-  t->job = *job;
+  t->job = rect;
   t->preview = preview;
   t->exportSurface = exportSurface;
   t->alphaPlane = -1;
