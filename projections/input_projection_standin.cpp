@@ -5,7 +5,7 @@
 #include "projections/angles.h"
 #include "projections/input_projection_standin.h"
 
-void MapDirectionToSource(int32_t, int32_t flip, float, Vec3f *d, float *u, float *v,
+__attribute__((weak)) void MapDirectionToSource(int32_t, int32_t flip, float, Vec3f *d, float *u, float *v,
                           uint8_t *outside, float *, int32_t *sourceImage, int32_t *region,
                           float *, const NetModel *, FaceLookupState *) {
   float U, V;
@@ -17,4 +17,4 @@ void MapDirectionToSource(int32_t, int32_t flip, float, Vec3f *d, float *u, floa
   *region = 2;
 }
 
-void RobinsonInverse(float *, float *, uint8_t *flag, float *) { *flag = 1; }
+__attribute__((weak)) void RobinsonInverse(float *, float *, uint8_t *flag, float *) { *flag = 1; }
