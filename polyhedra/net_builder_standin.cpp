@@ -17,3 +17,9 @@ void BuildFaceSweepList(const NetModel *, float, float, int32_t, float, FaceLook
                         float, int32_t)
 {
 }
+void ResetNetModelFrame(NetModel *, float, float) {}
+int32_t LookupSolidForMode(int32_t) { return -1; }
+uint8_t BuildNet(NetModel *, int32_t, int32_t, int32_t, float, int32_t, const void *, int32_t)
+{
+  return 0;
+}

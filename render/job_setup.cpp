@@ -19,6 +19,7 @@
 #include "projections/input_projection.h"
 #include "projections/mode_tables_standin.h"
 #include "projections/output_map.h"
+#include "projections/plane_view.h"
 #include "projections/panel_layout.h"
 #include "render/overlays.h"
 #include "render/render_layer.h"
@@ -309,13 +310,9 @@ void MarkSampleOutOfRange(PixelSample *c)
 
 void ComputePixelSample(float gx, float gy, RenderLayer *layer, PixelSample *cell)
 {
-  // The grid position's lower-right corner in the frame image, normalised.
-  const TiledImage *frame = layer->frameImage;
-  float w = frame && frame->baseWidth > 0 ? (float)frame->baseWidth : layer->outputWidth;
-  float h = frame && frame->baseHeight > 0 ? (float)frame->baseHeight : layer->outputHeight;
-  float px = gx * (float)layer->samplingFactor + (float)layer->panX + 0.5f;
-  float py = gy * (float)layer->samplingFactor + (float)layer->panY + 0.5f;
-  float u = (2.0f * px + 1.0f) * (0.5f / w), v = (2.0f * py + 1.0f) * (0.5f / h);
+  float u, v;
+  OutputPixelToUnit(gx, gy, (float)layer->samplingFactor, (float)layer->panX, (float)layer->panY,
+                    layer->frameImage, &u, &v);
   InitPixelSample(cell, u, v);
   cell->pixelX = gx;
   cell->pixelY = gy;
@@ -333,10 +330,12 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
   if (band == m->output.cachedBand) return;
   float margin = (float)layer->samplingFactor * layer->invOutputHeight * layer->aspect;
   if (layer->netMode && layer->net) {
-    float u0 = ((float)(job->left - 1) * layer->samplingFactor + layer->panX + 1.0f) * layer->invOutputWidth;
-    float u1 = ((float)(job->right + 1) * layer->samplingFactor + layer->panX + 1.0f) * layer->invOutputWidth;
-    float v0 = ((float)(8 * band) * layer->samplingFactor + layer->panY + 1.0f) * layer->invOutputHeight;
-    float v1 = ((float)(8 * band + 7) * layer->samplingFactor + layer->panY + 1.0f) * layer->invOutputHeight;
+    float u0, v0, u1, v1;
+    OutputPixelCentreToUnit((float)(job->left - 1), (float)(8 * band), (float)layer->samplingFactor,
+                            (float)layer->panX, (float)layer->panY, layer->frameImage, &u0, &v0);
+    OutputPixelCentreToUnit((float)(job->right + 1), (float)(8 * band + 7),
+                            (float)layer->samplingFactor, (float)layer->panX, (float)layer->panY,
+                            layer->frameImage, &u1, &v1);
     int32_t cull = layer->outputMode == 1045 || layer->outputMode == 64 ? 0 : 1;
     BuildFaceSweepList(layer->net, v0 * layer->aspect, v1 * layer->aspect, layer->net->exportFace,
                        margin, &m->output, u0, u1, cull);
