@@ -165,24 +165,26 @@ static void CachedPixelMapping(float gx, float gy, RenderLayer *layer, PixelSamp
   FaceFootprint(gx, gy, s, layer, fp);
 }
 
-static void OffSourceColour(const RenderLayer *layer, float out[4])
+// The image a non-flat sample reads, or null when the sample is flat or its
+// cube face is missing; then out holds its flat or off-source colour.
+static const TiledImage *ImageOrFlatColour(const PixelSample *s, const RenderLayer *layer,
+                                           float out[4])
 {
-  SampleCodeColor(kSampleOffSource, layer, out);
+  if (s->flat) {
+    SampleCodeColor(s->code, layer, out);
+    return nullptr;
+  }
+  const TiledImage *image = SampleImage(s, layer);
+  if (!image) SampleCodeColor(kSampleOffSource, layer, out);
+  return image;
 }
 
 // The layer colour of a mapped sub-sample (paths 0 and -1).
 static void SampleAt(const PixelSample *s, const float fp[4], float sharpen, RenderLayer *layer,
                      float out[4])
 {
-  if (s->flat) {
-    SampleCodeColor(s->code, layer, out);
-    return;
-  }
-  const TiledImage *image = SampleImage(s, layer);
-  if (!image) {
-    OffSourceColour(layer, out);
-    return;
-  }
+  const TiledImage *image = ImageOrFlatColour(s, layer, out);
+  if (!image) return;
   layer->seamFlag = 0;
   SampleLevelSlot slot = {layer->samplingLevel, layer->seamFlag};
   SampleAnisotropic(fp[0], fp[2], fp[1], fp[3], s->sourceU, s->sourceV, 0, image, out, sharpen,
@@ -201,15 +203,9 @@ static void SampleFromCorners(int32_t x, int32_t y, int path, float sharpen, Ren
     return;
   }
   *s = *here;
-  if (IsFlatSample(s, layer)) {
-    SampleCodeColor(s->code, layer, out);
-    return;
-  }
-  const TiledImage *image = SampleImage(s, layer);
-  if (!image) {
-    OffSourceColour(layer, out);
-    return;
-  }
+  IsFlatSample(s, layer);
+  const TiledImage *image = ImageOrFlatColour(s, layer, out);
+  if (!image) return;
   const PixelSample *left = LayerCell(layer, x - 1, y), *up = LayerCell(layer, x, y - 1);
   const PixelSample *diag = LayerCell(layer, x - 1, y - 1);
   float uL = left ? left->sourceU : -1, vL = left ? left->sourceV : -1;

@@ -73,6 +73,15 @@ struct RenderFixture {
     BuildImagePyramid(src);
   }
 
+  // The host's image size (the output of a host render), which may differ
+  // from the source's.
+  void SetOutputSize(int32_t w, int32_t h)
+  {
+    width = w;
+    height = h;
+    globals.filterRect = IntRect{0, 0, h, w};
+  }
+
   // Shades the area (render-area pixels) tile by tile as the workers do and
   // returns its colours, row-major, four floats a pixel.
   std::vector<float> Shade(IntRect area)

@@ -53,9 +53,7 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
     f.settings.outputMode = m.mode;
     f.settings.fov = m.fov;
     f.settings.latitude = m.latitude;
-    f.width = 96;
-    f.height = 64;
-    f.globals.filterRect = IntRect{0, 0, 64, 96};
+    f.SetOutputSize(96, 64);
     std::vector<float> out = f.ShadeAll();
     auto probe = f.MakeProbe();
     int checked = 0;
@@ -85,9 +83,7 @@ TEST(RenderPipeline, ShapeBordersAreAntialiasedByArea)
   f.MakeSource(256, 128, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1.0f; });
   f.settings.outputMode = 46;
   f.settings.noBackdrop = 1;
-  f.width = 120;
-  f.height = 60;
-  f.globals.filterRect = IntRect{0, 0, 60, 120};
+  f.SetOutputSize(120, 60);
   std::vector<float> out = f.ShadeAll();
   auto probe = f.MakeProbe();
   double errorSum = 0.0;
@@ -118,9 +114,7 @@ TEST(RenderPipeline, PixelsInsideOneFaceTakeOneSample)
   RenderFixture f;
   f.MakeSource(256, 128, 1, PositionColour);
   f.settings.outputMode = 46;
-  f.width = 120;
-  f.height = 60;
-  f.globals.filterRect = IntRect{0, 0, 60, 120};
+  f.SetOutputSize(120, 60);
   auto probe = f.MakeProbe();
   IntRect job = {0, 0, 60, 120};
   PrecomputeJobMapping(probe->layer.get(), &job);
@@ -150,9 +144,7 @@ TEST(RenderPipeline, GraticuleLinesOnAnEquirectangularOutput)
   f.settings.outputMode = 1;
   f.settings.graticule = 6;  // every 30 degrees
   f.settings.overlayColor[0] = f.settings.overlayColor[1] = f.settings.overlayColor[2] = 65535;
-  f.width = 96;
-  f.height = 48;
-  f.globals.filterRect = IntRect{0, 0, 48, 96};
+  f.SetOutputSize(96, 48);
   std::vector<float> out = f.ShadeAll();
   // Meridians at k W / 12 run between pixel columns 8k - 1 and 8k; the
   // tracer puts them on column 8k - 1. Rows 12 .. 35 hold no parallel.
@@ -171,9 +163,7 @@ TEST(RenderPipeline, AReusedGridShadesLikeAFreshOne)
   RenderFixture f;
   f.MakeSource(128, 64, 1, PositionColour);
   f.settings.outputMode = 46;
-  f.width = 64;
-  f.height = 32;
-  f.globals.filterRect = IntRect{0, 0, 32, 64};
+  f.SetOutputSize(64, 32);
   IntRect job = {0, 0, 32, 64};
   auto run = [&](std::vector<PixelSample> &grid) {
     RenderLayer layer = {};
