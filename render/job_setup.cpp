@@ -143,7 +143,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
   int32_t mode = layer->outputMode;
   layer->netMode = IsNetMode(mode == 1045 ? layer->facesMapMode : mode);
   float tabSize = layer->tabs * 0.005f;
-  if (layer->netMode && layer->net) {
+  if (layer->netMode && layer->net && ctx->firstOfPass) {
     if (layer->net->exportFace == -1) {
       UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
                          notPreview);
@@ -155,9 +155,9 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
       UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 2, 0.0f, 3, 0, allocator,
                          notPreview);
     }
-    CopyNetScale(layer->net, &layer->view);
   }
-  if (IsViewsGrid(mode) && layer->net) {
+  if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->view);
+  if (IsViewsGrid(mode) && layer->net && ctx->firstOfPass) {
     static const int32_t kGridNet[5] = {6, 9, 27, 33, 54};
     UpdateNetIfChanged(kGridNet[mode - 75], layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
                        allocator, notPreview);
@@ -276,7 +276,7 @@ void PrepareJobLayer(const JobContext *ctx, RenderLayer *layer)
   layer->layerId = 1000;
   layer->mapping = ctx->mapping;
   SetupRenderLayer(ctx, layer);
-  WarmUpModeTables(ctx, layer);
+  if (ctx->firstOfPass) WarmUpModeTables(ctx, layer);
 }
 
 void InitPixelSample(PixelSample *c, float unitX, float unitY)

@@ -25,10 +25,15 @@ struct JobContext {
   IntRect job;                   // the job rectangle, render-area pixels
   PixelSample *grid;             // (job width + 2) x (job height + 2) cells
   JobMapping *mapping;
+  // The first job of a pass: only it builds nets and tables that every job
+  // shares, before any worker of the pass runs; later jobs find them built
+  // and only read them, so no worker ever reads a net or table being written.
+  bool firstOfPass;
 };
 
 // Host's thread, before the job's worker starts: resets the job's face
-// lookups, sets up the layer and makes every lazily built table resident.
+// lookups, sets up the layer and (first job of a pass) makes every lazily
+// built table resident.
 void PrepareJobLayer(const JobContext *ctx, RenderLayer *layer);
 void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer);
 void BuildIndicatrixDots(RenderLayer *layer);

@@ -120,6 +120,7 @@ bool PrepareRenderJob(RenderJob *job)
   ctx.job = job->plan.jobRect;
   ctx.grid = d->grid.cells;
   ctx.mapping = &d->mapping;
+  ctx.firstOfPass = job->plan.jobIndex == 0;
   PrepareJobLayer(&ctx, &d->layer);
   d->layer.job = job;
   if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;

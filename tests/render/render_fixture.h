@@ -96,7 +96,8 @@ struct RenderFixture {
                                       (job.bottom - job.top + 2));
         std::unique_ptr<RenderLayer> layer(new RenderLayer());
         std::unique_ptr<JobMapping> mapping(new JobMapping());
-        JobContext ctx = {&globals, &settings, &host, store.get(), job, grid.data(), mapping.get()};
+        JobContext ctx = {&globals, &settings, &host, store.get(), job, grid.data(), mapping.get(),
+                          ty == area.top && tx == area.left};
         PrepareJobLayer(&ctx, layer.get());
         RunJobLayer(layer.get(), &job);
         for (int32_t y = job.top; y < job.bottom; y++)
@@ -122,7 +123,7 @@ struct RenderFixture {
     IntRect job = {0, 0, height, width};
     p->grid.resize((size_t)(width + 2) * (height + 2));
     JobContext ctx = {&globals, &settings, &host, store.get(), job, p->grid.data(),
-                      p->mapping.get()};
+                      p->mapping.get(), true};
     PrepareJobLayer(&ctx, p->layer.get());
     return p;
   }

@@ -168,7 +168,8 @@ TEST(RenderPipeline, AReusedGridShadesLikeAFreshOne)
   auto run = [&](std::vector<PixelSample> &grid) {
     RenderLayer layer = {};
     JobMapping mapping = {};
-    JobContext ctx = {&f.globals, &f.settings, &f.host, f.store.get(), job, grid.data(), &mapping};
+    JobContext ctx = {&f.globals, &f.settings, &f.host, f.store.get(), job, grid.data(), &mapping,
+                      true};
     PrepareJobLayer(&ctx, &layer);
     RunJobLayer(&layer, &job);
   };
