@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "projections/input_projection.h"
 #include "tools/input_vs_proj.h"
@@ -245,6 +248,35 @@ TEST(InputProjectionTest, WinkelTripelExtent) {
   Complex p = WinkelTripelForward(0, kPi / 2);
   EXPECT_NEAR(p.im, kPi / 2, 1e-12);
   EXPECT_NEAR(WinkelTripelForward(0, 0).re, 0.0, 0);
+}
+
+TEST(InputProjectionThreadedTest, WorkersShareBuiltTables) {
+  // The table is built on this thread first, as the warm-up does; the
+  // workers then only read it and must agree with a serial run.
+  MollweideThetaTable table;
+  table.values[0] = kLazyTableNotBuilt;
+  MollweideTheta(0.0f, &table);
+  auto run = [&table](int seed, std::vector<float> *out) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> r(-1, 1);
+    for (int i = 0; i < 2000; i++) {
+      Vec3f d{r(rng), r(rng), r(rng)};
+      Vec3fNormalizeSafe(&d);
+      float u, v, alpha = 1;
+      uint8_t outside;
+      int32_t image, region;
+      MapDirectionToSource(1 + i % 28, i & 1, 0.5f, d, &u, &v, &outside, &table, &image, &region,
+                           &alpha, nullptr, nullptr);
+      out->push_back(u);
+      out->push_back(v);
+    }
+  };
+  std::vector<float> serial[4], threaded[4];
+  for (int t = 0; t < 4; t++) run(t, &serial[t]);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; t++) workers.emplace_back(run, t, &threaded[t]);
+  for (std::thread &w : workers) w.join();
+  for (int t = 0; t < 4; t++) EXPECT_EQ(serial[t], threaded[t]);
 }
 
 TEST(InputProjectionTest, AgreesWithProj) {
