@@ -9,4 +9,4 @@ Complex LookupTable2(double, double, Vec3f *point, TiledImage *)
   if (point) *point = Vec3f{0.0f, 0.0f, 1.0f};
   return Complex{0.0, 0.0};
 }
-float MeridianArcInverse(float s, float *, float, int) { return s; }
+float MeridianArcInverse(float s, RobinsonInverseTable *, float, int) { return s; }

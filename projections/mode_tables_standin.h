@@ -10,11 +10,12 @@
 #include "projections/vec3.h"
 
 struct TiledImage;
+struct RobinsonInverseTable;  // shared with the meridian arc table
 
 Complex QuincuncialTable(double a, double b, TiledImage *slot);
 Complex EqualSquareaTable(double a, double b, TiledImage *slot);
 Complex WinkelInverseTable(double a, double b, TiledImage *slot);
 Complex LookupTable2(double a, double b, Vec3f *point, TiledImage *slot);
-float MeridianArcInverse(float s, float *table, float shape, int variant);
+float MeridianArcInverse(float s, RobinsonInverseTable *table, float shape, int variant);
 
 #endif

@@ -13,6 +13,7 @@
 #include "images/mip_pyramid.h"
 #include "images/source_image.h"
 #include "images/tiled_image.h"
+#include "render/input_modes.h"
 #include "platform/filter_record.h"
 #include "polyhedra/net_builder_standin.h"
 #include "polyhedra/net_model_standin.h"

@@ -109,8 +109,8 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
 
   layer->source = &g->sourceImage;
   CopyViewIntoLayer(ctx, layer);
-  layer->lazyTableA = ws ? ws->robinsonTable.values : nullptr;
-  layer->lazyTableB = ws ? ws->mollweideTable.values : nullptr;
+  layer->lazyTableA = ws ? &ws->robinsonTable : nullptr;
+  layer->lazyTableB = ws ? &ws->mollweideTable : nullptr;
   layer->conformalSlot = &g->conformalTableSlot;
   layer->facesMapMode = s->facesMapBaseMode;
   layer->flip = s->flip;

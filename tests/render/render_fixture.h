@@ -16,6 +16,7 @@
 #include "images/kernel_tables.h"
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
+#include "render/input_modes.h"
 #include "platform/filter_record.h"
 #include "render/job_setup.h"
 #include "render/render_layer.h"
