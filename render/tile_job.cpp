@@ -15,6 +15,7 @@
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
+#include "frame/work_store.h"
 #include "platform/filter_record.h"
 #include "render/job_setup.h"
 #include "render/pixel_finish.h"
