@@ -32,7 +32,8 @@ struct GridBlock {
   int64_t count;
 };
 
-// Everything a tile job owns besides its RenderJob record.
+// Everything a tile job owns besides its RenderJob record: its layer, the
+// face lookups and indicatrix cursor that its mapping keeps, and its grid.
 struct TileJobData {
   RenderLayer layer;
   JobMapping mapping;
@@ -92,8 +93,6 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
   d->layer.gridHandle = d->grid.cells;
   d->layer.job = job;
   job->layer = &d->layer;
-  job->outputLookup = &d->mapping.output;
-  job->inputLookup = &d->mapping.input;
   (void)layerCount;
   return true;
 }
@@ -105,7 +104,6 @@ void FreeJobSampleGrids(RenderJob *job)
   ReturnGrid(d->grid);
   delete d;
   job->layer = nullptr;
-  job->outputLookup = job->inputLookup = nullptr;
   if (++gGridsReturned >= job->plan.jobCount) ReleaseJobGridCache();
 }
 
