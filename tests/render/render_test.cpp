@@ -10,13 +10,22 @@
 
 namespace {
 
-// Source colour = its own normalised position (red u, green v).
+// Source colour = its own normalised position, continuous across the seam
+// of a wrapping source: red and green the cosine and sine of the longitude
+// turn u, blue v.
 void PositionColour(float u, float v, float c[4])
 {
-  c[0] = u;
-  c[1] = v;
-  c[2] = 0.5f;
+  c[0] = 0.5f + 0.5f * std::cos(6.2831853f * u);
+  c[1] = 0.5f + 0.5f * std::sin(6.2831853f * u);
+  c[2] = v;
   c[3] = 1.0f;
+}
+
+void DecodePosition(const float c[4], float *u, float *v)
+{
+  float a = std::atan2(c[1] - 0.5f, c[0] - 0.5f) / 6.2831853f;
+  *u = a < 0.0f ? a + 1.0f : a;
+  *v = c[2];
 }
 
 float WrapDistance(float a, float b)
@@ -35,8 +44,10 @@ TEST(RenderPipeline, EquirectangularToEquirectangularIsTheIdentity)
   for (int y = 2; y < 62; y++)
     for (int x = 0; x < 128; x++) {
       const float *c = &out[((size_t)y * 128 + x) * 4];
-      worst = std::fmax(worst, WrapDistance(c[0], (x + 0.5f) / 128));
-      worst = std::fmax(worst, std::fabs(c[1] - (y + 0.5f) / 64));
+      float u, v;
+      DecodePosition(c, &u, &v);
+      worst = std::fmax(worst, WrapDistance(u, (x + 0.5f) / 128));
+      worst = std::fmax(worst, std::fabs(v - (y + 0.5f) / 64));
       EXPECT_FLOAT_EQ(c[3], 1.0f);
     }
   EXPECT_LT(worst, 0.25f / 64);  // well within a quarter pixel
@@ -66,8 +77,10 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
         if (c[3] < 0.999f) continue;  // a border pixel, blended
         // The output is 5.33 times coarser than the source at most: allow a
         // few source pixels for the filter footprint.
-        EXPECT_LT(WrapDistance(c[0], s.sourceU), 4.0f / 512) << m.mode << " " << x << "," << y;
-        EXPECT_LT(std::fabs(c[1] - s.sourceV), 4.0f / 256) << m.mode << " " << x << "," << y;
+        float u, v;
+        DecodePosition(c, &u, &v);
+        EXPECT_LT(WrapDistance(u, s.sourceU), 4.0f / 512) << m.mode << " " << x << "," << y;
+        EXPECT_LT(std::fabs(v - s.sourceV), 4.0f / 256) << m.mode << " " << x << "," << y;
         checked++;
       }
     EXPECT_GT(checked, 1000) << m.mode;
