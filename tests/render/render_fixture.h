@@ -52,7 +52,7 @@ struct RenderFixture {
     gFilterRecord = nullptr;
   }
 
-  // A w x h float source whose pixel at normalised centre (u, v) is f(u, v).
+  // A w x h float source, the size of the host's image, whose pixel at normalised centre (u, v) is f(u, v).
   void MakeSource(int32_t w, int32_t h, int32_t input,
                   const std::function<void(float u, float v, float rgba[4])> &f)
   {
@@ -72,15 +72,6 @@ struct RenderFixture {
       }
     BuildKernelTables(src, KernelLanczos2);
     BuildImagePyramid(src);
-  }
-
-  // The host's image size (the output of a host render), which may differ
-  // from the source's.
-  void SetOutputSize(int32_t w, int32_t h)
-  {
-    width = w;
-    height = h;
-    globals.filterRect = IntRect{0, 0, h, w};
   }
 
   // Shades the area (render-area pixels) tile by tile as the workers do and

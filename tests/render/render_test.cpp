@@ -57,23 +57,22 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
 {
   // Output modes 11 Hammer, 14 rectilinear, 16 stereographic, 46 Mollweide.
   struct { int32_t mode; float fov, latitude; } kModes[] = {
-    {11, 90, 0}, {14, 90, 30}, {16, 120, -90}, {46, 90, 0}};
+    {11, 0, 0}, {14, 90, 30}, {16, 120, -90}, {46, 0, 0}};  // fov 0: the default
   for (const auto &m : kModes) {
     RenderFixture f;
-    f.MakeSource(512, 256, 1, PositionColour);
+    f.MakeSource(160, 96, 1, PositionColour);
     f.settings.outputMode = m.mode;
-    f.settings.fov = m.fov;
+    if (m.fov > 0) f.settings.fov = m.fov;
     f.settings.latitude = m.latitude;
-    f.SetOutputSize(96, 64);
     std::vector<float> out = f.ShadeAll();
     auto probe = f.MakeProbe();
     int checked = 0;
-    for (int y = 0; y < 64; y++)
-      for (int x = 0; x < 96; x++) {
+    for (int y = 0; y < 96; y++)
+      for (int x = 0; x < 160; x++) {
         PixelSample s;
         ComputePixelSample(x - 0.5f, y - 0.5f, probe->layer.get(), &s);
         if (s.code != kSampleInside || s.sourceV < 0.03f || s.sourceV > 0.97f) continue;
-        const float *c = &out[((size_t)y * 96 + x) * 4];
+        const float *c = &out[((size_t)y * 160 + x) * 4];
         if (c[3] < 0.999f) continue;  // a border pixel, blended
         // The output is 5.33 times coarser than the source at most: allow a
         // few source pixels for the filter footprint.
@@ -83,7 +82,7 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
         EXPECT_LT(std::fabs(v - s.sourceV), 4.0f / 256) << m.mode << " " << x << "," << y;
         checked++;
       }
-    EXPECT_GT(checked, 1000) << m.mode;
+    EXPECT_GT(checked, 5000) << m.mode;
   }
 }
 
@@ -93,10 +92,9 @@ TEST(RenderPipeline, ShapeBordersAreAntialiasedByArea)
   // alpha is the share of its area inside the ellipse, measured here by
   // mapping 16 x 16 points of the pixel.
   RenderFixture f;
-  f.MakeSource(256, 128, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1.0f; });
+  f.MakeSource(120, 60, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1.0f; });
   f.settings.outputMode = 46;
   f.settings.noBackdrop = 1;
-  f.SetOutputSize(120, 60);
   std::vector<float> out = f.ShadeAll();
   auto probe = f.MakeProbe();
   double errorSum = 0.0;
@@ -125,9 +123,8 @@ TEST(RenderPipeline, ShapeBordersAreAntialiasedByArea)
 TEST(RenderPipeline, PixelsInsideOneFaceTakeOneSample)
 {
   RenderFixture f;
-  f.MakeSource(256, 128, 1, PositionColour);
+  f.MakeSource(120, 60, 1, PositionColour);
   f.settings.outputMode = 46;
-  f.SetOutputSize(120, 60);
   auto probe = f.MakeProbe();
   IntRect job = {0, 0, 60, 120};
   PrecomputeJobMapping(probe->layer.get(), &job);
@@ -153,11 +150,10 @@ TEST(RenderPipeline, PixelsInsideOneFaceTakeOneSample)
 TEST(RenderPipeline, GraticuleLinesOnAnEquirectangularOutput)
 {
   RenderFixture f;
-  f.MakeSource(192, 96, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = 0.0f; c[3] = 1.0f; });
+  f.MakeSource(96, 48, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = 0.0f; c[3] = 1.0f; });
   f.settings.outputMode = 1;
   f.settings.graticule = 6;  // every 30 degrees
   f.settings.overlayColor[0] = f.settings.overlayColor[1] = f.settings.overlayColor[2] = 65535;
-  f.SetOutputSize(96, 48);
   std::vector<float> out = f.ShadeAll();
   // Meridians at k W / 12 run between pixel columns 8k - 1 and 8k; the
   // tracer puts them on column 8k - 1. Rows 12 .. 35 hold no parallel.
@@ -174,9 +170,8 @@ TEST(RenderPipeline, GraticuleLinesOnAnEquirectangularOutput)
 TEST(RenderPipeline, AReusedGridShadesLikeAFreshOne)
 {
   RenderFixture f;
-  f.MakeSource(128, 64, 1, PositionColour);
+  f.MakeSource(64, 32, 1, PositionColour);
   f.settings.outputMode = 46;
-  f.SetOutputSize(64, 32);
   IntRect job = {0, 0, 32, 64};
   auto run = [&](std::vector<PixelSample> &grid) {
     RenderLayer layer = {};
