@@ -90,6 +90,8 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
         if (s.code != kSampleInside || s.sourceV < 0.03f || s.sourceV > 0.97f) continue;
         const float *c = &out[((size_t)y * 160 + x) * 4];
         if (c[3] < 0.999f) continue;  // a border pixel, blended
+        float u, v;
+        DecodePosition(c, &u, &v);
         // Within about a source pixel on the sphere, whatever the footprint
         // (near a pole a pixel spans many longitudes).
         EXPECT_LT(SphereDistance(u, v, s.sourceU, s.sourceV), 1.5f * 6.2831853f / 160)
