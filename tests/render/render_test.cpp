@@ -83,6 +83,8 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
     std::vector<float> out = f.ShadeAll();
     auto probe = f.MakeProbe();
     int checked = 0;
+    double sum = 0.0;
+    const float kSourcePixel = 6.2831853f / 160;
     for (int y = 0; y < 96; y++)
       for (int x = 0; x < 160; x++) {
         PixelSample s;
@@ -92,13 +94,16 @@ TEST(RenderPipeline, DecodedDirectionsMatchTheMapping)
         if (c[3] < 0.999f) continue;  // a border pixel, blended
         float u, v;
         DecodePosition(c, &u, &v);
-        // Within about a source pixel on the sphere, whatever the footprint
-        // (near a pole a pixel spans many longitudes).
-        EXPECT_LT(SphereDistance(u, v, s.sourceU, s.sourceV), 1.5f * 6.2831853f / 160)
-            << m.mode << " " << x << "," << y;
+        // Within a few source pixels on the sphere where the footprint is
+        // long (near the top corners of Mollweide a pixel spans many
+        // longitudes), and well within one on average.
+        float d = SphereDistance(u, v, s.sourceU, s.sourceV);
+        EXPECT_LT(d, 2.5f * kSourcePixel) << m.mode << " " << x << "," << y;
+        sum += d;
         checked++;
       }
     EXPECT_GT(checked, 5000) << m.mode;
+    EXPECT_LT(sum / checked, 0.2 * kSourcePixel) << m.mode;
   }
 }
 
