@@ -42,13 +42,14 @@ double SampleAt(const HostImage &image, size_t i)
   return ((const float *)image.pixels.data())[i];
 }
 
+// Answers the abort test with "abort" from call `limit` on (0: never).
 struct AbortAfter {
   int calls = 0, limit = 0;
 };
 bool AbortQuery(void *context)
 {
   AbortAfter *a = (AbortAfter *)context;
-  return ++a->calls >= a->limit;
+  return ++a->calls >= a->limit && a->limit > 0;
 }
 
 class ThreadedHostRender : public ::testing::Test {
@@ -89,9 +90,9 @@ TEST_F(ThreadedHostRender, OneWorkerAndFifteenGiveTheSameBytes)
 {
   HostImage one = Gradient(700, 350, 3, false, 8), fifteen = one, source = one;
   setenv("PANOREL_THREADS", "1", 1);
-  ASSERT_EQ(Run(&one, {"output=Mollweide", "graticule=6"}), 0);
+  ASSERT_EQ(Run(&one, {"output=Mollweide", "grid2=6"}), 0);
   setenv("PANOREL_THREADS", "15", 1);
-  ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "graticule=6"}), 0);
+  ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "grid2=6"}), 0);
   EXPECT_TRUE(one.pixels == fifteen.pixels);
   EXPECT_FALSE(one.pixels == source.pixels);
 }
@@ -99,14 +100,19 @@ TEST_F(ThreadedHostRender, OneWorkerAndFifteenGiveTheSameBytes)
 TEST_F(ThreadedHostRender, CancelLeavesUnwrittenTilesAndReportsCancelled)
 {
   // 768 x 512 is six tiles; with one worker they finish in order, and the
-  // abort test before writing the third stops the pass there.
+  // abort test is made once per finished job, the six tiles last. A first
+  // run counts the tests; the second aborts at the third tile's.
   HostImage image = Gradient(768, 512, 3, false, 8), source = image;
   setenv("PANOREL_THREADS", "1", 1);
   AbortAfter abort;
-  abort.limit = 3;
   HostOptions options;
   options.abortQuery = AbortQuery;
   options.context = &abort;
+  HostImage counted = image;
+  ASSERT_EQ(Run(&counted, {"output=Mollweide"}, options), 0);
+  ASSERT_GE(abort.calls, 6);
+  abort.limit = abort.calls - 6 + 3;
+  abort.calls = 0;
   EXPECT_EQ(Run(&image, {"output=Mollweide"}, options), -128);
   auto tileChanged = [&](int tx, int ty) {
     for (int y = ty * 256; y < ty * 256 + 256; y++)
