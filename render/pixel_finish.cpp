@@ -151,14 +151,23 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
     if (c[i] < 0.0f) c[i] = 0.0f;
   if (!floatOut) SpillOverRange(c);
   if (t->planes < 3) c[0] = c[1] = c[2] = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+  // The pixel underneath is read only where something uses it: glue modes
+  // 2 to 62, a half-transparent result over an image without transparency,
+  // and the selection mask.
   float under[4] = {0, 0, 0, 0}, result[4];
-  ReadUnderlyingPixel(x, y, under, t);
+  bool haveUnder = false;
+  auto underneath = [&]() {
+    if (!haveUnder) ReadUnderlyingPixel(x, y, under, t);
+    haveUnder = true;
+  };
   if (floatOut) {
     for (int i = 0; i < 3; i++) result[i] = c[i] > 65535.0f ? 65535.0f : c[i];
     result[3] = c[3];
   } else {
+    if (t->glueMode >= 2 && t->glueMode <= 62) underneath();
     ApplyGlue(c, under, result, t->glueMode);
     if (result[3] < 1.0f && t->renderTarget == 0 && t->alphaPlane < 0) {
+      underneath();
       float below[4] = {under[0], under[1], under[2], under[3]};
       CompositeOver(result, below);
       std::memcpy(result, below, sizeof result);
@@ -174,6 +183,7 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
   }
   float m = ReadMaskValue(x, y, t), final[4];
   if (m < 1.0f) {
+    underneath();
     if (t->renderTarget == 1) CheckerboardColor(x, y, under);
     for (int i = 0; i < 4; i++) final[i] = under[i] + m * (result[i] - under[i]);
   } else {
