@@ -1,0 +1,74 @@
+/* temp_folder.cpp: the private per-user temp folder ($PANOREL_TEMP or the cache folder). */
+#include "platform/temp_folder.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+
+/* Creates every missing folder along path with mode 0700. */
+static bool MakeFolders(char *path)
+{
+    size_t length = strlen(path);
+    for (size_t i = 1; i <= length; i++) {
+        if (path[i] != '/' && path[i] != 0)
+            continue;
+        char saved = path[i];
+        path[i] = 0;
+        bool made = mkdir(path, 0700) == 0 || errno == EEXIST;
+        path[i] = saved;
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+/* The folder's name with its final "/", without creating it. */
+static bool NameTempFolder(char *out, size_t capacity)
+{
+    const char *own = getenv("PANOREL_TEMP");
+    const char *cache = getenv("XDG_CACHE_HOME");
+    const char *home = getenv("HOME");
+    char folder[kPlatformPathCapacity];
+    bool ok;
+    if (own != nullptr && own[0] != 0)
+        ok = PlatformCopyPath(folder, sizeof folder, own);
+    else if (cache != nullptr && cache[0] == '/')
+        ok = PlatformJoinPath(folder, sizeof folder, cache, "panorel2");
+    else if (home != nullptr && home[0] == '/')
+        ok = PlatformJoinPath(folder, sizeof folder, home, ".cache/panorel2");
+    else
+        ok = false;
+    size_t length = ok ? strlen(folder) : 0;
+    while (length > 1 && folder[length - 1] == '/')
+        folder[--length] = 0;
+    return ok && length > 0 && PlatformJoinPath(out, capacity, folder, "");
+}
+
+bool PlatformTempFolder(char *out, size_t capacity)
+{
+    if (out == nullptr || capacity == 0)
+        return false;
+    if (!NameTempFolder(out, capacity))
+        return false;
+    size_t length = strlen(out);
+    out[length - 1] = 0; /* without the final "/" while it is created and checked */
+    struct stat info;
+    bool ok = MakeFolders(out) && lstat(out, &info) == 0 && S_ISDIR(info.st_mode) &&
+              info.st_uid == geteuid();
+    out[length - 1] = '/';
+    if (!ok)
+        out[0] = 0;
+    return ok;
+}
+
+bool PlatformIsInTempFolder(const char *path)
+{
+    char folder[kPlatformPathCapacity];
+    if (path == nullptr || !NameTempFolder(folder, sizeof folder))
+        return false;
+    return strncmp(path, folder, strlen(folder)) == 0;
+}

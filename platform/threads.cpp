@@ -1,0 +1,120 @@
+/* threads.cpp: pthread-based workers with large stacks, and auto-reset events.
+ *
+ * All events share one mutex and condition variable, which makes waiting on any of
+ * several events simple and race-free; the pool has at most 64 of them.
+ */
+#include "platform/threads.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+
+struct PlatformThread {
+    pthread_t thread;
+    PlatformThreadFunction fn;
+    void *argument;
+};
+
+struct PlatformEvent {
+    bool signalled;
+};
+
+static std::mutex eventMutex;
+static std::condition_variable eventChanged;
+
+static void *ThreadTrampoline(void *raw)
+{
+    PlatformThread *thread = static_cast<PlatformThread *>(raw);
+    thread->fn(thread->argument);
+    return nullptr;
+}
+
+PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument, size_t stackBytes)
+{
+    if (fn == nullptr)
+        return nullptr;
+    PlatformThread *thread = new (std::nothrow) PlatformThread{};
+    if (thread == nullptr)
+        return nullptr;
+    thread->fn = fn;
+    thread->argument = argument;
+    if (stackBytes < (size_t)kPlatformMinStackBytes)
+        stackBytes = kPlatformMinStackBytes;
+    pthread_attr_t attributes;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        if (pthread_attr_setstacksize(&attributes, stackBytes) == 0)
+            started = pthread_create(&thread->thread, &attributes, ThreadTrampoline, thread) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!started) {
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}
+
+void PlatformJoinThread(PlatformThread *thread)
+{
+    if (thread == nullptr)
+        return;
+    pthread_join(thread->thread, nullptr);
+    delete thread;
+}
+
+PlatformEvent *PlatformCreateEvent(void) { return new (std::nothrow) PlatformEvent{false}; }
+
+void PlatformDestroyEvent(PlatformEvent *event) { delete event; }
+
+void PlatformSignalEvent(PlatformEvent *event)
+{
+    if (event == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(eventMutex);
+        event->signalled = true;
+    }
+    eventChanged.notify_all();
+}
+
+void PlatformResetEvent(PlatformEvent *event)
+{
+    if (event == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(eventMutex);
+    event->signalled = false;
+}
+
+/* The lowest signalled event, cleared, or -1; called with the mutex held. */
+static int32_t TakeSignalled(PlatformEvent *const *events, int32_t count)
+{
+    for (int32_t i = 0; i < count; i++) {
+        if (events[i] != nullptr && events[i]->signalled) {
+            events[i]->signalled = false;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t PlatformWaitAny(PlatformEvent *const *events, int32_t count, int32_t timeoutMs)
+{
+    if (events == nullptr || count <= 0 || count > kPlatformMaxWaitEvents)
+        return kPlatformWaitTimeout;
+    std::unique_lock<std::mutex> lock(eventMutex);
+    int32_t found = -1;
+    auto ready = [&] { return (found = TakeSignalled(events, count)) >= 0; };
+    if (timeoutMs < 0)
+        eventChanged.wait(lock, ready);
+    else
+        eventChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    return found >= 0 ? found : kPlatformWaitTimeout;
+}
+
+bool PlatformWaitEvent(PlatformEvent *event, int32_t timeoutMs)
+{
+    return event != nullptr && PlatformWaitAny(&event, 1, timeoutMs) == 0;
+}
