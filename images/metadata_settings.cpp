@@ -1,0 +1,27 @@
+// Keywords that describe the current settings of an export: the output
+// mode and its family, the brick kind, the graticule, anamorphosis and the
+// glue mode.
+#include "frame/settings_record.h"
+#include "images/export_descriptor_standin.h"
+#include "images/metadata.h"
+
+const char* OutputModeName(int32_t id);
+const char* OutputModeSubtitle(int32_t id);
+const char* GlueModeName(int32_t id);
+
+void AddSettingsKeywords(KeywordList* list)
+{
+    const SettingsRecord* s = gSettings;
+    if (!s) return;
+    if (s->exportKind != CubeMap && s->exportKind != SpherePlan) {
+        AddKeyword(list, OutputModeName(s->outputMode));
+        AddKeyword(list, OutputModeSubtitle(s->outputMode));
+    }
+    if (s->exportKind == SpherePlan) AddKeyword(list, s->brickPlates ? "plates" : "bricks");
+    if (s->grid > 1) {
+        AddKeyword(list, "grid");
+        AddKeyword(list, "graticule");
+    }
+    if (s->anamorphosis) AddKeyword(list, "anamorphic");
+    if (s->glueMode != 1) AddKeyword(list, GlueModeName(s->glueMode));
+}

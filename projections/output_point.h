@@ -1,0 +1,68 @@
+/* The plane point of one output position, in the notation every output map
+   shares: a = u - 0.5 and b = v - 0.5 are the raw offsets from the picture's
+   centre; X = (a - Cx) S and Y = b S A the plane point of most closed-form
+   maps (Y ignores the window's centre y; X grows to the right, Y downwards);
+   P = PixelToPlane (u, v) for the maps that need the window's centre; F and
+   F4 the view and half-view factors. Also the per-pixel working state that
+   the maps write: the direction, the outside flag and the code override. */
+#ifndef PROJECTIONS_OUTPUT_POINT_H
+#define PROJECTIONS_OUTPUT_POINT_H
+
+#include <cstdint>
+
+#include "projections/vec3.h"
+
+struct RenderLayer;
+struct PixelSample;
+
+struct OutputPoint {
+  double u, v;   /* unit position, u rightwards, v downwards */
+  double a, b;   /* u - 0.5, v - 0.5 */
+  double S, Cx;  /* the PlaneView's span and centre x */
+  double A;      /* the layer's aspect, height / width */
+  double X, Y;   /* (a - Cx) S and b S A */
+  double X2, Y2; /* 2X, 2Y */
+  double Px, Py; /* PixelToPlane (u, v) */
+  double F, F4;  /* view factor and half-view factor */
+};
+
+struct MapState {
+  Vec3f direction;      /* starts at (0, 0, 0) */
+  uint8_t outside;      /* 1 when the position lies outside the map's shape */
+  int32_t codeOverride; /* -1, or the SampleCode that the map insists on */
+};
+
+void SetOutputPoint(float u, float v, const RenderLayer *layer, OutputPoint *p);
+
+/* atan2(x, y) + pi in double, with AngleOf's rule for y = 0: pi / 2 when
+   x <= 0 and 3 pi / 2 when x > 0. */
+double AngleOfD(double x, double y);
+/* asin and sqrt whose arguments are rounded a hair past their domain: the
+   argument is clamped so that no NaN reaches the direction. */
+double AsinClamped(double s);
+double SqrtClamped(double s);
+
+/* E (s, t) from double arguments: EquirectToDirF on the narrowed values. */
+Vec3f EquirectDirF(double s, double t);
+/* Turn A: (x, y, z) -> (x, -z, y), which brings the north pole to the view
+   centre. */
+Vec3f TurnA(Vec3f d);
+Vec3 TurnAD(Vec3 d);
+Vec3f NarrowVec3(Vec3 d);
+
+/* The families of closed-form output maps. Each returns 1 when it knows the
+   mode (and has mapped the point), 0 otherwise. */
+int MapCylindricalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                         PixelSample *sample, MapState *m);
+int MapOutlineFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                     PixelSample *sample, MapState *m);
+int MapAzimuthalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                       PixelSample *sample, MapState *m);
+int MapStereoFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                    PixelSample *sample, MapState *m);
+int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                  PixelSample *sample, MapState *m);
+int MapTableComposition(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
+                        PixelSample *sample, MapState *m);
+
+#endif

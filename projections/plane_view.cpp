@@ -1,0 +1,35 @@
+/* Output-plane window and pixel-to-unit conversions. */
+#include "projections/plane_view.h"
+
+#include <algorithm>
+
+void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1) {
+  view->aspect = aspect;
+  view->x0 = x0;
+  view->x1 = x1;
+  view->y0 = y0;
+  view->y1 = y1;
+  view->centre_x = (x0 + x1) / 2.0;
+  view->centre_y = (y0 + y1) / 2.0;
+  view->scale = std::min(1.0 / (x1 - x0), aspect / (y1 - y0));
+  view->span = 1.0 / view->scale;
+}
+
+void PixelToPlane(float u, float v, const PlaneView *view, Complex *out) {
+  out->re = (u - 0.5) * view->span + view->centre_x;
+  out->im = (v - 0.5) * view->aspect * view->span + view->centre_y;
+}
+
+void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height) {
+  *u = (float)(2 * i + 1) / (float)(2 * width);
+  *v = (float)(2 * j + 1) / (float)(2 * height);
+}
+
+float WrapCoordinateIf(float value, int32_t enabled) {
+  if (enabled == 0) return value;
+  if (value > 0.5f) return value - 1.0f;
+  if (value < -0.5f) return value + 1.0f;
+  return value;
+}
+
+float WrapCoordinateIfOne(float value, int32_t mode) { return WrapCoordinateIf(value, mode == 1); }
