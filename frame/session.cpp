@@ -14,6 +14,10 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "platform/cpu.h"
+#include "render/render_layer.h"
+
+// One cell of the row buffer.
+constexpr int32_t kRowBufferCellBytes = (int32_t)sizeof(PixelSample);
 
 int32_t gProcessorCount = 1;
 

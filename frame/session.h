@@ -17,9 +17,6 @@ constexpr int16_t kResultRefused = 1;
 constexpr int16_t kResultNoBuffers = 3;
 constexpr int16_t kResultNoSource = 999;
 
-// Bytes of one cell of the row buffer.  STAND-IN size until the render
-// layer's PixelSample record lands; then this is sizeof(PixelSample).
-constexpr int32_t kRowBufferCellBytes = 64;
 
 extern int32_t gProcessorCount;
 

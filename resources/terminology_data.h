@@ -135,7 +135,7 @@ inline constexpr TermName kGlueTerms[] = {
     {"dextrous", FourCharCode("GL58")},
     {"sinister", FourCharCode("GL59")},
     {"screendim", FourCharCode("GL59")},
-    {"starbright (GL63). Glue modes 60 to 62 have codes but no terminology entry", FourCharCode("GL61")},
+    {"starbright", FourCharCode("GL63")},
 };
 
 inline constexpr OutputTerm kOutputTerms[] = {
