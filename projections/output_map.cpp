@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "projections/angles.h"
-#include "projections/input_projection_standin.h"
+#include "projections/input_projection.h"
 #include "projections/output_map.h"
 #include "projections/output_map_deps.h"
 #include "projections/output_point.h"
@@ -268,7 +268,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
       }
       uint8_t offSource = 0;
       MapDirectionToSource(layer->inputProjection, layer->flip, layer->sourceAspect,
-                           &m.direction, &sample->sourceU, &sample->sourceV, &offSource,
+                           m.direction, &sample->sourceU, &sample->sourceV, &offSource,
                            layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
                            &sample->sourceAlpha, layer->inputNet, &job->input);
       if (offSource) {
