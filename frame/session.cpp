@@ -86,14 +86,17 @@ bool AllocSessionBuffers(SessionGlobals *g)
     g->thirdBlock = (unsigned char *)AllocWorkBlock(g->thirdBlockSize, &g->thirdBlockHandle, bp);
     g->fourthBlock = (unsigned char *)AllocWorkBlock(g->fourthBlockSize, &g->fourthBlockHandle, bp);
     g->workStore = (WorkStore *)AllocWorkBlock(sizeof(WorkStore), &g->workStoreHandle, bp);
+    if (g->workStore) {
+        // Cleared at once, so that every record inside starts empty (its
+        // images without tiles) even when the run is given up right here.
+        memset((void *)g->workStore, 0, sizeof(WorkStore));
+        ResetTiledImage(&g->workStore->exportSurface);
+    }
     if (!g->rowBuffer || !g->secondBlock || !g->workStore) {
         FreeSessionBuffers(g);
         FailNoBuffers();
         return false;
     }
-    // Cleared so that every record inside starts empty (its images without tiles).
-    memset((void *)g->workStore, 0, sizeof(WorkStore));
-    ResetTiledImage(&g->workStore->exportSurface);
     g->workStore->memoryDotImage = NewTiledImage(100, 100, PixelType::Rgba8, PixelWrapClamp);
     g->workStore->marker = kWorkStoreReady;
     return true;
