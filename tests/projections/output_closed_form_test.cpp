@@ -88,6 +88,11 @@ TEST(ClosedFormMaps, HammerAndMollweideShareTheOutline) {
   EXPECT_NEAR(std::fabs(s - 0.5), 0.5, 1e-5);
   ASSERT_EQ(MollweideInverse(X, 0.0, &s, &t), 0);
   EXPECT_NEAR(std::fabs(s - 0.5), 0.5, 1e-5);
+  /* just inside the bottom, V / sqrt 2 rounds past 1: the clamped asin gives
+     the pole, not a NaN that would sample the source's corner */
+  ASSERT_EQ(MollweideInverse(0.0, 0.2499999999999998, &s, &t), 0);
+  EXPECT_FALSE(std::isnan(t));
+  EXPECT_NEAR(t, 1.0, 1e-6);
   EXPECT_EQ(HammerInverse(0.0, 0.2501, &s, &t), 1);
   EXPECT_EQ(MollweideInverse(0.0, 0.2501, &s, &t), 1);
 }

@@ -1,6 +1,7 @@
 /* Lens views against ffmpeg's v360 filter: an equirectangular source whose
    red and green channels hold its own u and v (16 bits each) is redrawn by
-   v360 as a flat (rectilinear) or stereographic view; with bilinear
+   v360 as a flat (rectilinear), stereographic, Panini or mirror-ball view
+   (our 14, 16, 255 and 2); with bilinear
    interpolation every output pixel then carries the source position v360
    sampled, which must be the source position of our mapping of that pixel.
    The view rotation (latitude, longitude, spin) is v360's yaw = longitude,
@@ -62,23 +63,30 @@ TEST(LensViewsAgainstFfmpeg, FlatAndStereographicWithRotation) {
   ASSERT_FALSE(dir.empty());
   std::string src = dir + "/src.raw", out = dir + "/out.raw";
   ASSERT_TRUE(WriteSource(src));
-  const int w = 320, h = 200;
-  const float aspect = (float)h / w;
   const LensCase cases[] = {
       {14, "flat", 90.0f, 0.0f, 0.0f, 0.0f},
       {14, "flat", 60.0f, 30.0f, 40.0f, 0.0f},
       {14, "flat", 75.0f, -20.0f, -60.0f, 15.0f},
       {16, "sg", 120.0f, 10.0f, 25.0f, -10.0f},
+      {255, "pannini", 90.0f, 15.0f, -30.0f, 5.0f},
+      {2, "ball", 90.0f, -35.0f, 70.0f, 20.0f},
   };
   for (const LensCase &c : cases) {
+    /* v360's Panini and ball fill a square from -1 to 1 whatever the
+       picture's shape */
+    const bool square = c.mode == 255 || c.mode == 2;
+    const int w = square ? 256 : 320, h = square ? 256 : 200;
+    const float aspect = (float)h / w;
     /* our F spans the shorter side (the height) */
     double half = c.fov * M_PI / 360.0;
     double vfov = c.fov, hfov;
     if (c.mode == 14) {
       hfov = 2.0 * std::atan(std::tan(half) / aspect) * 180.0 / M_PI;
-    } else { /* stereographic: the plane radius 2 tan(angle / 2) grows linearly */
+    } else if (c.mode == 16) { /* the plane radius 2 tan(angle / 2) grows linearly */
       vfov = 4.0 * std::atan(std::tan(half) * std::tan(half)) * 180.0 / M_PI;
       hfov = 4.0 * std::atan(std::tan(half) * std::tan(half) / aspect) * 180.0 / M_PI;
+    } else { /* Panini: h_fov is the viewpoint distance, 1 for ours (F = 2) */
+      hfov = 1.0;
     }
     char cmd[1024];
     std::snprintf(cmd, sizeof cmd,
