@@ -246,3 +246,45 @@ TEST_F(Selectors, PreviewBufferFromA16BitImage)
     FreeImageCopy();
     EXPECT_EQ(g->preview.data, nullptr);
 }
+
+TEST_F(Selectors, HostRegionRequests)
+{
+    BigDocumentData big{};
+    big.hostUses32BitCoordinates = 1;
+    big.filterRect32 = HostRect32{100000, 200000, 100040, 200080};
+    host.record.bigDocumentData = &big;
+    host.record.haveMask = 1;
+    host.Call(kFilterSelectorParameters);
+    host.Call(kFilterSelectorPrepare);
+    gTestHost = &host;
+    LockHandles();
+    SessionGlobals *g = host.Globals();
+    EXPECT_EQ(g->filterRect.top, 100000);
+    EXPECT_EQ(g->regionWidth, 80);
+
+    for (bool wantMask : {false, true}) {
+        g->wantMask = wantMask;
+        RequestWholeImage(g);
+        EXPECT_EQ(big.inRect32.left, 200000);
+        EXPECT_EQ(big.outRect32.bottom, 100040);
+        if (wantMask) {
+            EXPECT_EQ(big.maskRect32.right, 200080);
+        } else {  // the single pixel at the filter origin
+            EXPECT_EQ(big.maskRect32.bottom, 100001);
+            EXPECT_EQ(big.maskRect32.right, 200001);
+        }
+    }
+    SetRegionFields(IntRect{0, 0, 10, 10}, 3);
+    RequestHostRegion(g, 3);
+    EXPECT_EQ(host.record.inputRate, 3 << 16);
+    EXPECT_EQ(host.record.maskRate, 3 << 16);
+    EXPECT_EQ(host.record.inHiPlane, 2);
+    EXPECT_EQ(host.record.inputPadding, -1);
+    EXPECT_EQ(gSettings->previewSampling, 3);
+    RequestOnePixelOut();
+    EXPECT_EQ(big.outRect32.top, 100000);
+    EXPECT_EQ(big.outRect32.bottom, 100001);
+    ClearHostRects();
+    EXPECT_EQ(big.inRect32.right, 0);
+    EXPECT_EQ(host.record.inRect.right, 0);
+}
