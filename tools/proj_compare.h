@@ -63,6 +63,7 @@ static const ProjCase kProjCases[] = {
     {13, "sinusoidal", "+proj=sinu", 2 * M_PI, 2 * M_PI, kPlaneXY, 0.5, 90, 179.9, 89.9, 1e-12, 3e-6},
     {16, "stereographic", "+proj=stere", 4, 4, kPlaneXY, 1.0, 90, 80, 80, 1e-12, 3e-6},
     {62, "Mercator", "+proj=merc", 2 * M_PI, M_PI, kPlaneRaw, 0.5, 90, 179.9, 85, 1.7e-7, 3e-6},
+    {81, "equi tall", "+proj=eqc", 2 * M_PI, M_PI, kPlaneRaw, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
     {138, "equal-area cylinder", "+proj=cea", 2 * M_PI, 2, kPlaneRaw, 0.5, 90, 179.9, 89.9, 1e-9, 4e-5},
     {17, "cylindrical", "+proj=cc", M_PI, 4, kPlaneP, 0.5, 90, 179.9, 80, 1e-7, 3e-6},
     {14, "rectilinear", "+proj=gnom", 4, 2, kPlaneRaw, 0.5, 90, 60, 60, 1e-12, 3e-6},
@@ -138,6 +139,7 @@ static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X
     case 13: outside = SinusoidalInverse(X, Y, &s, &t); break;
     case 62: MercatorInverse(a + 0.5, b, l.aspect, &s, &t); break;
     case 138: EqualAreaCylinderInverse(a + 0.5, b, &s, &t); break;
+    case 81: *d = EquiTallDirection(a, b); return 0;
     case 3:
       outside = PolarInverse(X, Y, &s, &t);
       if (!outside) {

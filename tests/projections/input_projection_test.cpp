@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "projections/input_projection.h"
+#include "tests/projections/test_temp.h"
 #include "tools/input_vs_proj.h"
 
 namespace {
@@ -240,6 +244,20 @@ TEST(LazyTablesTest, RobinsonTableAndInverse) {
   px = 0.9f, py = 0.45f, flag = 0;  // beyond the parallel's length
   RobinsonInverse(&px, &py, &flag, &t);
   EXPECT_EQ(flag, 1);
+}
+
+TEST(LazyTablesTest, RobinsonTableMatchesItsGenerator) {
+  if (!input_vs_proj::ProjAvailable()) GTEST_SKIP() << "proj (proj-bin) is not installed";
+  std::string dir = FreshTestTempFolder("robin");
+  ASSERT_FALSE(dir.empty());
+  std::string out = dir + "/table.inc";
+  std::string src = PANOREL_SOURCE_DIR;
+  ASSERT_EQ(std::system(("sh '" + src + "/tools/gen_robinson_table.sh' '" + out + "'").c_str()), 0);
+  EXPECT_EQ(std::system(("cmp -s '" + out + "' '" + src + "/projections/robinson_table.inc'").c_str()),
+            0)
+      << "projections/robinson_table.inc is not what tools/gen_robinson_table.sh writes";
+  std::remove(out.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(InputProjectionTest, WinkelTripelExtent) {
