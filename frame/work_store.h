@@ -1,6 +1,7 @@
 // WorkStore: the heap block of one run, allocated at Start and freed at
-// Finish (or at the end of a refused or cancelled Start).  It is not
-// zero-filled: every field that matters is set by InitSession or its owner.
+// Finish (or at the end of a refused or cancelled Start).  It is cleared
+// when allocated; every field that matters is then set by InitSession or its
+// owner.
 #pragma once
 
 #include <cstdint>
