@@ -10,9 +10,10 @@ void MapGoresInput(int32_t projection, const InputPoint *p, InputResult *res) {
   const double c0 = (gores - 1) / 2.0;
   const double two_pi = 6.283185307179586;
   /* At the seam (ue exactly 1) floor would give one past the last gore. */
-  int32_t k = (int32_t)std::floor(gores * p->ue);
-  if (k > gores - 1) k = gores - 1;
-  if (k < 0) k = 0;
+  float kf = std::floor(gores * p->ue);
+  if (kf > gores - 1) kf = (float)(gores - 1);
+  if (!(kf >= 0.0f)) kf = 0.0f; /* also a NaN direction */
+  int32_t k = (int32_t)kf;
   float lam = (p->ue - 0.5f) * 2.0f * kPiF;
   double lam_c = (two_pi / gores) * (k - c0);
   float phi = p->phi;

@@ -60,6 +60,10 @@ static void MapLensInput(int32_t projection, const InputPoint *p, InputResult *r
       res->v = p->ve;
       break;
     case kInputMirrorBall:
+      /* u = 0.5 - x k / 2 with k = 1 / sqrt(2 (1 + z)), taken as the ball
+         layout with factor 1: the same for a unit direction, and the
+         renormalising keeps rounding near the back from being magnified
+         by k. The straight-back direction lands on the centre. */
       BallLayout(d, 1.0f, res);
       break;
     case kInputPolar:

@@ -35,6 +35,7 @@ struct Case {
   double max_lat;        /* points with |lat| <= max_lat ... */
   double max_angle;      /* ... and at most this far (degrees) from +z */
   double tolerance;      /* asserted bound on the error */
+  double max_lon = 179.5; /* and |longitude| at most this */
 };
 
 /* Tolerances: DirToEquirectF's fast arc cosine is off by up to 6.7e-5 rad
@@ -70,6 +71,13 @@ inline const std::vector<Case> &Cases() {
       {kInputRobinson, "Robinson", "+proj=robin", 0, 0, 90, 180, 1e-3},
       {kInputGores12, "gores: 12", nullptr, 2 * kPi, kPi, 89, 180, 5e-5},
       {kInputGores6, "gores: 6", nullptr, 2 * kPi, kPi, 89, 180, 5e-5},
+      {kInputOneCubeFace, "one cube face", "+proj=gnom", 2.0, 2.0, 90, 44, 2e-6},
+      {kInputSpinner360, "spinner 360", "+proj=cc", 2 * kPi, 2.0 / 1.430781245109842, 34, 180,
+       2e-6},
+      /* Not the textbook construction: latitude is spaced evenly by angle
+         along each meridian arc rather than by the parallels' arcs, which
+         moves mid-latitude points by up to 3.2e-3 (measured). */
+      {kInputNicolosi, "Nicolosi", "+proj=nicol", kPi, kPi, 89, 180, 4e-3, 89.5},
   };
   return cases;
 }
@@ -117,8 +125,9 @@ inline std::vector<LonLat> SamplePoints(const Case &c, int count, uint32_t seed)
   std::vector<LonLat> pts;
   /* The edges of the sampled region, where the errors grow, come first. */
   for (double fl : {1.0, 0.99, 0.9})
-    for (double lon : {179.5, -179.5, 90.0, -45.0, 0.0})
+    for (double lon : {c.max_lon, -c.max_lon, 90.0, -45.0, 0.0})
       for (double sign : {1.0, -1.0}) {
+        if (std::fabs(lon) > c.max_lon) continue;
         double lat = sign * fl * c.max_lat;
         double cosang = std::cos(lon * kPi / 180.0) * std::cos(lat * kPi / 180.0);
         if (std::acos(cosang) * 180.0 / kPi <= c.max_angle) pts.push_back(LonLat{lon, lat});
@@ -127,7 +136,7 @@ inline std::vector<LonLat> SamplePoints(const Case &c, int count, uint32_t seed)
   while ((int)pts.size() < count) {
     /* Uniform on the sphere, then limited to the region the case samples;
        the seam at longitude 180 is kept 0.5 degrees away. */
-    double lon = 179.5 * uni(rng), lat = std::asin(uni(rng)) * 180.0 / kPi;
+    double lon = c.max_lon * uni(rng), lat = std::asin(uni(rng)) * 180.0 / kPi;
     if (std::fabs(lat) > c.max_lat) continue;
     double cosang = std::cos(lon * kPi / 180.0) * std::cos(lat * kPi / 180.0);
     if (std::acos(cosang) * 180.0 / kPi > c.max_angle) continue;

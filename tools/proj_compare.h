@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "projections/angles.h"
+#include "projections/input_projection.h"
+#include "projections/lazy_tables.h"
 #include "projections/output_map.h"
 #include "projections/view_rotation.h"
 #include "projections/world_maps.h"
@@ -47,7 +49,10 @@ static const double kSqrt2x4 = 5.656854249492384;
    rounds the unit position and the direction to single precision: a few
    1e-7 rad, up to 3e-6 where the map stretches; the equal-area cylinder's
    asin(2b) amplifies the rounding of v by 1 / cos(latitude), 580 at the
-   sampled limit of 89.9 degrees: 6e-8 x 580 = 3.5e-5. */
+   sampled limit of 89.9 degrees: 6e-8 x 580 = 3.5e-5. Robinson has no
+   double core: its inverse interpolates the 5-degree table linearly where
+   PROJ interpolates it by cubics; between 85 and 90 degrees the two distances
+   differ by up to 1.8e-3 of the half height, 6.5e-3 rad of latitude there. */
 static const ProjCase kProjCases[] = {
     {1, "equirectangular", "+proj=eqc", 2 * M_PI, 2 * M_PI, kPlaneXY, 0.5, 90, 179.9, 89.9, 1e-12, 3e-6},
     {299, "cosine falloff", "+proj=eqc", 2 * M_PI, 2 * M_PI, kPlaneXY, 0.5, 90, 179.9, 89.9, 1e-12, 3e-6},
@@ -58,10 +63,13 @@ static const ProjCase kProjCases[] = {
     {13, "sinusoidal", "+proj=sinu", 2 * M_PI, 2 * M_PI, kPlaneXY, 0.5, 90, 179.9, 89.9, 1e-12, 3e-6},
     {16, "stereographic", "+proj=stere", 4, 4, kPlaneXY, 1.0, 90, 80, 80, 1e-12, 3e-6},
     {62, "Mercator", "+proj=merc", 2 * M_PI, M_PI, kPlaneRaw, 0.5, 90, 179.9, 85, 1.7e-7, 3e-6},
+    {81, "equi tall", "+proj=eqc", 2 * M_PI, M_PI, kPlaneRaw, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
     {138, "equal-area cylinder", "+proj=cea", 2 * M_PI, 2, kPlaneRaw, 0.5, 90, 179.9, 89.9, 1e-9, 4e-5},
     {17, "cylindrical", "+proj=cc", M_PI, 4, kPlaneP, 0.5, 90, 179.9, 80, 1e-7, 3e-6},
     {14, "rectilinear", "+proj=gnom", 4, 2, kPlaneRaw, 0.5, 90, 60, 60, 1e-12, 3e-6},
+    {14, "rectilinear portrait", "+proj=gnom", 2, 4, kPlaneRaw, 2.0, 90, 60, 60, 1e-12, 3e-6},
     {69, "Lagrange", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
+    {80, "Robinson", "+proj=robin", 0.8487 * M_PI, 2 * 1.3523, kPlaneXY, 0.5, 90, 179.9, 89.9, 7e-3, 7e-3},
     {89, "Lagrange plus", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
 };
 
@@ -132,6 +140,7 @@ static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X
     case 13: outside = SinusoidalInverse(X, Y, &s, &t); break;
     case 62: MercatorInverse(a + 0.5, b, l.aspect, &s, &t); break;
     case 138: EqualAreaCylinderInverse(a + 0.5, b, &s, &t); break;
+    case 81: *d = EquiTallDirection(a, b); return 0;
     case 3:
       outside = PolarInverse(X, Y, &s, &t);
       if (!outside) {
@@ -145,6 +154,13 @@ static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X
     case 14: *d = RectilinearDirection(a, b, l.aspect, l.viewFactor, 0.0); return 0;
     case 69: return LagrangeInverse(X, Y, 2.0, 1, d);
     case 89: return LagrangeInverse(X, Y, 2.0, 0, d);
+    case 80: { /* single precision only: the table-driven inverse */
+      float px = (float)X, py = (float)Y;
+      uint8_t outside = 0;
+      RobinsonInverse(&px, &py, &outside, l.lazyTableA);
+      if (!outside) *d = EquirectToDir(px / 2.0 + 0.5, py / 2.0 + 0.5);
+      return outside;
+    }
     default: return 1;
   }
   if (!outside) *d = EquirectToDir(s, t);
@@ -162,6 +178,11 @@ static inline void ProjCaseLayer(const ProjCase &c, RenderLayer *l) {
   l->fieldOfView = (float)c.fov;
   l->viewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 180.0, 0.999) * M_PI / 2.0));
   l->halfViewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 360.0, 0.999) * M_PI / 2.0));
+  static RobinsonInverseTable robinson;
+  static MollweideThetaTable mollweide;
+  robinson.values[0] = mollweide.values[0] = kLazyTableNotBuilt;
+  l->lazyTableA = &robinson;
+  l->lazyTableB = &mollweide;
   RotationFromDegrees(0.0f, 0.0f, 0.0f, &l->rotation);
   SetOutputExtents(nullptr, &l->view, l->aspect, l, 0, l->fieldOfView);
 }

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "projections/input_projection.h"
+#include "tests/projections/test_temp.h"
 #include "tools/input_vs_proj.h"
 
 namespace {
@@ -239,12 +246,55 @@ TEST(LazyTablesTest, RobinsonTableAndInverse) {
   EXPECT_EQ(flag, 1);
 }
 
+TEST(LazyTablesTest, RobinsonTableMatchesItsGenerator) {
+  if (!input_vs_proj::ProjAvailable()) GTEST_SKIP() << "proj (proj-bin) is not installed";
+  std::string dir = FreshTestTempFolder("robin");
+  ASSERT_FALSE(dir.empty());
+  std::string out = dir + "/table.inc";
+  std::string src = PANOREL_SOURCE_DIR;
+  ASSERT_EQ(std::system(("sh '" + src + "/tools/gen_robinson_table.sh' '" + out + "'").c_str()), 0);
+  EXPECT_EQ(std::system(("cmp -s '" + out + "' '" + src + "/projections/robinson_table.inc'").c_str()),
+            0)
+      << "projections/robinson_table.inc is not what tools/gen_robinson_table.sh writes";
+  std::remove(out.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(InputProjectionTest, WinkelTripelExtent) {
   Complex e = WinkelTripelForward(kPi, 0);
   EXPECT_NEAR(e.re, 2.5707963, 1e-7);
   Complex p = WinkelTripelForward(0, kPi / 2);
   EXPECT_NEAR(p.im, kPi / 2, 1e-12);
   EXPECT_NEAR(WinkelTripelForward(0, 0).re, 0.0, 0);
+}
+
+TEST(InputProjectionThreadedTest, WorkersShareBuiltTables) {
+  // The table is built on this thread first, as the warm-up does; the
+  // workers then only read it and must agree with a serial run.
+  MollweideThetaTable table;
+  table.values[0] = kLazyTableNotBuilt;
+  MollweideTheta(0.0f, &table);
+  auto run = [&table](int seed, std::vector<float> *out) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> r(-1, 1);
+    for (int i = 0; i < 2000; i++) {
+      Vec3f d{r(rng), r(rng), r(rng)};
+      Vec3fNormalizeSafe(&d);
+      float u, v, alpha = 1;
+      uint8_t outside;
+      int32_t image, region;
+      MapDirectionToSource(1 + i % 28, i & 1, 0.5f, d, &u, &v, &outside, &table, &image, &region,
+                           &alpha, nullptr, nullptr);
+      out->push_back(u);
+      out->push_back(v);
+    }
+  };
+  std::vector<float> serial[4], threaded[4];
+  for (int t = 0; t < 4; t++) run(t, &serial[t]);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; t++) workers.emplace_back(run, t, &threaded[t]);
+  for (std::thread &w : workers) w.join();
+  for (int t = 0; t < 4; t++) EXPECT_EQ(serial[t], threaded[t]);
 }
 
 TEST(InputProjectionTest, AgreesWithProj) {

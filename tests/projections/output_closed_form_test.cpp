@@ -67,6 +67,14 @@ TEST(ClosedFormMaps, EdgeCases) {
       {"zenith & nadir left square looks up", 171, 0.5, 90, -0.25, 0, false, false, 0, 1, 0},
       {"zenith & nadir right square looks down", 171, 0.5, 90, 0.25, 0, false, false, 0, -1, 0},
       {"zenith & nadir outside the squares", 171, 0.5, 90, 0.1, 0.3, false, true, 0, 0, 0},
+      /* Werner: on the centre line the latitude is (0.5 - r) pi, so r = 0.5 is
+         the view centre; r = 1 (q = 0) is outside; V = 0.6 Y2 + 0.41666... */
+      {"Werner r = 0.1 is latitude 72", 12, 1, 90, 0, (0.1 - 0.4166666666666667) / 1.2, false,
+       false, 0, 0.95105652, 0.30901699},
+      {"Werner r = 0.5 is the view centre", 12, 1, 90, 0, (0.5 - 0.4166666666666667) / 1.2,
+       false, false, 0, 0, 1},
+      {"Werner beyond r = 1", 12, 1, 90, 0, 0.49, false, true, 0, 0, 0},
+      {"Werner beyond the longitude range", 12, 1, 90, 0.45, -0.3, false, true, 0, 0, 0},
       {"half-polar centre of the top edge is the north pole", 4, 0.5, 90, 0, -0.25, false, false,
        0, 1, 0},
   };
@@ -88,6 +96,11 @@ TEST(ClosedFormMaps, HammerAndMollweideShareTheOutline) {
   EXPECT_NEAR(std::fabs(s - 0.5), 0.5, 1e-5);
   ASSERT_EQ(MollweideInverse(X, 0.0, &s, &t), 0);
   EXPECT_NEAR(std::fabs(s - 0.5), 0.5, 1e-5);
+  /* just inside the bottom, V / sqrt 2 rounds past 1: the clamped asin gives
+     the pole, not a NaN that would sample the source's corner */
+  ASSERT_EQ(MollweideInverse(0.0, 0.2499999999999998, &s, &t), 0);
+  EXPECT_FALSE(std::isnan(t));
+  EXPECT_NEAR(t, 1.0, 1e-6);
   EXPECT_EQ(HammerInverse(0.0, 0.2501, &s, &t), 1);
   EXPECT_EQ(MollweideInverse(0.0, 0.2501, &s, &t), 1);
 }
