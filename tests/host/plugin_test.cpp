@@ -1,4 +1,5 @@
 /* Tests of the host with the real plug-in, panorel2.so: its exports and resources, all
+ * (the in-process runs start the plug-in's render threads: their suite is "Threaded")
  * six selectors on small images, the refusals, and the panorel program's main jobs.
  * They skip while the plug-in is not built. */
 #include <string.h>
@@ -111,7 +112,7 @@ struct DriveCase {
 
 } // namespace
 
-TEST(PluginSession, AllSixSelectorsOnSmallImages)
+TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
 {
     REQUIRE_PLUGIN();
     FreshTempFolder();
@@ -162,7 +163,7 @@ TEST(PluginSession, AllSixSelectorsOnSmallImages)
     EXPECT_EQ(LiveDescriptorWriters(), 0);
 }
 
-TEST(PluginSession, BothRefusals)
+TEST(ThreadedPluginSession, BothRefusals)
 {
     REQUIRE_PLUGIN();
     FreshTempFolder();
