@@ -1,7 +1,7 @@
 /* Tests of the host with the real plug-in, panorel2.so: its exports and resources, all
- * (the in-process runs start the plug-in's render threads: their suite is "Threaded")
  * six selectors on small images, the refusals, and the panorel program's main jobs.
- * They skip while the plug-in is not built. */
+ * They skip while the plug-in is not built. The in-process runs start the plug-in's
+ * render threads, so their suite name says "Threaded". */
 #include <string.h>
 
 #include <string>
