@@ -6,7 +6,9 @@
 #include "frame/frame_globals.h"
 #include "platform/alerts.h"
 
-bool RunMainDialog(SessionGlobals *globals) { return true; }
+bool gMainDialogStandinAnswer = true;
+
+bool RunMainDialog(SessionGlobals *globals) { return gMainDialogStandinAnswer; }
 
 void ShowAboutBox()
 {

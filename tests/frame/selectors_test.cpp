@@ -288,3 +288,16 @@ TEST_F(Selectors, HostRegionRequests)
     EXPECT_EQ(big.inRect32.right, 0);
     EXPECT_EQ(host.record.inRect.right, 0);
 }
+
+TEST_F(Selectors, CancelledDialogRestoresTheStatusByte)
+{
+    host.Call(kFilterSelectorParameters);
+    host.Call(kFilterSelectorPrepare);
+    host.Settings()->statusByte = 42;
+    gMainDialogStandinAnswer = false;
+    EXPECT_EQ(host.Call(kFilterSelectorStart), -128);
+    gMainDialogStandinAnswer = true;
+    EXPECT_EQ(host.Settings()->statusByte, 42);
+    EXPECT_EQ(host.Globals()->workStore, nullptr);
+    EXPECT_EQ(gMemoryDotMapRead, 0);  // the session was closed (and the map written back)
+}
