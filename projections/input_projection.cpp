@@ -8,7 +8,7 @@
 
 #include "projections/angles.h"
 #include "projections/input_internal.h"
-#include "projections/invsqrt_standin.h"
+#include "frame/numeric.h"
 
 void SetOutside(InputResult *r) {
   r->outside = 1;
