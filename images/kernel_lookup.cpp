@@ -209,16 +209,19 @@ void InterpGray16(const TiledImage* im, int32_t l, float x, float y, float* o) {
 }
 
 // Level n at (W_n u - 0.5, H_n v - 0.5), blended towards level n + 1 by the
-// fraction; n is clamped to [0, last level - 1].
+// fraction. Levels beyond last - 1 read last - 1 blended towards the last
+// level, except that the last level asked for with no fraction reads the last
+// level itself (not the finer one above it).
 template <int NCH>
 void BlendLevels(Interpolator interp, const TiledImage* image, int32_t level, float fraction,
                  float u, float v, float out[NCH]) {
-  if (image->lastLevel == 0) {
-    interp(image, 0, (float)image->lookupWidth[0] * u - 0.5f,
-           (float)image->lookupHeight[0] * v - 0.5f, out);
+  int32_t last = image->lastLevel;
+  if (last == 0 || (level >= last && fraction == 0.0f)) {
+    interp(image, last, (float)image->lookupWidth[last] * u - 0.5f,
+           (float)image->lookupHeight[last] * v - 0.5f, out);
     return;
   }
-  int32_t n = level < 0 ? 0 : (level > image->lastLevel - 1 ? image->lastLevel - 1 : level);
+  int32_t n = level < 0 ? 0 : (level > last - 1 ? last - 1 : level);
   interp(image, n, (float)image->lookupWidth[n] * u - 0.5f, (float)image->lookupHeight[n] * v - 0.5f,
          out);
   if (fraction != 0.0f) {

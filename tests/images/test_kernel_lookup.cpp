@@ -222,6 +222,9 @@ TEST(KernelLookup, LevelBlendAndNormalisedSample) {
   // Beyond last - 1: read at last - 1, blended towards last.
   SampleTiledImageNormalised(&h.image, 9, 0.5f, 0.5f, 0.5f, out);
   EXPECT_NEAR(out[0], (float)h.image.lastLevel - 0.5f, 1e-6f);
+  // The last level with no fraction is the last level, not the one above.
+  SampleTiledImageNormalised(&h.image, h.image.lastLevel, 0.0f, 0.5f, 0.5f, out);
+  EXPECT_EQ(out[0], (float)h.image.lastLevel);
   ImageHolder g;
   ASSERT_TRUE(CreateTiledImage(&g.image, 4, 4, PixelType::Gray16, PixelWrapClamp));
   for (int y = 0; y < 4; y++)
