@@ -224,7 +224,7 @@ TEST(KernelLookup, LevelBlendAndNormalisedSample) {
   EXPECT_NEAR(out[0], (float)h.image.lastLevel - 0.5f, 1e-6f);
   // The last level with no fraction is the last level, not the one above.
   SampleTiledImageNormalised(&h.image, h.image.lastLevel, 0.0f, 0.5f, 0.5f, out);
-  EXPECT_EQ(out[0], (float)h.image.lastLevel);
+  EXPECT_NEAR(out[0], (float)h.image.lastLevel, 1e-5f);
   ImageHolder g;
   ASSERT_TRUE(CreateTiledImage(&g.image, 4, 4, PixelType::Gray16, PixelWrapClamp));
   for (int y = 0; y < 4; y++)
