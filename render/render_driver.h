@@ -47,6 +47,9 @@ void RestoreRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals);
 void CopyRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals, bool toLive);
 void EnsureSourceLoaded(SessionGlobals* globals);
 void SetupSinglePassRender(SessionGlobals* globals);
-void ClearCurrentPass();
 void SetLocalRectFromHost(SessionGlobals* globals, int32_t regionTop);
 void FreeRenderData(SessionGlobals* globals);
+
+// Input preparation before every pass of tile jobs (kernels, cube faces,
+// wrap and edge modes, the input polyhedron).
+void PrepareRenderInput(SessionGlobals* globals);

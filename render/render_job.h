@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "frame/int_rect.h"
+#include "polyhedra/face_lookup_state.h"
 
 struct TiledImage;
 struct SessionGlobals;
 struct RenderLayer;
-struct FaceLookupState;
 struct PlatformEvent;
 
 enum JobKind : int32_t {
@@ -49,8 +49,8 @@ struct RenderJob {
   SessionGlobals* globals;
   PlatformEvent* startEvent;
   PlatformEvent* doneEvent;
-  FaceLookupState* outputLookup;  // per-job state of the output net's face lookup
-  FaceLookupState* inputLookup;   // and of the input polyhedron's
+  FaceLookupState outputLookup;  // per-job state of the output net's face lookup
+  FaceLookupState inputLookup;   // and of the input polyhedron's
   int32_t indicatrixCursor;
   const TiledImage* frameImage;
   RenderLayer* layer;
