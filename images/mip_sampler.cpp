@@ -38,6 +38,17 @@ void FillFrame(DerivativeFrame* frame, const TiledImage* image, float dux, float
   frame->seam = 0;
 }
 
+// A missing pair takes the other pair's values.
+void FillMissingPair(int32_t missing, float* dux, float* dvx, float* duy, float* dvy) {
+  if (missing == 1) {
+    *dux = *duy;
+    *dvx = *dvy;
+  } else if (missing == 2) {
+    *duy = *dux;
+    *dvy = *dvx;
+  }
+}
+
 int32_t NeighbourMissing(float uLeft, float vLeft, float uUp, float vUp) {
   int32_t missing = (uLeft == -1.0f ? 1 : 0) + (uUp == -1.0f ? 2 : 0);
   if (!std::isfinite(uLeft) || !std::isfinite(vLeft)) missing |= 1;
@@ -128,13 +139,7 @@ void SampleAnisotropic(float dux, float dvx, float duy, float dvy, float u, floa
   }
   missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
   float s = sharpen < 0.0f ? 0.0f : sharpen;
-  if (missing == 1) {
-    dux = duy;
-    dvx = dvy;
-  } else if (missing == 2) {
-    duy = dux;
-    dvy = dvx;
-  }
+  FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
   float level, major, minor;
   float ap = 0.0f, bp = 0.0f, cp = 0.0f;
   bool seam = false;
@@ -232,13 +237,7 @@ void SampleIsotropic(float dux, float dvx, float duy, float dvy, float u, float 
     return;
   }
   missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
-  if (missing == 1) {
-    dux = duy;
-    dvx = dvy;
-  } else if (missing == 2) {
-    duy = dux;
-    dvy = dvx;
-  }
+  FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
   float level;
   if (missing == 3 || (slot && slot->fixed == 1)) {
     level = slot ? slot->level : 0.0f;

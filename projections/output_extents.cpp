@@ -99,9 +99,8 @@ void SetOutputExtents(const NetModel *net, PlaneView *view, float aspect, Render
   }
   for (const ModeWindow &w : kFixedWindows)
     if (w.mode == mode) x0 = w.x0, y0 = w.y0, x1 = w.x1, y1 = w.y1;
-  PanelLayout layout;
-  if (GetPanelLayout(mode, &layout) != -1) {
-    layer->panel = layout;
+  if (GetPanelLayout(mode, &layer->panel) != -1) {
+    const PanelLayout &layout = layer->panel;
     x0 = layout.frameLow.re / 1000.0 - 0.5;
     y0 = layout.frameLow.im / 1000.0 - 0.5;
     x1 = layout.frameHigh.re / 1000.0 - 0.5;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "projections/angles.h"
-#include "projections/input_projection_standin.h"
+#include "projections/input_projection.h"
 #include "projections/output_map.h"
 #include "projections/output_map_deps.h"
 #include "projections/output_point.h"
@@ -118,9 +118,10 @@ void WrapTriangleTiling(float count, const NetModel *net, double x, double y, do
   *outY = ys;
 }
 
-void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
-                       const RenderLayer *layer, PixelSample *sample) {
-  *result = 0;
+/* The four quarters of the brick preview show four views of the model:
+   top-left 0, top-right 1, bottom-left 2, bottom-right 3, each with its own
+   local position in [-1, 1]. */
+BrickRay BrickPreviewRay(float u, float v, const RenderLayer *layer) {
   const PlaneView *view = &layer->view;
   double d = (u - 0.5 - view->centre_x) * view->span * 2.0;
   double e = view->span * (v - 0.5) * layer->aspect * 2.0;
@@ -136,7 +137,13 @@ void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
   }
   ray.x = (d - fx) * 2.0 - 1.0;
   ray.y = (e - fy) * 2.0 - 1.0;
-  *result = TraceBrickRay(grid, ray, sample);
+  return ray;
+}
+
+void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
+                       const RenderLayer *layer, PixelSample *sample) {
+  *result = 0;
+  *result = TraceBrickRay(grid, BrickPreviewRay(u, v, layer), sample);
 }
 
 /* Composite panel modes that map through the panel mapper inside the switch;
@@ -268,7 +275,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
       }
       uint8_t offSource = 0;
       MapDirectionToSource(layer->inputProjection, layer->flip, layer->sourceAspect,
-                           &m.direction, &sample->sourceU, &sample->sourceV, &offSource,
+                           m.direction, &sample->sourceU, &sample->sourceV, &offSource,
                            layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
                            &sample->sourceAlpha, layer->inputNet, &job->input);
       if (offSource) {

@@ -62,5 +62,7 @@ struct BrickRay {
   double x, y;
 };
 uint8_t TraceBrickRay(const BrickGrid *grid, BrickRay ray, PixelSample *sample);
+/* The ray of the brick preview at a unit position. */
+BrickRay BrickPreviewRay(float u, float v, const RenderLayer *layer);
 
 #endif

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "frame/session_globals.h"
+#include "images/tiled_image.h"
+
 void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1) {
   view->aspect = aspect;
   view->x0 = x0;
@@ -18,6 +21,24 @@ void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double
 void PixelToPlane(float u, float v, const PlaneView *view, Complex *out) {
   out->re = (u - 0.5) * view->span + view->centre_x;
   out->im = (v - 0.5) * view->aspect * view->span + view->centre_y;
+}
+
+void OutputPixelToUnit(float column, float row, float factor, float origin_x, float origin_y,
+                       const TiledImage *image, float *u, float *v) {
+  float gx = column * factor + origin_x + 0.5f, gy = row * factor + origin_y + 0.5f;
+  *u = (2.0f * gx + 1.0f) * (0.5f / (float)image->baseWidth);
+  *v = (2.0f * gy + 1.0f) * (0.5f / (float)image->baseHeight);
+}
+
+void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x,
+                             float origin_y, const TiledImage *image, float *u, float *v) {
+  OutputPixelToUnit(column + 0.5f, row + 0.5f, factor, origin_x, origin_y, image, u, v);
+}
+
+void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect) {
+  *width = (float)(globals->filterRect.right - globals->filterRect.left);
+  *height = (float)(globals->filterRect.bottom - globals->filterRect.top);
+  *aspect = *height / *width;
 }
 
 void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height) {

@@ -7,6 +7,9 @@
 
 #include "projections/complex.h"
 
+struct SessionGlobals;
+struct TiledImage;
+
 /* The window of the output plane that the output picture shows. */
 struct PlaneView {
   double aspect;   /* output height / width */
@@ -22,7 +25,17 @@ struct PlaneView {
 void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1);
 /* Plane y grows with v, that is downwards in the picture. */
 void PixelToPlane(float u, float v, const PlaneView *view, Complex *out);
+/* The unit position of pixel corner (column, row) of a render target whose
+   pixels are factor output pixels apart from the origin, in the image the
+   caller passes (width and height of its base level). */
+void OutputPixelToUnit(float column, float row, float factor, float origin_x, float origin_y,
+                       const TiledImage *image, float *u, float *v);
+void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x,
+                             float origin_y, const TiledImage *image, float *u, float *v);
 void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height);
+
+/* Width, height and height / width of the image rectangle. */
+void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect);
 
 /* Removes at most one period from a coordinate difference above 0.5 or below
    -0.5 when enabled; the One form only when mode is 1. */

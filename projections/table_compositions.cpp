@@ -5,7 +5,7 @@
    fish (141, 142). */
 #include <cmath>
 
-#include "projections/input_projection_standin.h"
+#include "projections/input_projection.h"
 #include "projections/output_point.h"
 #include "projections/stereographic.h"
 #include "projections/table_maps.h"

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "polyhedra/face_lookup_state.h"
+#include "projections/lazy_tables.h"
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
 #include "projections/view_rotation.h"
@@ -76,8 +77,10 @@ struct RenderLayer {
   uint8_t indicatrix;
   uint8_t discCaps;
   ViewRotation rotation;
-  float *lazyTableA; /* shared by the MeridianArcTable and the RobinsonInverseTable */
-  float *lazyTableB; /* the MollweideThetaTable */
+  /* lazy table A: the storage shared by the RobinsonInverseTable and the
+     MeridianArcTable; lazy table B: the MollweideThetaTable */
+  RobinsonInverseTable *lazyTableA;
+  MollweideThetaTable *lazyTableB;
   TiledImage *conformalSlot;
   Vec3f indicatrixDots[kMaxIndicatrixDots];
   int32_t indicatrixCount;

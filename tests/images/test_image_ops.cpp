@@ -7,15 +7,10 @@
 #include "images/image_ops.h"
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 #include "platform/cpu.h"
 
 namespace {
-
-struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-};
 
 void FillTransparent(TiledImage* im) {
   const float clear[4] = {0, 0, 0, 0};

@@ -7,14 +7,9 @@
 #include "images/filtered_lookup.h"
 #include "images/kernel_tables.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 
 namespace {
-
-struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-};
 
 long double SincProduct(long double x) {
   if (x <= -2 || x >= 2) return 0;

@@ -11,14 +11,9 @@
 #include "images/filtered_lookup.h"
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 
 namespace {
-
-struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-};
 
 const int64_t kWeights[6][6] = {
     {0, 1, 4, 4, 1, 0},       {1, 16, 64, 64, 16, 1}, {4, 64, 256, 256, 64, 4},

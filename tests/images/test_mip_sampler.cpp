@@ -11,14 +11,9 @@
 #include "images/mip_pyramid.h"
 #include "images/mip_sampler.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 
 namespace {
-
-struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-};
 
 void BuildAllLevels(TiledImage* im) {
   for (int32_t l = 0; l < im->lastLevel; l++)

@@ -7,14 +7,9 @@
 
 #include "frame/int_rect.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 
 namespace {
-
-struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-};
 
 std::vector<int32_t> LevelWidths(int32_t w, int32_t h) {
   std::vector<int32_t> out;

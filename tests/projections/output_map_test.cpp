@@ -7,6 +7,7 @@
 
 #include "polyhedra/net_model_standin.h"
 #include "projections/output_map.h"
+#include "projections/output_map_deps.h"
 #include "tests/projections/output_test_util.h"
 
 static void ExpectDir(Vec3f d, double x, double y, double z, double tol = 2e-6) {
@@ -184,4 +185,35 @@ TEST(OutputMapDriver, NoNanReachesTheSample) {
   EXPECT_FALSE(std::isnan(s.sourceU));
   EXPECT_FALSE(std::isnan(s.sourceV));
   if (s.code != kSampleOutside) ExpectDir(s.direction, 0, -1, 0, 1e-3);
+}
+
+TEST(OutputMapDriver, BrickPreviewQuarters) {
+  auto t = MakeTestLayer(45, 1.0f);
+  struct Case {
+    double u, v;
+    int32_t view;
+    double x, y;
+  } cases[] = {
+      {0.25, 0.25, 0, 0.0, 0.0},  {0.75, 0.25, 1, 0.0, 0.0}, {0.25, 0.75, 2, 0.0, 0.0},
+      {0.75, 0.75, 3, 0.0, 0.0},  {0.0, 0.0, 0, -1.0, -1.0}, {1.0, 1.0, 3, 1.0, 1.0},
+  };
+  for (const Case &c : cases) {
+    BrickRay r = BrickPreviewRay((float)c.u, (float)c.v, &t->layer);
+    EXPECT_EQ(r.view, c.view) << c.u << " " << c.v;
+    EXPECT_NEAR(r.x, c.x, 1e-6);
+    EXPECT_NEAR(r.y, c.y, 1e-6);
+  }
+  t->layer.specialKind = 1; /* the preview fills the sample itself */
+  EXPECT_EQ(MapAt(t.get(), 0.25, 0.25).code, kSampleOutside);
+}
+
+TEST(OutputMapDriver, ShiftLensMovesTheHorizon) {
+  auto t = MakeTestLayer(60, 0.5f, 90.0f);
+  t->layer.lensShift = std::tan(30.0f * 3.14159265f / 180.0f);
+  /* F = 2: the centre looks up by atan(F L) */
+  PixelSample s = MapAt(t.get(), 0.5, 0.5);
+  EXPECT_NEAR(s.direction.y / s.direction.z, 2.0 * t->layer.lensShift, 1e-5);
+  /* the row b = L is level */
+  s = MapAt(t.get(), 0.5, 0.5 + t->layer.lensShift);
+  EXPECT_NEAR(s.direction.y, 0.0, 1e-6);
 }

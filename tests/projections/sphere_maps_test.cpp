@@ -4,6 +4,10 @@
 #include <cmath>
 #include <random>
 
+#include <memory>
+
+#include "frame/session_globals.h"
+#include "images/tiled_image.h"
 #include "projections/plane_view.h"
 #include "projections/stereographic.h"
 #include "projections/view_rotation.h"
@@ -202,6 +206,28 @@ TEST(PlaneViewTest, WindowAndPixels) {
   PixelCentreToUnit(0, 3, &u, &w, 4, 4);
   EXPECT_FLOAT_EQ(u, 0.125f);
   EXPECT_FLOAT_EQ(w, 0.875f);
+}
+
+TEST(PlaneViewTest, OutputPixelsAndImageAspect) {
+  TiledImage image{};
+  image.baseWidth = 100;
+  image.baseHeight = 50;
+  float u, v;
+  // Grid cell (0, 0) is the lower-right corner of pixel (0, 0).
+  OutputPixelToUnit(0, 0, 1, 0, 0, &image, &u, &v);
+  EXPECT_FLOAT_EQ(u, 0.01f);  // one pixel in
+  EXPECT_FLOAT_EQ(v, 0.02f);
+  // A preview at factor 4 from origin (20, 10): pixel centre (2, 1).
+  OutputPixelCentreToUnit(2, 1, 4, 20, 10, &image, &u, &v);
+  EXPECT_FLOAT_EQ(u, (2 * (2.5f * 4 + 20.5f) + 1) * 0.005f);
+  EXPECT_FLOAT_EQ(v, (2 * (1.5f * 4 + 10.5f) + 1) * 0.01f);
+  auto globals = std::make_unique<SessionGlobals>();
+  globals->filterRect = IntRect{10, 20, 310, 420};
+  float w, h, a;
+  ImageAspect(globals.get(), &w, &h, &a);
+  EXPECT_EQ(w, 400.0f);
+  EXPECT_EQ(h, 300.0f);
+  EXPECT_FLOAT_EQ(a, 0.75f);
 }
 
 TEST(PlaneViewTest, CoordinateWrap) {

@@ -2,6 +2,7 @@
 // ImageMagick's compose operators for the modes that have a standard
 // counterpart, HSL against Python's colorsys, and the colour cubes' anchors.
 #include "render/glue.h"
+#include "tests/platform/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,19 +25,6 @@ Rgba Glue(int mode, Rgba s, Rgba b)
 }
 
 Rgba Grey(float v, float a = 1) { return Rgba{{v, v, v, a}}; }
-
-std::string FreshDir()
-{
-    const char* root = getenv("PANOREL_TEST_TEMP_ROOT");
-    std::string base = root && *root ? root : "/tmp";
-    mkdir(base.c_str(), 0777);
-    std::string tmpl = base + "/glue-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data())) return "";
-    setenv("PANOREL_TEMP", buf.data(), 1);
-    return buf.data();
-}
 
 bool WritePpm(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb)
 {
@@ -216,8 +203,7 @@ TEST(GlueModes, InRangeResultsStayInRange)
 TEST(GlueModes, AgreeWithImageMagickCompose)
 {
     if (!HaveTool("/usr/bin/composite")) GTEST_SKIP() << "ImageMagick composite is absent";
-    std::string dir = FreshDir();
-    ASSERT_FALSE(dir.empty());
+    std::string dir = FreshTempFolder();
     std::vector<int> levels;
     for (int v = 0; v <= 255; v += 15) levels.push_back(v);
     for (int v : {1, 7, 64, 127, 128, 129, 191, 250, 254}) levels.push_back(v);

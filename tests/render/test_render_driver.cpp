@@ -96,7 +96,7 @@ struct DriverFixture {
     settings->renderTarget = 1;
     ResetTiledImage(&globals->sourceImage);
     globals->filterRect = IntRect{0, 0, height, width};
-    globals->previewRect = IntRect{0, 0, height / 2, width / 2};
+    globals->previewBounds = IntRect{0, 0, height / 2, width / 2};
     gFilterRecord = &record;
     gSettings = settings.get();
     gGlobals = globals.get();
@@ -116,7 +116,6 @@ struct DriverFixture {
 
 TEST(RenderDriverThreaded, PreviewRendersLoadTheSourceOnceAndPutStateBack) {
   DriverFixture f(600, 300);
-  SetRenderRect(IntRect{1, 2, 3, 4});
   f.settings->latitude = 33.0f;
   RenderToTarget(RenderTargetPreview);
   EXPECT_EQ(f.settings->sourceLoaded, 1);
@@ -124,9 +123,12 @@ TEST(RenderDriverThreaded, PreviewRendersLoadTheSourceOnceAndPutStateBack) {
   EXPECT_EQ(gAdvanceCalls, 4);
   RenderToTarget(RenderTargetPreview);
   EXPECT_EQ(gAdvanceCalls, 6);  // the source is loaded once per run
-  IntRect r = GetRenderRect();
-  EXPECT_EQ(r.top, 1);
-  EXPECT_EQ(r.right, 4);
+  // The preview's region is in force again.
+  IntRect r = GetRenderRect(), p = f.globals->previewRect;
+  EXPECT_EQ(r.bottom - r.top, 150);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.top, p.top);
+  EXPECT_EQ(r.left, p.left);
   EXPECT_EQ(f.settings->renderTarget, 1);
   EXPECT_EQ(f.settings->currentPass, -1);
   EXPECT_EQ(f.settings->latitude, 33.0f);

@@ -72,26 +72,12 @@ std::vector<Footprint> MakeFootprints(int32_t w, int32_t h, size_t n) {
   return out;
 }
 
-// Argument: pixel type code.
-void BM_SampleAnisotropic(benchmark::State& state) {
-  TiledImage* im = MakeSource((PixelType)state.range(0), 2048, 1024);
-  BuildImagePyramid(im);
-  im->uvEdgeMode = UvEdgePoles;
-  std::vector<Footprint> fp = MakeFootprints(2048, 1024, 1 << 16);
-  size_t i = 0;
-  float out[4];
-  SampleLevelSlot slot = {0, 0};
-  for (auto _ : state) {
-    const Footprint& f = fp[i++ & (fp.size() - 1)];
-    SampleAnisotropic(f.dux, f.dvx, f.duy, f.dvy, f.u, f.v, 0, im, out, 0.0f, &slot);
-    benchmark::DoNotOptimize(out);
-  }
-  state.counters["Msamples/s"] = benchmark::Counter((double)state.iterations() / 1e6, benchmark::Counter::kIsRate);
-  DestroyTiledImage(&im);
-}
-BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(9);
+using Sampler = void (*)(float, float, float, float, float, float, int32_t, const TiledImage*, float*,
+                        float, SampleLevelSlot*);
 
-void BM_SampleIsotropic(benchmark::State& state) {
+// One thread taking samples of random elliptical footprints from a 2048 x
+// 1024 source. Argument: pixel type code.
+void RunSampler(benchmark::State& state, Sampler sample) {
   TiledImage* im = MakeSource((PixelType)state.range(0), 2048, 1024);
   BuildImagePyramid(im);
   im->uvEdgeMode = UvEdgePoles;
@@ -101,12 +87,16 @@ void BM_SampleIsotropic(benchmark::State& state) {
   SampleLevelSlot slot = {0, 0};
   for (auto _ : state) {
     const Footprint& f = fp[i++ & (fp.size() - 1)];
-    SampleIsotropic(f.dux, f.dvx, f.duy, f.dvy, f.u, f.v, 0, im, out, 0.0f, &slot);
+    sample(f.dux, f.dvx, f.duy, f.dvy, f.u, f.v, 0, im, out, 0.0f, &slot);
     benchmark::DoNotOptimize(out);
   }
   state.counters["Msamples/s"] = benchmark::Counter((double)state.iterations() / 1e6, benchmark::Counter::kIsRate);
   DestroyTiledImage(&im);
 }
+
+void BM_SampleAnisotropic(benchmark::State& state) { RunSampler(state, SampleAnisotropic); }
+void BM_SampleIsotropic(benchmark::State& state) { RunSampler(state, SampleIsotropic); }
+BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(9);
 BENCHMARK(BM_SampleIsotropic)->ArgName("type")->Arg(3)->Arg(9);
 
 bool EmptyJob(RenderJob*) { return true; }
@@ -128,4 +118,4 @@ BENCHMARK(BM_PoolCostPerJob)->ArgName("cpus")->Arg(1)->Arg(0)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -1,0 +1,45 @@
+/* host_image.h: the image a host run works on, and reading and writing it.
+ *
+ * Pixels are interleaved, rows packed, one sample per channel at the host's depth:
+ * 8-bit bytes, 16-bit words 0..32768 (the host's 16-bit range) or 32-bit floats.
+ * Grey and RGB images may carry alpha as their last channel (the transparency plane);
+ * any other channel count is a multichannel image. Files are read and written with
+ * OpenImageIO (JPEG, PNG, TIFF, OpenEXR, Radiance HDR and whatever else it knows).
+ */
+#ifndef PANOREL_HOST_HOST_IMAGE_H
+#define PANOREL_HOST_HOST_IMAGE_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct HostImage {
+    int32_t width = 0, height = 0;
+    int32_t channels = 0;        /* samples per pixel, alpha included */
+    int32_t colorChannels = 0;   /* 1 grey, 3 RGB, or = channels when multichannel */
+    bool hasAlpha = false;
+    bool multichannel = false;
+    int32_t depth = 8;           /* 8, 16 or 32 */
+    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> iccProfile;
+
+    int32_t BytesPerSample() const { return depth / 8; }
+    int64_t RowBytes() const { return (int64_t)width * channels * BytesPerSample(); }
+    unsigned char *Pixel(int32_t x, int32_t y)
+    {
+        return pixels.data() + y * RowBytes() + (int64_t)x * channels * BytesPerSample();
+    }
+};
+
+/* Sets the layout fields from channels and depth and sizes the pixels (zeroed). */
+bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t channels,
+                    bool alphaLast, int32_t depth);
+
+bool ReadHostImage(const std::string &path, HostImage *image, std::string *error);
+/* Writes to path exactly (the caller picks a temporary name); the format follows the
+ * extension of formatPath. */
+bool WriteHostImage(const std::string &path, const std::string &formatPath,
+                    const HostImage &image, std::string *error);
+
+#endif

@@ -1,0 +1,424 @@
+/* main.cpp: `panorel`, the command-line host of the Panorel 2 plug-in.
+ *
+ *   panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]
+ *                 [--dialog] [--selection X,Y,W,H] [--threads N] [--quiet]
+ *   panorel list inputs|outputs|glues|parameters
+ *   panorel info
+ *   panorel about
+ *
+ * Exit codes: 0 done, 1 refused or cancelled, 2 usage, 3 plug-in or I/O failure.
+ */
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <OpenImageIO/imageio.h>
+
+#include "host/descriptor_json.h"
+#include "host/host_session.h"
+#include "host/terminology.h"
+
+namespace {
+
+enum { kExitOk = 0, kExitRefused = 1, kExitUsage = 2, kExitFailure = 3 };
+
+const char *kUsage =
+    "usage:\n"
+    "  panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]\n"
+    "                [--dialog] [--selection X,Y,W,H] [--threads N] [--quiet]\n"
+    "  panorel list inputs|outputs|glues|parameters\n"
+    "  panorel info\n"
+    "  panorel about\n"
+    "The plug-in is $PANOREL_PLUGIN, or panorel2.so beside or above this program.\n";
+
+volatile sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+int Usage(const std::string &message)
+{
+    fprintf(stderr, "panorel: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+int Failure(const std::string &message)
+{
+    fprintf(stderr, "panorel: %s\n", message.c_str());
+    return kExitFailure;
+}
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = 0;
+    std::string text = path;
+    size_t slash = text.rfind('/');
+    return slash == std::string::npos ? "." : text.substr(0, slash);
+}
+
+std::string PluginPath()
+{
+    const char *own = getenv("PANOREL_PLUGIN");
+    if (own != nullptr && own[0] != 0)
+        return own;
+    std::string folder = ProgramFolder();
+    for (const char *candidate : {"/../panorel2.so", "/panorel2.so"})
+        if (access((folder + candidate).c_str(), R_OK) == 0)
+            return folder + candidate;
+    return folder + "/../panorel2.so";
+}
+
+bool Load(PluginModule *module, int *exitCode)
+{
+    std::string error;
+    if (!LoadPlugin(PluginPath(), module, &error)) {
+        *exitCode = Failure(error);
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextFile(const std::string &path, std::string *text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return !in.bad();
+}
+
+/* A name beside target for writing first and renaming after. */
+std::string TemporaryBeside(const std::string &target)
+{
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + ".panorel-" + std::to_string(getpid()) + "-" + name;
+}
+
+bool WriteTextFile(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return !out.fail();
+}
+
+struct ProgressState {
+    bool show = false;
+    int lastPercent = -1;
+};
+
+void ShowProgress(void *context, int32_t done, int32_t total)
+{
+    ProgressState *state = static_cast<ProgressState *>(context);
+    if (!state->show || total <= 0)
+        return;
+    int percent = (int)(100.0 * std::min(std::max(done, 0), total) / total);
+    if (percent == state->lastPercent)
+        return;
+    state->lastPercent = percent;
+    char bar[41];
+    int filled = percent * 40 / 100;
+    for (int i = 0; i < 40; i++)
+        bar[i] = i < filled ? '#' : '.';
+    bar[40] = 0;
+    fprintf(stderr, "\r[%s] %3d%%", bar, percent);
+    fflush(stderr);
+}
+
+bool AbortRequested(void *) { return interrupted != 0; }
+
+void PrintAlert(void *, const char *, const char *text) { fprintf(stderr, "%s\n", text); }
+
+bool ParseSelection(const std::string &text, HostRect32 *rect)
+{
+    long long v[4];
+    char tail;
+    if (sscanf(text.c_str(), "%lld,%lld,%lld,%lld%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4)
+        return false;
+    for (long long x : v)
+        if (x < 0 || x > INT32_MAX / 2)
+            return false;
+    if (v[2] <= 0 || v[3] <= 0)
+        return false;
+    *rect = HostRect32{(int32_t)v[1], (int32_t)v[0], (int32_t)(v[1] + v[3]), (int32_t)(v[0] + v[2])};
+    return true;
+}
+
+int Apply(const std::vector<std::string> &args)
+{
+    std::vector<std::string> positional, sets;
+    std::string play, record;
+    bool dialog = false, quiet = false, haveSelection = false;
+    HostRect32 selection = {0, 0, 0, 0};
+    for (size_t i = 0; i < args.size(); i++) {
+        const std::string &a = args[i];
+        auto value = [&](std::string *out) {
+            if (i + 1 >= args.size())
+                return false;
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--set") {
+            if (!value(&v))
+                return Usage("--set needs NAME=VALUE");
+            sets.push_back(v);
+        } else if (a == "--play") {
+            if (!value(&play) || play.empty())
+                return Usage("--play needs a file");
+        } else if (a == "--record") {
+            if (!value(&record) || record.empty())
+                return Usage("--record needs a file");
+        } else if (a == "--dialog") {
+            dialog = true;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else if (a == "--selection") {
+            if (!value(&v) || !ParseSelection(v, &selection))
+                return Usage("--selection needs X,Y,W,H (whole numbers, W and H above 0)");
+            haveSelection = true;
+        } else if (a == "--threads") {
+            char *end = nullptr;
+            long n = value(&v) ? strtol(v.c_str(), &end, 10) : 0;
+            if (end == nullptr || *end != 0 || n < 1 || n > 4096)
+                return Usage("--threads needs a number from 1 to 4096");
+            setenv("PANOREL_THREADS", v.c_str(), 1);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2)
+        return Usage("apply needs INPUT and OUTPUT");
+    const std::string &input = positional[0], &output = positional[1];
+    if (dialog)
+        return Usage("--dialog: the dialog is not available yet; run without it");
+    if (!OIIO::ImageOutput::create(output))
+        return Usage("cannot write images of the kind " + output + " names");
+
+    PluginModule module;
+    int code;
+    if (!Load(&module, &code))
+        return code;
+
+    HostOptions options;
+    if (!play.empty()) {
+        std::string text, error;
+        if (!ReadTextFile(play, &text))
+            return Failure("cannot read " + play);
+        if (!DescriptorFromJson(text, &options.descriptor, &error))
+            return Usage(play + ": " + error);
+        options.haveDescriptor = true;
+    }
+    if (!sets.empty()) {
+        if (!options.haveDescriptor) {
+            DescriptorItem version;
+            version.key = PR_FOURCC('V', 'e', 'r', 's');
+            version.type = kDescTypeInteger;
+            version.integer = 48;
+            options.descriptor.Put(version);
+        }
+        for (const std::string &s : sets) {
+            DescriptorItem item;
+            std::string error;
+            if (!ResolveSetting(module.aete, s, &item, &error))
+                return Usage(error);
+            options.descriptor.Put(item);
+        }
+        options.haveDescriptor = true;
+    }
+
+    HostImage image;
+    std::string error;
+    if (!ReadHostImage(input, &image, &error))
+        return Failure(error);
+    if (haveSelection) {
+        if (selection.right > image.width || selection.bottom > image.height)
+            return Usage("--selection reaches outside the " + std::to_string(image.width) + " x " +
+                         std::to_string(image.height) + " image");
+        options.haveSelection = true;
+        options.selection = selection;
+    }
+    ProgressState progress;
+    progress.show = !quiet && isatty(2);
+    options.playInfo = kPlayDialogDontDisplay;
+    options.abortQuery = AbortRequested;
+    options.progress = ShowProgress;
+    options.alert = PrintAlert;
+    options.context = &progress;
+
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    /* Test hook: an interrupt as if Ctrl-C came right before the run. */
+    if (getenv("PANOREL_TEST_INTERRUPT") != nullptr)
+        raise(SIGINT);
+
+    HostRun run;
+    if (!InitHostRun(&run, &module, &image, options, &error))
+        return Failure(error);
+    const char *stage = "";
+    int16_t result = RunFilter(&run, &stage);
+    if (progress.lastPercent >= 0)
+        fprintf(stderr, "\n");
+    Descriptor recorded;
+    bool haveRecorded = RunDescriptor(&run) != nullptr;
+    if (haveRecorded)
+        recorded = *RunDescriptor(&run);
+    DisposeHostRun(&run);
+
+    if (interrupted || result == kHostErrUserCanceled) {
+        fprintf(stderr, "panorel: cancelled\n");
+        return kExitRefused;
+    }
+    if (result == 1) /* refused: the alert has been shown */
+        return kExitRefused;
+    if (result != kHostNoErr)
+        return Failure(std::string("the plug-in failed in ") + stage + ": " + ResultName(result) + " (" +
+                       std::to_string(result) + ")");
+    if (!record.empty() && !haveRecorded)
+        return Failure("the plug-in recorded no descriptor");
+
+    std::string imageTemp = TemporaryBeside(output);
+    if (!WriteHostImage(imageTemp, output, image, &error)) {
+        unlink(imageTemp.c_str());
+        return Failure(error);
+    }
+    std::string recordTemp = record.empty() ? "" : TemporaryBeside(record);
+    if (!record.empty() && !WriteTextFile(recordTemp, DescriptorToJson(recorded))) {
+        unlink(imageTemp.c_str());
+        unlink(recordTemp.c_str());
+        return Failure("cannot write " + record);
+    }
+    if (rename(imageTemp.c_str(), output.c_str()) != 0) {
+        unlink(imageTemp.c_str());
+        if (!recordTemp.empty())
+            unlink(recordTemp.c_str());
+        return Failure("cannot write " + output + ": " + strerror(errno));
+    }
+    if (!recordTemp.empty() && rename(recordTemp.c_str(), record.c_str()) != 0) {
+        unlink(recordTemp.c_str());
+        return Failure("cannot write " + record + ": " + strerror(errno));
+    }
+    return kExitOk;
+}
+
+int List(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage("list needs one of inputs, outputs, glues, parameters");
+    const std::string &what = args[0];
+    uint32_t type = what == "inputs"    ? PR_FOURCC('Z', 'i', 't', 'y')
+                    : what == "outputs" ? PR_FOURCC('Z', 'o', 't', 'y')
+                    : what == "glues"   ? PR_FOURCC('G', 'L', 't', 'y')
+                                        : 0;
+    if (type == 0 && what != "parameters")
+        return Usage("list needs one of inputs, outputs, glues, parameters");
+    PluginModule module;
+    int code;
+    if (!Load(&module, &code))
+        return code;
+    if (what == "parameters") {
+        const std::vector<AeteParameter> *parameters = module.aete.Parameters();
+        if (parameters == nullptr)
+            return Failure("the terminology lists no parameters");
+        for (const AeteParameter &p : *parameters)
+            printf("%s\t%s\t%s\n", p.name.c_str(), FourCCText(p.key).c_str(), TermTypeName(p.type).c_str());
+        return kExitOk;
+    }
+    const AeteEnumeration *enumeration = module.aete.Enumeration(type);
+    if (enumeration == nullptr)
+        return Failure("the terminology has no enumeration " + FourCCText(type));
+    for (size_t i = 0; i < enumeration->entries.size(); i++)
+        printf("%zu\t%s\t%s\n", i + 1, FourCCText(enumeration->entries[i].code).c_str(),
+               enumeration->entries[i].name.c_str());
+    return kExitOk;
+}
+
+int Info()
+{
+    PluginModule module;
+    int code;
+    if (!Load(&module, &code))
+        return code;
+    const PiplInfo &p = module.pipl;
+    printf("plug-in:      %s\n", module.path.c_str());
+    printf("menu name:    %s\n", p.name.c_str());
+    printf("category:     %s\n", p.category.c_str());
+    printf("kind:         %s\n", FourCCText(p.kind).c_str());
+    printf("version:      %d.%d\n", p.interfaceVersion >> 16, p.interfaceVersion & 0xffff);
+    printf("entry point:  %s\n", p.entryPoint.c_str());
+    printf("terminology:  class %s, event %s, resource %d, scope \"%s\"\n", FourCCText(p.terminologyClass).c_str(),
+           FourCCText(p.terminologyEvent).c_str(), p.terminologyId, p.terminologyScope.c_str());
+    printf("modes:        0x%04X\n", p.modes);
+    printf("filter cases: %d\n", p.filterCaseCount);
+    for (const std::string &rule : p.enableRules)
+        printf("enabled when: %s\n", rule.c_str());
+    if (!module.aete.suites.empty() && !module.aete.suites[0].events.empty())
+        printf("description:  %s\n", module.aete.suites[0].events[0].description.c_str());
+    return kExitOk;
+}
+
+int About()
+{
+    PluginModule module;
+    int code;
+    if (!Load(&module, &code))
+        return code;
+    HostImage image;
+    ShapeHostImage(&image, 1, 1, 3, false, 8);
+    HostOptions options;
+    options.alert = PrintAlert;
+    HostRun run;
+    std::string error;
+    if (!InitHostRun(&run, &module, &image, options, &error))
+        return Failure(error);
+    int16_t result = RunAbout(&run);
+    if (!run.aboutText.empty())
+        printf("%s\n", run.aboutText.c_str());
+    DisposeHostRun(&run);
+    if (result != kHostNoErr)
+        return Failure("About failed: " + ResultName(result));
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage("no command");
+    std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "-h" || command == "--help" || command == "help") {
+        printf("%s", kUsage);
+        return kExitOk;
+    }
+    if (command == "apply")
+        return Apply(args);
+    if (command == "list")
+        return List(args);
+    if (command == "info" || command == "about") {
+        if (!args.empty())
+            return Usage(command + " takes no arguments");
+        return command == "info" ? Info() : About();
+    }
+    return Usage("unknown command " + command);
+}

@@ -1,0 +1,77 @@
+/* host_test_support.h: helpers shared by the host's tests: small images, running the
+ * panorel program, reading files. */
+#ifndef PANOREL_TESTS_HOST_HOST_TEST_SUPPORT_H
+#define PANOREL_TESTS_HOST_HOST_TEST_SUPPORT_H
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/host_image.h"
+#include "tests/platform/test_support.h"
+
+/* A width x height image whose samples count up from `seed`, spread over the range. */
+inline HostImage PatternImage(int32_t width, int32_t height, int32_t channels, bool alpha, int32_t depth,
+                              int32_t seed = 0)
+{
+    HostImage image;
+    ShapeHostImage(&image, width, height, channels, alpha, depth);
+    size_t samples = (size_t)width * height * channels;
+    for (size_t i = 0; i < samples; i++) {
+        int32_t v = (int32_t)((i * 37 + (size_t)seed * 11) % 256);
+        if (depth == 8)
+            image.pixels[i] = (unsigned char)v;
+        else if (depth == 16)
+            ((uint16_t *)image.pixels.data())[i] = (uint16_t)(v * 128);
+        else
+            ((float *)image.pixels.data())[i] = (float)v / 256.0f;
+    }
+    return image;
+}
+
+/* The sample value at index i as a double on 0..1. */
+inline double Sample(const HostImage &image, size_t i)
+{
+    if (image.depth == 8)
+        return image.pixels[i] / 255.0;
+    if (image.depth == 16)
+        return ((const uint16_t *)image.pixels.data())[i] / 32768.0;
+    return ((const float *)image.pixels.data())[i];
+}
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output; /* stdout and stderr together */
+};
+
+/* Runs a shell command line and collects its output and exit code. */
+inline CommandResult RunCommand(const std::string &command)
+{
+    CommandResult result;
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string ReadWholeFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline bool FileExists(const std::string &path) { return std::ifstream(path).good(); }
+
+#endif
