@@ -619,3 +619,46 @@ TEST(HostSession, AbortAnswersTrueAndStopsDelivery)
             EXPECT_EQ(image.Pixel(x, y)[0] == 255 - before.Pixel(x, y)[0], y < 3) << x << "," << y;
     DisposeHostRun(&run);
 }
+
+TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
+{
+    HostImage image = PatternImage(4, 3, 1, false, 8);
+    HostRun run;
+    std::string error;
+    ASSERT_TRUE(InitHostRun(&run, &Fixture(), &image, HostOptions(), &error));
+    ASSERT_EQ(CallSelector(&run, kFilterSelectorParameters), 0); // makes this the current run
+    FilterRecord &fr = run.record;
+    fr.inLoPlane = fr.inHiPlane = 0;
+    fr.outLoPlane = fr.outHiPlane = 0;
+    const HostRect32 none = {0, 0, 0, 0};
+    struct Case {
+        HostRect32 in;
+        int16_t padding, inHiPlane;
+        int32_t rate;
+        int16_t result;
+        std::vector<int> row0; /* first row of inData, or empty */
+    } cases[] = {
+        {{-1, -2, 0, 6}, -1, 0, 1, 0, {0, 0, 0, 37, 74, 111}},     // edges repeated
+        {{-1, -2, 0, 6}, 7, 0, 1, 0, {7, 7, 7, 7, 7, 7}},           // a padding value
+        {{0, 0, 1, 2}, -1, 0, 2 << 16, 0, {0, 74}},                 // every second pixel
+        {{0, 0, 1, 2}, -1, 1, 1, kHostErrParam, {}},                // planes outside the image
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, -1, 0, 1, kHostErrMemFull, {}},
+        {{0, 0, 100000, 100000}, -1, 0, 1, kHostErrMemFull, {}},
+    };
+    for (const Case &c : cases) {
+        run.big.inRect32 = c.in;
+        run.big.outRect32 = run.big.maskRect32 = none;
+        fr.inputPadding = c.padding;
+        fr.inHiPlane = c.inHiPlane;
+        fr.inputRate = c.rate;
+        EXPECT_EQ(fr.advanceState(), c.result) << c.in.top << "," << c.in.left;
+        if (c.row0.empty())
+            continue;
+        ASSERT_NE(fr.inData, nullptr);
+        std::vector<int> row0;
+        for (size_t x = 0; x < c.row0.size(); x++)
+            row0.push_back(((unsigned char *)fr.inData)[x]);
+        EXPECT_EQ(row0, c.row0);
+    }
+    DisposeHostRun(&run);
+}
