@@ -1,14 +1,16 @@
 // WorkStore: the heap block of one run, allocated at Start and freed at
-// Finish (or at the end of a refused or cancelled Start).  It is not
-// zero-filled: every field that matters is set by InitSession or its owner.
+// Finish (or at the end of a refused or cancelled Start).  It is cleared
+// when allocated; every field that matters is then set by InitSession or its
+// owner.
 #pragma once
+
 #include <cstdint>
 
 #include "export/export_records_standin.h"
 #include "frame/settings_record.h"
 #include "images/tiled_image.h"
 #include "polyhedra/net_model_standin.h"
-#include "projections/projection_tables_standin.h"
+#include "projections/lazy_tables.h"
 #include "ui/dialogs_standin.h"
 
 constexpr int32_t kWorkStoreReady = 123456;

@@ -96,13 +96,13 @@ void FillMask(const HostRun *run, const HostRect32 &rect, int32_t rate, std::vec
             int64_t sx = (int64_t)(rect.left + x) * rate;
             bool inImage = sx >= 0 && sy >= 0 && sx < run->image->width && sy < run->image->height;
             if (!inImage && padding != -1) {
-                (*buffer)[(size_t)(y * width + x)] = padding >= 0 && padding <= 255 ? (unsigned char)padding : 0;
+                (*buffer)[(size_t)((int64_t)y * width + x)] = padding >= 0 && padding <= 255 ? (unsigned char)padding : 0;
                 continue;
             }
             sx = std::clamp<int64_t>(sx, 0, run->image->width - 1);
             sy = std::clamp<int64_t>(sy, 0, run->image->height - 1);
             bool inside = sy >= s.top && sy < s.bottom && sx >= s.left && sx < s.right;
-            (*buffer)[(size_t)(y * width + x)] = inside ? 255 : 0;
+            (*buffer)[(size_t)((int64_t)y * width + x)] = inside ? 255 : 0;
         }
     }
 }
@@ -112,10 +112,13 @@ bool PlanesValid(const HostRun *run, int16_t lo, int16_t hi)
     return lo >= 0 && hi >= lo && hi < run->image->channels;
 }
 
+/* A request the host can deliver: row bytes within int32, the buffer within 4 GiB. */
 bool SizeAcceptable(const HostRect32 &r, int32_t planes, int32_t bps)
 {
-    int64_t bytes = (int64_t)(r.right - r.left) * (r.bottom - r.top) * planes * bps;
-    return (int64_t)(r.right - r.left) * planes * bps <= INT32_MAX && bytes <= ((int64_t)1 << 32);
+    int64_t width = (int64_t)r.right - r.left, height = (int64_t)r.bottom - r.top;
+    if (width > INT32_MAX || height > INT32_MAX)
+        return false;
+    return width * planes * bps <= INT32_MAX && width * height * planes * bps <= ((int64_t)1 << 32);
 }
 
 /* Writes the pending outData back into the image, inside the filter rectangle. */

@@ -4,15 +4,12 @@
 #pragma once
 #include <cstdint>
 
-enum ExportKind : int32_t {
-    SpherePlan = 0,
-    CubeMap = 1,
-    FaceImages = 2,
-    GalleryThumbnail = 3,
-    ObjTexture = 4,
-    ResultImage = 6,
-    FacesMap = 7,
-};
+// ExportKind values the keyword rules test.
+constexpr int32_t kExportSpherePlan = 0;
+constexpr int32_t kExportCubeMap = 1;
+constexpr int32_t kExportFaceImages = 2;
+constexpr int32_t kExportObjTexture = 4;
+constexpr int32_t kExportResultImage = 6;
 
 struct ExportDescriptor {
     int32_t channelKind;

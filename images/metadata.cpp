@@ -228,14 +228,14 @@ void AddExportKeywords(KeywordList* list, const ExportDescriptor* descriptor, in
             {"back", "180"},     {"right", "90"},    {"front", "0"},
         };
         switch (descriptor->exportKind) {
-        case SpherePlan: AddKeywords(list, plan); break;
-        case ObjTexture: AddKeywords(list, obj); break;
-        case CubeMap:
+        case kExportSpherePlan: AddKeywords(list, plan); break;
+        case kExportObjTexture: AddKeywords(list, obj); break;
+        case kExportCubeMap:
             AddKeywords(list, cube);
             if (descriptor->currentFace >= 1 && descriptor->currentFace <= 6)
                 AddKeywords(list, cubeFaces[descriptor->currentFace - 1]);
             break;
-        case FaceImages: AddKeywords(list, faces); break;
+        case kExportFaceImages: AddKeywords(list, faces); break;
         default: break;
         }
     }

@@ -13,11 +13,11 @@ void AddSettingsKeywords(KeywordList* list)
 {
     const SettingsRecord* s = gSettings;
     if (!s) return;
-    if (s->exportKind != CubeMap && s->exportKind != SpherePlan) {
+    if (s->exportKind != kExportCubeMap && s->exportKind != kExportSpherePlan) {
         AddKeyword(list, OutputModeName(s->outputMode));
         AddKeyword(list, OutputModeSubtitle(s->outputMode));
     }
-    if (s->exportKind == SpherePlan) AddKeyword(list, s->brickPlates ? "plates" : "bricks");
+    if (s->exportKind == kExportSpherePlan) AddKeyword(list, s->brickPlates ? "plates" : "bricks");
     if (s->grid > 1) {
         AddKeyword(list, "grid");
         AddKeyword(list, "graticule");

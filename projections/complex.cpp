@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "projections/invsqrt_standin.h"
+#include "frame/numeric.h"
 
 Complex ComplexMake(double re, double im) { return Complex{re, im}; }
 void Set2(Complex *z, double re, double im) { z->re = re; z->im = im; }

@@ -8,7 +8,7 @@
 
 #include "projections/angles.h"
 #include "projections/input_internal.h"
-#include "projections/invsqrt_standin.h"
+#include "frame/numeric.h"
 
 void SetOutside(InputResult *r) {
   r->outside = 1;
@@ -135,20 +135,33 @@ static void MapSoccerInput(const InputPoint *p, const NetModel *net, FaceLookupS
   res->v = 0.0f;
 }
 
+/* Whether a projection reads the equirectangular position of the
+   direction (U, V and what derives from them); the others skip its arc
+   tangent and arc cosine. */
+static bool UsesEquirect(int32_t projection) {
+  static const unsigned char uses[33] = {
+      1,                             /* unknown ids */
+      1, 0, 0, 0, 1, 0, 1, 0, 0, 0,  /* 1..10 */
+      0, 1, 1, 1, 0, 1, 1, 0, 1, 1,  /* 11..20 */
+      0, 1, 1, 1, 1, 0, 0, 0, 0, 1,  /* 21..30 */
+      1, 1,                          /* 31, 32 */
+  };
+  return projection < 1 || projection > 32 || uses[projection] != 0;
+}
+
 void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f d, float *u,
                           float *v, uint8_t *outside, MollweideThetaTable *mollweide,
                           int32_t *source_image, int32_t *region, float *alpha_factor,
                           const NetModel *soccer_net, FaceLookupState *lookup) {
   InputResult res{0.0f, 0.0f, 0, -1, 2, 1.0f, false};
-  InputPoint p;
-  p.d = d;
-  DirToEquirectF(d, &p.U, &p.V);
-  p.ue = 1.0f - p.U;
-  p.ve = p.V;
-  p.lambda = (p.U - 0.5f) * 2.0f * kPiF;
-  p.phi = (p.V - 0.5f) * kPiF;
-  p.aspect = aspect;
-  p.mollweide = mollweide;
+  InputPoint p{d, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, aspect, mollweide};
+  if (UsesEquirect(projection)) {
+    DirToEquirectF(d, &p.U, &p.V);
+    p.ue = 1.0f - p.U;
+    p.ve = p.V;
+    p.lambda = (p.U - 0.5f) * 2.0f * kPiF;
+    p.phi = (p.V - 0.5f) * kPiF;
+  }
 
   if (IsSoccerInput(projection)) {
     MapSoccerInput(&p, soccer_net, lookup, &res);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "projections/invsqrt_standin.h"
+#include "frame/numeric.h"
 
 Vec3 Vec3Make(double x, double y, double z) { return Vec3{x, y, z}; }
 void Vec3Set(Vec3 *v, double x, double y, double z) { *v = Vec3{x, y, z}; }

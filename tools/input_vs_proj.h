@@ -71,6 +71,9 @@ inline const std::vector<Case> &Cases() {
       {kInputRobinson, "Robinson", "+proj=robin", 0, 0, 90, 180, 1e-3},
       {kInputGores12, "gores: 12", nullptr, 2 * kPi, kPi, 89, 180, 5e-5},
       {kInputGores6, "gores: 6", nullptr, 2 * kPi, kPi, 89, 180, 5e-5},
+      {kInputOneCubeFace, "one cube face", "+proj=gnom", 2.0, 2.0, 90, 44, 2e-6},
+      {kInputSpinner360, "spinner 360", "+proj=cc", 2 * kPi, 2.0 / 1.430781245109842, 34, 180,
+       2e-6},
       /* Not the textbook construction: latitude is spaced evenly by angle
          along each meridian arc rather than by the parallels' arcs, which
          moves mid-latitude points by up to 3.2e-3 (measured). */

@@ -67,6 +67,7 @@ static const ProjCase kProjCases[] = {
     {138, "equal-area cylinder", "+proj=cea", 2 * M_PI, 2, kPlaneRaw, 0.5, 90, 179.9, 89.9, 1e-9, 4e-5},
     {17, "cylindrical", "+proj=cc", M_PI, 4, kPlaneP, 0.5, 90, 179.9, 80, 1e-7, 3e-6},
     {14, "rectilinear", "+proj=gnom", 4, 2, kPlaneRaw, 0.5, 90, 60, 60, 1e-12, 3e-6},
+    {14, "rectilinear portrait", "+proj=gnom", 2, 4, kPlaneRaw, 2.0, 90, 60, 60, 1e-12, 3e-6},
     {69, "Lagrange", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
     {80, "Robinson", "+proj=robin", 0.8487 * M_PI, 2 * 1.3523, kPlaneXY, 0.5, 90, 179.9, 89.9, 7e-3, 7e-3},
     {89, "Lagrange plus", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},

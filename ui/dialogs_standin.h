@@ -15,5 +15,7 @@ struct ControlEnableFlags {
 };
 
 bool RunMainDialog(SessionGlobals *globals);
+// What the stand-in dialog answers (OK unless a test says otherwise).
+extern bool gMainDialogStandinAnswer;
 void ShowAboutBox();
 void ReleaseControlImageLists();

@@ -566,3 +566,99 @@ TEST(HostProgram, ListInfoAndAbout)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "Fixture about text\n");
 }
+
+TEST(HostProgram, IccProfileIsHandedOverAndKept)
+{
+    std::string folder = FreshTempFolder();
+    // A minimal, well-formed profile: the 128-byte header and an empty tag table.
+    std::vector<unsigned char> profile(132, 0);
+    profile[3] = 132;
+    memcpy(&profile[12], "mntrRGB XYZ ", 12);
+    memcpy(&profile[36], "acsp", 4);
+    HostImage image = PatternImage(6, 4, 3, false, 16);
+    image.iccProfile = profile;
+    std::string error, in = folder + "/in.tif", out = folder + "/out.tif";
+    ASSERT_TRUE(WriteHostImage(in, in, image, &error)) << error;
+    HostImage read;
+    ASSERT_TRUE(ReadHostImage(in, &read, &error)) << error;
+    EXPECT_EQ(read.iccProfile, profile);
+    HostRun run;
+    ASSERT_TRUE(InitHostRun(&run, &Fixture(), &read, HostOptions(), &error));
+    ASSERT_EQ(run.record.iCCprofileSize, 132);
+    EXPECT_EQ(memcmp(run.record.iCCprofileData, profile.data(), 132), 0);
+    EXPECT_EQ(run.record.canUseICCProfiles, 1);
+    DisposeHostRun(&run);
+
+    CommandResult r = RunCommand(Panorel("apply " + in + " " + out));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    CommandResult exif = RunCommand("exiftool -q -q -b -ICC_Profile " + out);
+    if (exif.exitCode != 0)
+        GTEST_SKIP() << "exiftool is not available";
+    EXPECT_EQ(exif.output, std::string(profile.begin(), profile.end()));
+}
+
+namespace {
+bool AbortAfterFirstBand(void *context) { return ++*static_cast<int *>(context) > 1; }
+} // namespace
+
+TEST(HostSession, AbortAnswersTrueAndStopsDelivery)
+{
+    HostImage image = PatternImage(5, 9, 3, false, 8);
+    HostImage before = image;
+    int polls = 0;
+    HostOptions options;
+    options.abortQuery = AbortAfterFirstBand;
+    options.context = &polls;
+    HostRun run;
+    // The fixture polls abortProc after its first band: true from then on, so the run
+    // is cancelled; the band it had finished is still committed when Start returns.
+    EXPECT_EQ(RunFixture(&image, options, &run), kHostErrUserCanceled);
+    EXPECT_EQ(run.advanceCalls, 1);
+    for (int32_t y = 0; y < 9; y++)
+        for (int32_t x = 0; x < 5; x++)
+            EXPECT_EQ(image.Pixel(x, y)[0] == 255 - before.Pixel(x, y)[0], y < 3) << x << "," << y;
+    DisposeHostRun(&run);
+}
+
+TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
+{
+    HostImage image = PatternImage(4, 3, 1, false, 8);
+    HostRun run;
+    std::string error;
+    ASSERT_TRUE(InitHostRun(&run, &Fixture(), &image, HostOptions(), &error));
+    ASSERT_EQ(CallSelector(&run, kFilterSelectorParameters), 0); // makes this the current run
+    FilterRecord &fr = run.record;
+    fr.inLoPlane = fr.inHiPlane = 0;
+    fr.outLoPlane = fr.outHiPlane = 0;
+    const HostRect32 none = {0, 0, 0, 0};
+    struct Case {
+        HostRect32 in;
+        int16_t padding, inHiPlane;
+        int32_t rate;
+        int16_t result;
+        std::vector<int> row0; /* first row of inData, or empty */
+    } cases[] = {
+        {{-1, -2, 0, 6}, -1, 0, 1, 0, {0, 0, 0, 37, 74, 111}},     // edges repeated
+        {{-1, -2, 0, 6}, 7, 0, 1, 0, {7, 7, 7, 7, 7, 7}},           // a padding value
+        {{0, 0, 1, 2}, -1, 0, 2 << 16, 0, {0, 74}},                 // every second pixel
+        {{0, 0, 1, 2}, -1, 1, 1, kHostErrParam, {}},                // planes outside the image
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, -1, 0, 1, kHostErrMemFull, {}},
+        {{0, 0, 100000, 100000}, -1, 0, 1, kHostErrMemFull, {}},
+    };
+    for (const Case &c : cases) {
+        run.big.inRect32 = c.in;
+        run.big.outRect32 = run.big.maskRect32 = none;
+        fr.inputPadding = c.padding;
+        fr.inHiPlane = c.inHiPlane;
+        fr.inputRate = c.rate;
+        EXPECT_EQ(fr.advanceState(), c.result) << c.in.top << "," << c.in.left;
+        if (c.row0.empty())
+            continue;
+        ASSERT_NE(fr.inData, nullptr);
+        std::vector<int> row0;
+        for (size_t x = 0; x < c.row0.size(); x++)
+            row0.push_back(((unsigned char *)fr.inData)[x]);
+        EXPECT_EQ(row0, c.row0);
+    }
+    DisposeHostRun(&run);
+}

@@ -1,6 +1,7 @@
 /* Tests of the host with the real plug-in, panorel2.so: its exports and resources, all
  * six selectors on small images, the refusals, and the panorel program's main jobs.
- * They skip while the plug-in is not built. */
+ * They skip while the plug-in is not built. The in-process runs start the plug-in's
+ * render threads, so their suite name says "Threaded". */
 #include <string.h>
 
 #include <string>
@@ -111,7 +112,7 @@ struct DriveCase {
 
 } // namespace
 
-TEST(PluginSession, AllSixSelectorsOnSmallImages)
+TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
 {
     REQUIRE_PLUGIN();
     FreshTempFolder();
@@ -162,7 +163,7 @@ TEST(PluginSession, AllSixSelectorsOnSmallImages)
     EXPECT_EQ(LiveDescriptorWriters(), 0);
 }
 
-TEST(PluginSession, BothRefusals)
+TEST(ThreadedPluginSession, BothRefusals)
 {
     REQUIRE_PLUGIN();
     FreshTempFolder();

@@ -165,18 +165,18 @@ TEST(MetadataKeywords, ExportKeywords)
         int32_t kind;
         std::vector<std::string> want;
     };
-    ExportDescriptor base{4, 1, 100, 100, 1, ResultImage, -1, 1, -1};
+    ExportDescriptor base{4, 1, 100, 100, 1, kExportResultImage, -1, 1, -1};
     ExportDescriptor cube = base;
-    cube.exportKind = CubeMap;
+    cube.exportKind = kExportCubeMap;
     cube.currentFace = 3;
     ExportDescriptor hdr = base;
     hdr.bytesPerChannel = 4;
     ExportDescriptor obj = base;
-    obj.exportKind = ObjTexture;
+    obj.exportKind = kExportObjTexture;
     ExportDescriptor plan = base;
-    plan.exportKind = SpherePlan;
+    plan.exportKind = kExportSpherePlan;
     ExportDescriptor faces = base;
-    faces.exportKind = FaceImages;
+    faces.exportKind = kExportFaceImages;
     ExportDescriptor front = cube;
     front.currentFace = 6;
     const Case cases[] = {

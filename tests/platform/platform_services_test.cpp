@@ -181,6 +181,7 @@ TEST(TempFolder, ChosenFromEnvironmentCreatedPrivate)
 
     // Without it: $XDG_CACHE_HOME/panorel2, then $HOME/.cache/panorel2.
     std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    std::string savedCache = getenv("XDG_CACHE_HOME") ? getenv("XDG_CACHE_HOME") : "";
     unsetenv("PANOREL_TEMP");
     setenv("XDG_CACHE_HOME", (base + "/xdg").c_str(), 1);
     ASSERT_TRUE(PlatformTempFolder(out, sizeof out));
@@ -200,10 +201,12 @@ TEST(TempFolder, ChosenFromEnvironmentCreatedPrivate)
     EXPECT_STREQ(out, "");
     setenv("PANOREL_TEMP", ("/tmp/" + std::string(255, 'x')).c_str(), 1);
     EXPECT_FALSE(PlatformTempFolder(out, sizeof out));
-    if (savedHome.empty())
-        unsetenv("HOME");
-    else
-        setenv("HOME", savedHome.c_str(), 1);
+    for (const auto &saved : {std::make_pair("HOME", savedHome), std::make_pair("XDG_CACHE_HOME", savedCache)}) {
+        if (saved.second.empty())
+            unsetenv(saved.first);
+        else
+            setenv(saved.first, saved.second.c_str(), 1);
+    }
     FreshTempFolder();
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "projections/input_projection.h"
+#include "tests/projections/test_temp.h"
 #include "tools/input_vs_proj.h"
 
 namespace {
@@ -247,22 +248,16 @@ TEST(LazyTablesTest, RobinsonTableAndInverse) {
 
 TEST(LazyTablesTest, RobinsonTableMatchesItsGenerator) {
   if (!input_vs_proj::ProjAvailable()) GTEST_SKIP() << "proj (proj-bin) is not installed";
-  const char *root = std::getenv("PANOREL_TEST_TEMP_ROOT");
-  std::string base = root && *root ? root : "/tmp";
-  std::system(("mkdir -p '" + base + "'").c_str());
-  std::string pattern = base + "/robinXXXXXX";
-  std::vector<char> dir(pattern.begin(), pattern.end());
-  dir.push_back('\0');
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  setenv("PANOREL_TEMP", dir.data(), 1);
-  std::string out = std::string(dir.data()) + "/table.inc";
+  std::string dir = FreshTestTempFolder("robin");
+  ASSERT_FALSE(dir.empty());
+  std::string out = dir + "/table.inc";
   std::string src = PANOREL_SOURCE_DIR;
   ASSERT_EQ(std::system(("sh '" + src + "/tools/gen_robinson_table.sh' '" + out + "'").c_str()), 0);
   EXPECT_EQ(std::system(("cmp -s '" + out + "' '" + src + "/projections/robinson_table.inc'").c_str()),
             0)
       << "projections/robinson_table.inc is not what tools/gen_robinson_table.sh writes";
   std::remove(out.c_str());
-  rmdir(dir.data());
+  rmdir(dir.c_str());
 }
 
 TEST(InputProjectionTest, WinkelTripelExtent) {

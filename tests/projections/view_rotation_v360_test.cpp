@@ -14,22 +14,11 @@
 
 #include "projections/angles.h"
 #include "projections/view_rotation.h"
+#include "tests/projections/test_temp.h"
 
 namespace {
 
 constexpr int kW = 720, kH = 360;
-
-std::string FreshTempFolder() {
-  const char *root = std::getenv("PANOREL_TEST_TEMP_ROOT");
-  std::string base = root && *root ? root : "/tmp";
-  std::system(("mkdir -p '" + base + "'").c_str());
-  std::string pattern = base + "/v360XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return "";
-  setenv("PANOREL_TEMP", buf.data(), 1);
-  return buf.data();
-}
 
 bool WriteCoordinateImage(const std::string &path) {
   std::vector<uint16_t> px(kW * kH * 3);
@@ -67,7 +56,7 @@ bool ReadImage(const std::string &path, std::vector<uint16_t> *px) {
 
 TEST(ViewRotationTest, MatchesFfmpegV360) {
   if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg missing";
-  std::string dir = FreshTempFolder();
+  std::string dir = FreshTestTempFolder("v360");
   ASSERT_FALSE(dir.empty());
   std::string in = dir + "/in.raw", out = dir + "/out.raw";
   ASSERT_TRUE(WriteCoordinateImage(in));

@@ -1,0 +1,20 @@
+// Whole-image operations: copying and resampling between TiledImages, the
+// push-pull fill of transparent gaps, and a test pattern.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/int_rect.h"
+#include "images/tiled_image.h"
+
+void CopyTiledImage(const TiledImage* source, TiledImage* destination);
+void CopyTiledImageLevel(const TiledImage* source, TiledImage* destination, int32_t sourceLevel,
+                         int32_t destinationLevel);
+void CopyTiledImageRect(const TiledImage* source, IntRect rect, TiledImage* destination,
+                        int32_t x, int32_t y, int32_t level);
+void ResampleTiledImage(const TiledImage* source, TiledImage* destination, IntRect sourceRect,
+                        IntRect destinationRect, float bias);
+void FillGapsPushPull(TiledImage* image);
+void PullAlphaWeightedLevel(TiledImage* image, int32_t level);
+void PushFillFromCoarser(TiledImage* image, int32_t level);
+void FillTestPattern(TiledImage* image);

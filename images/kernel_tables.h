@@ -1,0 +1,19 @@
+// Interpolation kernel tables of a TiledImage: 5 taps x 128 phases of a
+// Lanczos-2 kernel averaged over sub-positions, or of a soft Gaussian.
+#pragma once
+
+#include <cstdint>
+
+#include "images/tiled_image.h"
+
+enum KernelKind : int32_t {
+  KernelLanczos2 = 0,
+  KernelGaussian = 1,
+};
+
+void BuildKernelTables(TiledImage* image, int32_t kind);
+void BuildLanczosKernel(KernelTables* tables);
+void BuildGaussianKernel(KernelTables* tables);
+
+// Weight of tap t at phase i in a tap-major table.
+inline int32_t KernelIndex(int32_t tap, int32_t phase) { return tap * kKernelPhases + phase; }

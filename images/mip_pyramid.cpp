@@ -1,0 +1,339 @@
+// Pyramid level filters and the passes that run them on the render pool.
+//
+// Integer filter: destination pixel (x, y) of level L + 1 takes the 6 x 6
+// block of level L at columns 2x - 2 .. 2x + 3 and rows 2y - 2 .. 2y + 3 with
+// weights a_i x a_j / 16, a = (1, 16, 64, 64, 16, 1), the four corner taps
+// (1/16 each) left out; the 32 integer weights sum to 1640. Integer types
+// divide the exact sum by 1630 (so each level is about 0.6 % brighter before
+// the cap), float types by 1640.
+//
+// The weights are separable apart from the corners, so each source row is
+// filtered horizontally once (H = p0 + p5 + 16 (p1 + p4) + 64 (p2 + p3)) and
+// six such rows are combined vertically: 16 x sum = sum_j a_j H_j minus the
+// four corner pixels. This gives exactly the direct 32-tap sum.
+#include "images/mip_pyramid.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "images/filtered_lookup.h"
+#include "images/tile_address.h"
+#include "render/render_driver.h"
+#include "render/render_job.h"
+
+namespace {
+
+// Column and row rules of the integer filter's taps: the wrap-aware read for
+// Rgba8, clamped reads for every other type.
+struct TapRules {
+  bool wrapColumns;
+  bool wrapRows;
+};
+
+TapRules RulesFor(const TiledImage* image) {
+  TapRules rules = {false, false};
+  if (image->pixelType == PixelType::Rgba8) {
+    rules.wrapColumns = image->pixelWrapMode == PixelWrapX || image->pixelWrapMode == PixelWrapBoth;
+    rules.wrapRows = image->pixelWrapMode == PixelWrapBoth;
+  }
+  return rules;
+}
+
+int32_t MapIndex(int32_t v, int32_t extent, bool wrap) {
+  return wrap ? WrapIndexOnce(v, extent) : ClampIndex(v, extent - 1);
+}
+
+template <typename T, int NCH>
+void DecodePixel(PixelType type, const unsigned char* p, T* out) {
+  switch (type) {
+    case PixelType::Rgba8: {
+      uint32_t w = LoadU32(p);
+      out[0] = (T)(w >> 24);
+      out[1] = (T)((w >> 16) & 255);
+      out[2] = (T)((w >> 8) & 255);
+      out[3] = (T)(w & 255);
+      return;
+    }
+    case PixelType::Rgba16:
+      for (int c = 0; c < 4; c++) out[c] = (T)LoadU16(p + 2 * c);
+      return;
+    case PixelType::Gray8:
+      out[0] = (T)*p;
+      return;
+    case PixelType::Gray16:
+    case PixelType::Gray16Raw:
+      out[0] = (T)LoadU16(p);
+      return;
+    case PixelType::GrayFloat:
+      out[0] = (T)LoadF32(p);
+      return;
+    case PixelType::RgbaFloat:
+      for (int c = 0; c < 4; c++) out[c] = (T)LoadF32(p + 4 * c);
+      return;
+    default:
+      for (int c = 0; c < NCH; c++) out[c] = 0;
+      return;
+  }
+}
+
+// Decodes columns c0 .. c0 + count - 1 of one source row (already mapped)
+// into out, applying the column rule outside the level.
+template <typename T, int NCH, PixelType TYPE>
+void FetchRow(const TiledImage* image, int32_t level, int32_t row, int32_t c0, int32_t count,
+              bool wrapColumns, T* out) {
+  int32_t w = image->levelWidth[level];
+  int32_t bpp = image->bytesPerPixel;
+  int32_t i = 0;
+  // Left of the level.
+  for (; i < count && c0 + i < 0; i++) {
+    int32_t c = MapIndex(c0 + i, w, wrapColumns);
+    DecodePixel<T, NCH>(TYPE, TilePixelAddress(image, c, row, level), out + i * NCH);
+  }
+  // Inside: straight along each tile's row.
+  while (i < count && c0 + i < w) {
+    int32_t c = c0 + i;
+    const unsigned char* p = TilePixelAddress(image, c, row, level);
+    int32_t run = kTileSide - (c & kTileMask);
+    if (run > w - c) run = w - c;
+    if (run > count - i) run = count - i;
+    for (int32_t k = 0; k < run; k++) DecodePixel<T, NCH>(TYPE, p + k * bpp, out + (i + k) * NCH);
+    i += run;
+  }
+  // Right of the level.
+  for (; i < count; i++) {
+    int32_t c = MapIndex(c0 + i, w, wrapColumns);
+    DecodePixel<T, NCH>(TYPE, TilePixelAddress(image, c, row, level), out + i * NCH);
+  }
+}
+
+template <typename T, int NCH, PixelType TYPE>
+void StorePixel(unsigned char* p, const T* s);
+
+// Integer sums S are 16 x the weighted sum; S / 26080 = (sum / 1630) truncated.
+template <>
+void StorePixel<int32_t, 4, PixelType::Rgba8>(unsigned char* p, const int32_t* s) {
+  uint32_t c[4];
+  for (int k = 0; k < 4; k++) {
+    int32_t v = s[k] / 26080;
+    c[k] = (uint32_t)(v > 255 ? 255 : v);
+  }
+  StoreU32(p, (c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3]);
+}
+template <>
+void StorePixel<int32_t, 4, PixelType::Rgba16>(unsigned char* p, const int32_t* s) {
+  for (int k = 0; k < 4; k++) {
+    int32_t v = s[k] / 26080;
+    StoreU16(p + 2 * k, (uint16_t)(v > 32768 ? 32768 : v));
+  }
+}
+template <>
+void StorePixel<int32_t, 1, PixelType::Gray8>(unsigned char* p, const int32_t* s) {
+  int32_t v = s[0] / 26080;
+  *p = (unsigned char)(v > 255 ? 255 : v);
+}
+template <>
+void StorePixel<int32_t, 1, PixelType::Gray16>(unsigned char* p, const int32_t* s) {
+  int32_t v = s[0] / 26080;
+  StoreU16(p, (uint16_t)(v < 0 ? 0 : (v > 32768 ? 32768 : v)));
+}
+// Raw 16-bit values have no white point: capped at the largest 16-bit value.
+template <>
+void StorePixel<int32_t, 1, PixelType::Gray16Raw>(unsigned char* p, const int32_t* s) {
+  int32_t v = s[0] / 26080;
+  StoreU16(p, (uint16_t)(v > 65535 ? 65535 : v));
+}
+float ClampFloatLevel(float v) { return v < 0.0f ? 0.0f : (v > 65535.0f ? 65535.0f : v); }
+template <>
+void StorePixel<float, 1, PixelType::GrayFloat>(unsigned char* p, const float* s) {
+  StoreF32(p, ClampFloatLevel(s[0] * (1.0f / 16.0f) * (1.0f / 1640.0f)));
+}
+template <>
+void StorePixel<float, 4, PixelType::RgbaFloat>(unsigned char* p, const float* s) {
+  for (int k = 0; k < 4; k++) StoreF32(p + 4 * k, ClampFloatLevel(s[k] * (1.0f / 16.0f) * (1.0f / 1640.0f)));
+}
+
+template <typename T, int NCH, PixelType TYPE>
+void BuildLevelSeparable(TiledImage* image, int32_t level, IntRect rect) {
+  TapRules rules = RulesFor(image);
+  int32_t srcW = image->levelWidth[level], srcH = image->levelHeight[level];
+  (void)srcW;
+  int32_t width = rect.right - rect.left;
+  int32_t c0 = 2 * rect.left - 2;
+  int32_t count = 2 * width + 4;
+  std::vector<T> rowBuffer((size_t)count * NCH);
+  // Six horizontally filtered rows and their corner pairs, indexed by source
+  // row modulo 6.
+  std::vector<T> hRows((size_t)6 * width * NCH), eRows((size_t)6 * width * NCH);
+  int32_t firstRow = 2 * rect.top - 2;
+  int32_t nextRow = firstRow;  // next source row to filter
+  int32_t bpp = image->bytesPerPixel;
+  for (int32_t y = rect.top; y < rect.bottom; y++) {
+    int32_t needLast = 2 * y + 3;
+    for (; nextRow <= needLast; nextRow++) {
+      int32_t row = MapIndex(nextRow, srcH, rules.wrapRows);
+      FetchRow<T, NCH, TYPE>(image, level, row, c0, count, rules.wrapColumns, rowBuffer.data());
+      int32_t ring = (nextRow - firstRow) % 6;
+      T* h = hRows.data() + (size_t)ring * width * NCH;
+      T* e = eRows.data() + (size_t)ring * width * NCH;
+      const T* p = rowBuffer.data();
+      for (int32_t x = 0; x < width; x++) {
+        const T* q = p + 2 * x * NCH;
+        for (int ch = 0; ch < NCH; ch++) {
+          T p0 = q[ch], p1 = q[NCH + ch], p2 = q[2 * NCH + ch];
+          T p3 = q[3 * NCH + ch], p4 = q[4 * NCH + ch], p5 = q[5 * NCH + ch];
+          h[x * NCH + ch] = (p0 + p5) + (T)16 * (p1 + p4) + (T)64 * (p2 + p3);
+          e[x * NCH + ch] = p0 + p5;
+        }
+      }
+    }
+    int32_t base = 2 * y - 2 - firstRow;
+    const T* h[6];
+    for (int k = 0; k < 6; k++) h[k] = hRows.data() + (size_t)((base + k) % 6) * width * NCH;
+    const T* eTop = eRows.data() + (size_t)(base % 6) * width * NCH;
+    const T* eBottom = eRows.data() + (size_t)((base + 5) % 6) * width * NCH;
+    int32_t x = rect.left;
+    while (x < rect.right) {
+      unsigned char* out = TilePixelAddress(image, x, y, level + 1);
+      int32_t run = kTileSide - (x & kTileMask);
+      if (run > rect.right - x) run = rect.right - x;
+      for (int32_t k = 0; k < run; k++) {
+        int32_t i = (x - rect.left + k) * NCH;
+        T s[NCH];
+        for (int ch = 0; ch < NCH; ch++) {
+          s[ch] = (h[0][i + ch] + h[5][i + ch]) + (T)16 * (h[1][i + ch] + h[4][i + ch]) +
+                  (T)64 * (h[2][i + ch] + h[3][i + ch]) - eTop[i + ch] - eBottom[i + ch];
+        }
+        StorePixel<T, NCH, TYPE>(out + (int64_t)k * bpp, s);
+      }
+      x += run;
+    }
+  }
+}
+
+// Rgb16s: a 2 x 2 box; first and second values halved, the third quartered.
+void BuildLevelRgb16s(TiledImage* image, int32_t level, IntRect rect) {
+  for (int32_t y = rect.top; y < rect.bottom; y++) {
+    for (int32_t x = rect.left; x < rect.right; x++) {
+      int32_t sum[3] = {0, 0, 0};
+      for (int32_t k = 0; k < 4; k++) {
+        int32_t v[3];
+        TiledImageGetRgb16sFields(2 * x + (k & 1), 2 * y + (k >> 1), image, level, &v[0], &v[1],
+                                  &v[2]);
+        for (int c = 0; c < 3; c++) sum[c] += v[c];
+      }
+      int32_t out[3] = {sum[0] / 2, sum[1] / 2, sum[2] / 4};
+      for (int c = 0; c < 3; c++) out[c] = out[c] < -32767 ? -32767 : (out[c] > 32767 ? 32767 : out[c]);
+      TiledImagePutRgb16s(x, y, image, level + 1, out[0], out[1], out[2]);
+    }
+  }
+}
+
+// The 32 weights of the level filter, row by row; the corners are 0.
+const float kLevelWeights[6][6] = {
+    {0, 1, 4, 4, 1, 0},         {1, 16, 64, 64, 16, 1}, {4, 64, 256, 256, 64, 4},
+    {4, 64, 256, 256, 64, 4}, {1, 16, 64, 64, 16, 1}, {0, 1, 4, 4, 1, 0},
+};
+
+bool ClampLevelRect(const TiledImage* image, int32_t level, IntRect* rect) {
+  if (!image || !image->tiles || level < 0 || level + 1 > image->lastLevel) return false;
+  if (rect->left < 0) rect->left = 0;
+  if (rect->top < 0) rect->top = 0;
+  if (rect->right > image->levelWidth[level + 1]) rect->right = image->levelWidth[level + 1];
+  if (rect->bottom > image->levelHeight[level + 1]) rect->bottom = image->levelHeight[level + 1];
+  return rect->right > rect->left && rect->bottom > rect->top;
+}
+
+}  // namespace
+
+void BuildMipLevel(TiledImage* image, int32_t level, IntRect rect) {
+  if (!ClampLevelRect(image, level, &rect)) return;
+  switch (image->pixelType) {
+    case PixelType::Rgba8:
+      BuildLevelSeparable<int32_t, 4, PixelType::Rgba8>(image, level, rect);
+      return;
+    case PixelType::Rgba16:
+      BuildLevelSeparable<int32_t, 4, PixelType::Rgba16>(image, level, rect);
+      return;
+    case PixelType::Gray8:
+      BuildLevelSeparable<int32_t, 1, PixelType::Gray8>(image, level, rect);
+      return;
+    case PixelType::Gray16:
+      BuildLevelSeparable<int32_t, 1, PixelType::Gray16>(image, level, rect);
+      return;
+    case PixelType::Gray16Raw:
+      BuildLevelSeparable<int32_t, 1, PixelType::Gray16Raw>(image, level, rect);
+      return;
+    case PixelType::GrayFloat:
+      BuildLevelSeparable<float, 1, PixelType::GrayFloat>(image, level, rect);
+      return;
+    case PixelType::RgbaFloat:
+      BuildLevelSeparable<float, 4, PixelType::RgbaFloat>(image, level, rect);
+      return;
+    case PixelType::Rgb16s:
+      BuildLevelRgb16s(image, level, rect);
+      return;
+  }
+}
+
+void BuildMipLevelFloat(TiledImage* image, int32_t level, IntRect rect) {
+  if (!ClampLevelRect(image, level, &rect)) return;
+  float w = (float)image->levelWidth[level + 1], h = (float)image->levelHeight[level + 1];
+  for (int32_t y = rect.top; y < rect.bottom; y++) {
+    for (int32_t x = rect.left; x < rect.right; x++) {
+      float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int32_t j = 0; j < 6; j++) {
+        float v = ((float)y + 0.5f + ((float)j - 2.5f) / 2.0f) / h;
+        for (int32_t i = 0; i < 6; i++) {
+          if (kLevelWeights[j][i] == 0.0f) continue;
+          float u = ((float)x + 0.5f + ((float)i - 2.5f) / 2.0f) / w;
+          float tap[4];
+          SampleBilinearFloat(u, v, image, level, tap);
+          for (int c = 0; c < 4; c++) sum[c] += kLevelWeights[j][i] * tap[c];
+        }
+      }
+      float out[4];
+      for (int c = 0; c < 3; c++) out[c] = ClampFloatLevel(sum[c] * (1.0f / 1640.0f));
+      float a = sum[3] * (1.0f / 1640.0f);
+      out[3] = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+      PutPixelFloat(x, y, image, level + 1, out);
+    }
+  }
+}
+
+bool IsMipLevelJob(const RenderJob* job) {
+  return job->jobKind == JobKindMipLevel || job->jobKind == JobKindMipLevelFloat;
+}
+
+bool RunMipLevelJob(RenderJob* job, int32_t kind) {
+  IntRect r = job->plan.jobRect;
+  const IntRect& area = job->plan.area;
+  r.top += area.top;
+  r.bottom += area.top;
+  r.left += area.left;
+  r.right += area.left;
+  if (kind == JobKindMipLevel) {
+    BuildMipLevel(job->pass.image, job->pass.level, r);
+    return true;
+  }
+  if (kind == JobKindMipLevelFloat) {
+    BuildMipLevelFloat(job->pass.image, job->pass.level, r);
+    return true;
+  }
+  return false;
+}
+
+void SubmitMipLevelJob(TiledImage* image, int32_t level) {
+  PassParameters parameters;
+  parameters.image = image;
+  parameters.level = level;
+  parameters.rect = IntRect{0, 0, image->levelHeight[level + 1], image->levelWidth[level + 1]};
+  int32_t kind = image->floatLevelBuild ? JobKindMipLevelFloat : JobKindMipLevel;
+  RunRenderPass(kind, 0, &parameters);
+}
+
+void BuildMipLevelsFrom(TiledImage* image, int32_t n) {
+  if (!image || !image->tiles) return;
+  for (int32_t level = n < 0 ? 0 : n; level < image->lastLevel; level++) SubmitMipLevelJob(image, level);
+}
+
+void BuildImagePyramid(TiledImage* image) { BuildMipLevelsFrom(image, 0); }

@@ -1,0 +1,9 @@
+// The source's PixelWrapMode and UvEdgeMode for each InputProjection.
+#pragma once
+
+#include <cstdint>
+
+#include "images/tiled_image.h"
+
+PixelWrapMode SelectInputWrapMode(int32_t input);
+UvEdgeMode SelectInputEdgeMode(int32_t input);

@@ -1,0 +1,154 @@
+// The render driver: the render-settings snapshot, loading the source once
+// per run, and every piece of state put back after a render.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "frame/frame_globals.h"
+#include "frame/session_globals.h"
+#include "frame/settings_record.h"
+#include "images/tiled_image.h"
+#include "platform/cpu.h"
+#include "platform/filter_record.h"
+#include "render/render_driver.h"
+
+namespace {
+
+TEST(RenderDriver, SettingsSnapshotCopiesOnlyRenderFields) {
+  std::unique_ptr<SettingsRecord> live(new SettingsRecord()), snap(new SettingsRecord());
+  gSettings = live.get();
+  live->latitude = 12.5f;
+  live->outputMode = 44;
+  live->glueMode = 7;
+  live->legacyInts6[1] = 3;
+  live->legacyInts6[2] = 9;
+  std::strcpy(live->presetName, "Blue");
+  live->overlayColor[2] = 999;
+  live->dehalo = 1;
+  live->noBackdrop = 1;
+  live->brickLayers = 30;
+  live->previewQuality = 2;
+  live->renderTarget = 1;
+  live->previewPanX = 5;
+  SaveRenderSettings(snap.get(), nullptr);
+  // A render (or an export) changes things; restoring brings back exactly the
+  // render-affecting ones.
+  live->latitude = -80.0f;
+  live->outputMode = 1;
+  live->glueMode = 1;
+  live->legacyInts6[1] = 0;
+  live->legacyInts6[2] = 0;
+  std::strcpy(live->presetName, "Changed");
+  live->overlayColor[2] = 0;
+  live->dehalo = 0;
+  live->noBackdrop = 0;
+  live->brickLayers = 10;
+  live->previewQuality = 3;
+  live->renderTarget = 2;
+  live->previewPanX = 0;
+  RestoreRenderSettings(snap.get(), nullptr);
+  EXPECT_EQ(live->latitude, 12.5f);
+  EXPECT_EQ(live->outputMode, 44);
+  EXPECT_EQ(live->glueMode, 7);
+  EXPECT_EQ(live->legacyInts6[1], 3);
+  EXPECT_STREQ(live->presetName, "Blue");
+  EXPECT_EQ(live->overlayColor[2], 999);
+  EXPECT_EQ(live->dehalo, 1);
+  EXPECT_EQ(live->legacyInts6[2], 0);  // behind the two slots: not copied
+  EXPECT_EQ(live->noBackdrop, 0);
+  EXPECT_EQ(live->brickLayers, 10);
+  EXPECT_EQ(live->previewQuality, 3);
+  EXPECT_EQ(live->renderTarget, 2);
+  EXPECT_EQ(live->previewPanX, 0);
+  gSettings = nullptr;
+}
+
+int32_t gAdvanceCalls = 0;
+std::vector<unsigned char> gPixels;
+int16_t FlatHost() {
+  gAdvanceCalls++;
+  FilterRecord* r = gFilterRecord;
+  int32_t w = r->inRect.right - r->inRect.left, h = r->inRect.bottom - r->inRect.top;
+  gPixels.assign((size_t)w * h * 3, 128);
+  r->inData = gPixels.data();
+  r->inRowBytes = w * 3;
+  return 0;
+}
+
+struct DriverFixture {
+  FilterRecord record;
+  std::unique_ptr<SettingsRecord> settings{new SettingsRecord()};
+  std::unique_ptr<SessionGlobals> globals{new SessionGlobals()};
+  int16_t result = 0;
+  DriverFixture(int16_t width, int16_t height) {
+    std::memset(&record, 0, sizeof(record));
+    record.planes = 3;
+    record.depth = 8;
+    record.imageMode = kImageModeRGB;
+    record.inHiPlane = 2;
+    record.filterRect = HostRect16{0, 0, height, width};
+    record.advanceState = FlatHost;
+    settings->previewSampling = 1;
+    settings->currentPass = -1;
+    settings->inputProjection = 1;
+    settings->renderTarget = 1;
+    ResetTiledImage(&globals->sourceImage);
+    globals->filterRect = IntRect{0, 0, height, width};
+    globals->previewBounds = IntRect{0, 0, height / 2, width / 2};
+    gFilterRecord = &record;
+    gSettings = settings.get();
+    gGlobals = globals.get();
+    gResultSlot = &result;
+    gAdvanceCalls = 0;
+    PlatformSetProcessorCountOverride(2);
+  }
+  ~DriverFixture() {
+    ReleaseTiledImage(&globals->sourceImage);
+    PlatformSetProcessorCountOverride(0);
+    gFilterRecord = nullptr;
+    gSettings = nullptr;
+    gGlobals = nullptr;
+    gResultSlot = nullptr;
+  }
+};
+
+TEST(RenderDriverThreaded, PreviewRendersLoadTheSourceOnceAndPutStateBack) {
+  DriverFixture f(600, 300);
+  f.settings->latitude = 33.0f;
+  RenderToTarget(RenderTargetPreview);
+  EXPECT_EQ(f.settings->sourceLoaded, 1);
+  // Two source tiles, then the preview pass's two jobs (300 x 150).
+  EXPECT_EQ(gAdvanceCalls, 4);
+  RenderToTarget(RenderTargetPreview);
+  EXPECT_EQ(gAdvanceCalls, 6);  // the source is loaded once per run
+  // The preview's region is in force again.
+  IntRect r = GetRenderRect(), p = f.globals->previewRect;
+  EXPECT_EQ(r.bottom - r.top, 150);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.top, p.top);
+  EXPECT_EQ(r.left, p.left);
+  EXPECT_EQ(f.settings->renderTarget, 1);
+  EXPECT_EQ(f.settings->currentPass, -1);
+  EXPECT_EQ(f.settings->latitude, 33.0f);
+  EXPECT_EQ(f.result, 0);
+  // A render to the host runs one pass and ends with no current pass.
+  RenderToTarget(RenderTargetHost);
+  EXPECT_EQ(f.settings->currentPass, -1);
+  EXPECT_EQ(f.settings->renderTarget, 1);
+}
+
+TEST(RenderDriverThreaded, SourceThatCannotBeCreatedRendersNothing) {
+  DriverFixture f(0, 300);
+  SetRenderRect(IntRect{5, 6, 7, 8});
+  RenderToTarget(RenderTargetPreview);
+  EXPECT_EQ(f.result, 999);
+  EXPECT_EQ(f.settings->sourceLoaded, 0);
+  EXPECT_EQ(gAdvanceCalls, 0);
+  IntRect r = GetRenderRect();
+  EXPECT_EQ(r.top, 5);
+  EXPECT_EQ(r.right, 8);
+}
+
+}  // namespace
