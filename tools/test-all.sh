@@ -17,3 +17,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANOREL_TSAN=ON -DPANOREL_BENCH=OFF
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -R Threaded --output-on-failure --timeout 900 --no-tests=ignore
+
+# The fuzz targets of the file readers, each for a bounded time under
+# AddressSanitizer; a crash fails the run.
+sh tools/fuzz.sh 60
