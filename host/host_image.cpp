@@ -35,7 +35,11 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
 
 bool ReadHostImage(const std::string &path, HostImage *image, std::string *error)
 {
-    auto input = ImageInput::open(path);
+    /* Colours with alpha reach the plug-in as the file stores them (straight alpha),
+     * not multiplied by alpha as the library would otherwise deliver them. */
+    ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = ImageInput::open(path, &config);
     if (!input) {
         *error = "cannot read " + path + ": " + OIIO::geterror();
         return false;
@@ -47,9 +51,9 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
         depth = 8;
     else if (base == TypeDesc::HALF || base == TypeDesc::FLOAT || base == TypeDesc::DOUBLE)
         depth = 32;
-    /* Two or four channels are grey or RGB with alpha unless the file says otherwise. */
-    bool alphaLast = spec.alpha_channel == spec.nchannels - 1 ||
-                     (spec.alpha_channel < 0 && (spec.nchannels == 2 || spec.nchannels == 4));
+    /* Two or four channels are grey or RGB with alpha when the file marks the last one as
+     * alpha; four unmarked channels (CMYK, say) are multichannel. */
+    bool alphaLast = spec.alpha_channel == spec.nchannels - 1;
     if (!ShapeHostImage(image, spec.width, spec.height, spec.nchannels, alphaLast, depth)) {
         *error = path + ": unsupported image size or channel count";
         return false;
@@ -96,6 +100,7 @@ bool WriteHostImage(const std::string &path, const std::string &formatPath,
         for (int32_t c = 0; c < image.channels; c++)
             spec.channelnames.push_back(image.colorChannels == 1 ? grey[c] : rgb[c]);
     }
+    spec.attribute("oiio:UnassociatedAlpha", 1); /* the pixels are straight alpha: store them as they are */
     if (!image.iccProfile.empty())
         spec.attribute("ICCProfile", TypeDesc(TypeDesc::UINT8, (int)image.iccProfile.size()),
                        image.iccProfile.data());

@@ -275,28 +275,121 @@ void BuildMipLevel(TiledImage* image, int32_t level, IntRect rect) {
   }
 }
 
-void BuildMipLevelFloat(TiledImage* image, int32_t level, IntRect rect) {
-  if (!ClampLevelRect(image, level, &rect)) return;
+namespace {
+
+// One pixel of the level as GetPixelFloat gives it, for a pixel known to lie
+// inside the level (so that no clamping or wrapping applies).
+template <PixelType TYPE>
+inline void ReadInside(const TiledImage* image, int32_t x, int32_t y, int32_t level, float out[4]) {
+  const unsigned char* p = TilePixelAddress(image, x, y, level);
+  float s = image->scaleToUnit;
+  if constexpr (TYPE == PixelType::Rgba8) {
+    uint32_t w = LoadU32(p);
+    out[0] = (float)(int32_t)(w >> 24) * s;
+    out[1] = (float)(int32_t)((w >> 16) & 255) * s;
+    out[2] = (float)(int32_t)((w >> 8) & 255) * s;
+    out[3] = (float)(int32_t)(w & 255) * s;
+  } else if constexpr (TYPE == PixelType::Rgba16) {
+    for (int c = 0; c < 4; c++) out[c] = (float)(int32_t)LoadU16(p + 2 * c) * s;
+  } else if constexpr (TYPE == PixelType::RgbaFloat) {
+    for (int c = 0; c < 4; c++) out[c] = LoadF32(p + 4 * c);
+  } else {
+    GetPixelFloat(x, y, image, level, out);
+  }
+}
+
+// Positions of the six taps along one axis of destination pixel d: the two
+// bilinear corners' pixel indices and the fraction, exactly as the bilinear
+// read computes them. False when a corner lies outside [0, 1] (or at v = 1),
+// where the edge mode would move it.
+bool TapAxis(int32_t d, float destExtent, float srcExtent, bool isV, int32_t i0[6], int32_t i1[6],
+             float frac[6]) {
+  float step = 1.0f / srcExtent;
+  for (int32_t k = 0; k < 6; k++) {
+    float a = ((float)d + 0.5f + ((float)k - 2.5f) / 2.0f) / destExtent;
+    float b = a + step;
+    if (a < 0.0f || b < 0.0f || a > 1.0f || b > 1.0f || (isV && (a >= 1.0f || b >= 1.0f))) return false;
+    float pa = srcExtent * a - 0.5f, pb = srcExtent * b - 0.5f;
+    i0[k] = TruncToInt(pa);
+    i1[k] = TruncToInt(pb);
+    frac[k] = pa - (float)i0[k];
+  }
+  return true;
+}
+
+void FinishFloatLevelPixel(TiledImage* image, int32_t level, int32_t x, int32_t y, const float sum[4]) {
+  float out[4];
+  for (int c = 0; c < 3; c++) out[c] = ClampFloatLevel(sum[c] * (1.0f / 1640.0f));
+  float a = sum[3] * (1.0f / 1640.0f);
+  out[3] = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+  PutPixelFloat(x, y, image, level + 1, out);
+}
+
+// The float filter: 32 bilinear taps through the image's UvEdgeMode. Where
+// every corner of every tap lies inside the level the corners are read
+// straight from the tiles, with the same arithmetic as SampleBilinearFloat.
+template <PixelType TYPE>
+void BuildFloatLevelRect(TiledImage* image, int32_t level, IntRect rect) {
   float w = (float)image->levelWidth[level + 1], h = (float)image->levelHeight[level + 1];
+  float sw = (float)image->lookupWidth[level], sh = (float)image->lookupHeight[level];
   for (int32_t y = rect.top; y < rect.bottom; y++) {
+    int32_t r0[6], r1[6];
+    float fy[6];
+    bool rowsInside = TapAxis(y, h, sh, true, r0, r1, fy);
     for (int32_t x = rect.left; x < rect.right; x++) {
+      int32_t c0[6], c1[6];
+      float fx[6];
       float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-      for (int32_t j = 0; j < 6; j++) {
-        float v = ((float)y + 0.5f + ((float)j - 2.5f) / 2.0f) / h;
-        for (int32_t i = 0; i < 6; i++) {
-          if (kLevelWeights[j][i] == 0.0f) continue;
-          float u = ((float)x + 0.5f + ((float)i - 2.5f) / 2.0f) / w;
-          float tap[4];
-          SampleBilinearFloat(u, v, image, level, tap);
-          for (int c = 0; c < 4; c++) sum[c] += kLevelWeights[j][i] * tap[c];
+      if (rowsInside && TapAxis(x, w, sw, false, c0, c1, fx)) {
+        for (int32_t j = 0; j < 6; j++) {
+          for (int32_t i = 0; i < 6; i++) {
+            if (kLevelWeights[j][i] == 0.0f) continue;
+            float p00[4], p10[4], p01[4], p11[4];
+            ReadInside<TYPE>(image, c0[i], r0[j], level, p00);
+            ReadInside<TYPE>(image, c1[i], r0[j], level, p10);
+            ReadInside<TYPE>(image, c0[i], r1[j], level, p01);
+            ReadInside<TYPE>(image, c1[i], r1[j], level, p11);
+            for (int c = 0; c < 4; c++) {
+              float top = p00[c] + fx[i] * (p10[c] - p00[c]);
+              float bottom = p01[c] + fx[i] * (p11[c] - p01[c]);
+              sum[c] += kLevelWeights[j][i] * (top + fy[j] * (bottom - top));
+            }
+          }
+        }
+      } else {
+        for (int32_t j = 0; j < 6; j++) {
+          float v = ((float)y + 0.5f + ((float)j - 2.5f) / 2.0f) / h;
+          for (int32_t i = 0; i < 6; i++) {
+            if (kLevelWeights[j][i] == 0.0f) continue;
+            float u = ((float)x + 0.5f + ((float)i - 2.5f) / 2.0f) / w;
+            float tap[4];
+            SampleBilinearFloat(u, v, image, level, tap);
+            for (int c = 0; c < 4; c++) sum[c] += kLevelWeights[j][i] * tap[c];
+          }
         }
       }
-      float out[4];
-      for (int c = 0; c < 3; c++) out[c] = ClampFloatLevel(sum[c] * (1.0f / 1640.0f));
-      float a = sum[3] * (1.0f / 1640.0f);
-      out[3] = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
-      PutPixelFloat(x, y, image, level + 1, out);
+      FinishFloatLevelPixel(image, level, x, y, sum);
     }
+  }
+}
+
+}  // namespace
+
+void BuildMipLevelFloat(TiledImage* image, int32_t level, IntRect rect) {
+  if (!ClampLevelRect(image, level, &rect)) return;
+  switch (image->pixelType) {
+    case PixelType::Rgba8:
+      BuildFloatLevelRect<PixelType::Rgba8>(image, level, rect);
+      return;
+    case PixelType::Rgba16:
+      BuildFloatLevelRect<PixelType::Rgba16>(image, level, rect);
+      return;
+    case PixelType::RgbaFloat:
+      BuildFloatLevelRect<PixelType::RgbaFloat>(image, level, rect);
+      return;
+    default:
+      BuildFloatLevelRect<PixelType::Gray8>(image, level, rect);  // through GetPixelFloat
+      return;
   }
 }
 

@@ -19,6 +19,8 @@ struct TiledImage;
 struct NetModel;
 struct BrickGrid;
 struct RenderJob;
+struct PixelSample;
+struct JobMapping;
 
 /* SampleCode: 0 and above a face, piece or brick key; below 0 these. */
 enum {
@@ -43,6 +45,8 @@ struct RenderLayer {
   uint8_t seamFlag;
   TiledImage *source;
   RenderJob *job;
+  PixelSample *grid;    /* the job's sample grid and its allocation handle */
+  void *gridHandle;
   int32_t layerNumber, layerId;
   int32_t samplingFactor, panX, panY;
   float outputWidth, outputHeight, aspect;
@@ -85,6 +89,16 @@ struct RenderLayer {
   Vec3f indicatrixDots[kMaxIndicatrixDots];
   int32_t indicatrixCount;
   int32_t facesMapMode;
+
+  /* Copied at set-up so that the worker reads the layer only. */
+  int32_t gridLeft, gridTop;     /* the job rectangle's top-left, render-area pixels */
+  int32_t gridWidth, gridHeight; /* job width + 2, job height + 2 */
+  int32_t quality;               /* ShadingQuality of this render */
+  float sharpen;                 /* sharpening setting / 100 */
+  int32_t graticuleBands;        /* G latitude bands, 0 when the graticule is off */
+  TiledImage *cubeFaces[6];      /* the cube-face images of a cross input */
+  const TiledImage *frameImage;  /* its size normalises output positions */
+  JobMapping *mapping;           /* the job's face lookups and indicatrix cursor */
 };
 
 struct PixelSample {
@@ -119,5 +133,15 @@ struct JobMapping {
   FaceLookupState input;
   int32_t indicatrixDot;
 };
+
+/* The cell at render-area position (x, y), or null outside the job rectangle
+   and its one-pixel margin. Cell (x, y) holds the mapping at the lower-right
+   corner of output pixel (x, y). */
+inline PixelSample *LayerCell(const RenderLayer *layer, int32_t x, int32_t y)
+{
+  int32_t cx = x + 1 - layer->gridLeft, cy = y + 1 - layer->gridTop;
+  if (cx < 0 || cy < 0 || cx >= layer->gridWidth || cy >= layer->gridHeight) return nullptr;
+  return layer->grid + (int64_t)cy * layer->gridWidth + cx;
+}
 
 #endif

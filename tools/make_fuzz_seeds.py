@@ -40,10 +40,25 @@ def preset_seeds(folder):
             f.write(data)
 
 
+def descriptor_seeds(folder):
+    """Key-index bytes each followed by a four-byte type and a value."""
+    import struct
+    os.makedirs(folder, exist_ok=True)
+    body = b"\x02"
+    for key in range(45):
+        body += bytes([key]) + b"long" + struct.pack("<i", key * 3 - 20)
+    body += b"\x00"
+    with open(os.path.join(folder, "all-keys"), "wb") as f:
+        f.write(body)
+    with open(os.path.join(folder, "doubles"), "wb") as f:
+        f.write(b"\x01" + b"".join(bytes([k]) + b"doub" + struct.pack("<d", k * 1.5) for k in range(45)))
+
+
 def main():
     out = sys.argv[1]
     jpeg_seeds(os.path.join(out, "jpeg_decoder_fuzzer"))
     preset_seeds(os.path.join(out, "preset_reader_fuzzer"))
+    descriptor_seeds(os.path.join(out, "descriptor_reader_fuzzer"))
 
 
 if __name__ == "__main__":

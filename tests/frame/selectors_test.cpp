@@ -80,19 +80,19 @@ TEST_F(Selectors, SecondStartWithoutParametersSkipsTheDialog)
 
 TEST_F(Selectors, RefusalsShowTheirAlertsAndCloseTheRun)
 {
-    struct Case { bool advance; int16_t mode; int32_t planes; std::vector<std::string> alerts; };
+    struct Case { bool advance; int16_t mode; int32_t planes, depth; std::vector<std::string> alerts; };
     const Case cases[] = {
-        {false, kImageModeRGB, 3, {"REFUSAL2"}},
-        {true, kImageModeMultichannel, 5, {"REFUSAL3"}},
-        {false, kImageModeMultichannel, 5, {"REFUSAL2", "REFUSAL3"}},
-        {true, kImageModeLab, 3, {"REFUSAL3"}},        // every mode but grey and RGB
-        {true, kImageModeCMYK64, 4, {"REFUSAL3"}},
-        {true, kImageModeGray32, 1, {}},
-        {true, kImageModeRGB48, 3, {}},
+        {false, kImageModeRGB, 3, 8, {"REFUSAL2"}},
+        {true, kImageModeMultichannel, 5, 8, {"REFUSAL3"}},
+        {false, kImageModeMultichannel, 5, 8, {"REFUSAL2", "REFUSAL3"}},
+        {true, kImageModeLab, 3, 8, {"REFUSAL3"}},        // every mode but grey and RGB
+        {true, kImageModeCMYK64, 4, 16, {"REFUSAL3"}},
+        {true, kImageModeGray32, 1, 32, {}},
+        {true, kImageModeRGB48, 3, 16, {}},
     };
     for (const Case &c : cases) {
         TestHost h;
-        h.SetImage(4, 4, c.planes, 8, c.mode);
+        h.SetImage(4, 4, c.planes, c.depth, c.mode);
         if (!c.advance)
             h.record.advanceState = nullptr;
         h.Call(kFilterSelectorParameters);

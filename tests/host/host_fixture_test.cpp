@@ -662,3 +662,21 @@ TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
     }
     DisposeHostRun(&run);
 }
+
+TEST(HostProgram, ProgressBarOnlyOnATerminal)
+{
+    std::string folder = FreshTempFolder();
+    std::string error, in = folder + "/in.png";
+    ASSERT_TRUE(WriteHostImage(in, in, PatternImage(4, 30, 1, false, 8), &error));
+    if (RunCommand("script --version").exitCode != 0)
+        GTEST_SKIP() << "script is not available";
+    // script gives the program a terminal; the fixture reports progress after every band.
+    std::string apply = Panorel("apply " + in + " " + folder + "/out.png");
+    CommandResult tty = RunCommand("script -qec '" + apply + "' /dev/null");
+    EXPECT_EQ(tty.exitCode, 0) << tty.output;
+    EXPECT_NE(tty.output.find("\r[########################################] 100%"), std::string::npos) << tty.output;
+    CommandResult quiet = RunCommand("script -qec '" + apply + " --quiet' /dev/null");
+    EXPECT_EQ(quiet.output.find('%'), std::string::npos) << quiet.output;
+    CommandResult pipe = RunCommand(apply);
+    EXPECT_EQ(pipe.output, "");
+}

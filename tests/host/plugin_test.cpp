@@ -108,6 +108,7 @@ struct DriveCase {
     bool alpha;
     int32_t depth;
     bool selection;
+    bool use32;
 };
 
 } // namespace
@@ -117,16 +118,19 @@ TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
     REQUIRE_PLUGIN();
     FreshTempFolder();
     const DriveCase cases[] = {
-        {1, false, 8, false}, {3, false, 8, true},  {4, true, 8, false}, {1, false, 16, true},
-        {3, false, 16, false}, {2, true, 16, true}, {1, false, 32, false}, {3, false, 32, true},
+        {1, false, 8, false, true},  {3, false, 8, true, false},  {4, true, 8, false, true},
+        {1, false, 16, true, true},  {3, false, 16, false, false}, {2, true, 16, true, true},
+        {1, false, 32, false, false}, {3, false, 32, true, true},  {4, true, 32, true, false},
     };
     for (const DriveCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.depth << " bits, selection " << c.selection);
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.depth << " bits, selection " << c.selection
+                                        << ", 32-bit rectangles " << c.use32);
         HostImage image = PatternImage(40, 20, c.channels, c.alpha, c.depth, 3);
         HostImage before = image;
         HostOptions options;
         options.haveSelection = c.selection;
         options.selection = HostRect32{5, 10, 15, 30};
+        options.use32BitCoordinates = c.use32;
         HostRun run;
         std::string error;
         ASSERT_TRUE(InitHostRun(&run, &Plugin(), &image, options, &error)) << error;
@@ -139,6 +143,7 @@ TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
         EXPECT_EQ(RunStart(&run), 0) << (run.alerts.empty() ? "" : run.alerts[0]);
         // Continue empties whatever is requested.
         run.big.inRect32 = run.big.outRect32 = HostRect32{0, 0, 1, 1};
+        run.record.inRect = run.record.outRect = HostRect16{0, 0, 1, 1};
         EXPECT_EQ(CallSelector(&run, kFilterSelectorContinue), 0);
         EXPECT_TRUE(RequestedInRect(&run).bottom <= RequestedInRect(&run).top);
         EXPECT_TRUE(RequestedOutRect(&run).bottom <= RequestedOutRect(&run).top);

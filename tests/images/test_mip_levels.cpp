@@ -270,6 +270,60 @@ TEST(MipLevelFilter, FloatFilterTapsPixelCentresAndWrapsWithTheEdgeMode) {
   EXPECT_EQ(left[0], 0.0f);
 }
 
+// The float filter straight from its definition: 32 bilinear reads at
+// (x + 0.5 + (i - 2.5) / 2) / W, weighted, / 1640, clamped, stored as floats.
+void ExpectedFloatFilter(const TiledImage* im, int32_t x, int32_t y, float out[4]) {
+  float w = (float)im->levelWidth[1], h = (float)im->levelHeight[1];
+  float sum[4] = {0, 0, 0, 0};
+  for (int j = 0; j < 6; j++)
+    for (int i = 0; i < 6; i++) {
+      if (kWeights[j][i] == 0) continue;
+      float tap[4];
+      SampleBilinearFloat(((float)x + 0.5f + ((float)i - 2.5f) / 2.0f) / w,
+                          ((float)y + 0.5f + ((float)j - 2.5f) / 2.0f) / h, im, 0, tap);
+      for (int k = 0; k < 4; k++) sum[k] += (float)kWeights[j][i] * tap[k];
+    }
+  for (int k = 0; k < 3; k++) out[k] = std::min(std::max(sum[k] * (1.0f / 1640.0f), 0.0f), 65535.0f);
+  out[3] = std::min(std::max(sum[3] * (1.0f / 1640.0f), 0.0f), 1.0f);
+}
+
+TEST(MipLevelFilter, FloatFilterMatchesItsDefinitionExactly) {
+  struct Case {
+    PixelType type;
+    int32_t mode, width, height;
+  };
+  const Case cases[] = {{PixelType::RgbaFloat, UvEdgePoles, 1000, 700},
+                        {PixelType::RgbaFloat, UvEdgeClamp, 513, 257},
+                        {PixelType::Rgba8, UvEdgeWrapU, 513, 257},
+                        {PixelType::Rgba16, UvEdgePoles, 513, 257}};
+  for (const Case& c : cases) {
+    PixelType type = c.type;
+    int32_t mode = c.mode;
+    {
+      ImageHolder h, ref;
+      for (ImageHolder* im : {&h, &ref}) ASSERT_TRUE(CreateTiledImage(&im->image, c.width, c.height, type, PixelWrapX));
+      FillRandom(&h.image, 9, type == PixelType::Rgba16 ? 32768 : 255);
+      h.image.uvEdgeMode = (UvEdgeMode)mode;
+      int32_t w1 = h.image.levelWidth[1], h1 = h.image.levelHeight[1];
+      for (int32_t y = 0; y < h1; y += 256)
+        for (int32_t x = 0; x < w1; x += 256) BuildMipLevelFloat(&h.image, 0, IntRect{y, x, y + 256, x + 256});
+      int bad = 0;
+      for (int32_t y = 0; y < h1; y++)
+        for (int32_t x = 0; x < w1; x++) {
+          float want[4], got[4];
+          ExpectedFloatFilter(&h.image, x, y, want);
+          PutPixelFloat(x, y, &ref.image, 1, want);  // the same rounding to the pixel type
+          GetPixelFloat(x, y, &ref.image, 1, want);
+          GetPixelFloat(x, y, &h.image, 1, got);
+          for (int k = 0; k < 4; k++)
+            if (got[k] != want[k] && bad++ < 5)
+              ADD_FAILURE() << (int)type << " mode " << mode << " at " << x << "," << y << ": " << got[k] << " vs " << want[k];
+        }
+      EXPECT_EQ(bad, 0);
+    }
+  }
+}
+
 TEST(MipLevelFilter, NothingBeyondTheLastLevel) {
   ImageHolder h;
   ASSERT_TRUE(CreateTiledImage(&h.image, 1, 1, PixelType::Rgba8, PixelWrapClamp));

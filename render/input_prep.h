@@ -1,0 +1,23 @@
+// input_prep.h: the preparation of the source before every pass of tile
+// jobs, on the host's thread: kernel tables, the cube faces of a cross
+// input, wrap and edge modes, the soccer-ball input's net and the marks of
+// the lazily built projection tables.
+#ifndef PANOREL_RENDER_INPUT_PREP_H
+#define PANOREL_RENDER_INPUT_PREP_H
+
+#include <cstdint>
+
+struct SessionGlobals;
+struct TiledImage;
+
+enum : int32_t { kCrossTagHorizontal = 101, kCrossTagVertical = 102 };
+
+void PrepareRenderInput(SessionGlobals *globals);
+void SplitHorizontalCross(SessionGlobals *globals);
+void SplitVerticalCross(SessionGlobals *globals);
+// Returns true when all six faces were created.
+bool AllocCrossFaces(SessionGlobals *globals, int32_t width, int32_t height, int32_t tag);
+void CopyCrossFace(TiledImage *face, const TiledImage *source, int32_t x, int32_t y);
+void BuildInputPolyhedron(SessionGlobals *globals, int32_t input);
+
+#endif

@@ -1,0 +1,33 @@
+// overlays.h: the line overlays of a tile (graticule, indicatrix circles,
+// disc-cap edges, face outlines), traced by marching squares over the sample
+// grid and splatted bilinearly into the coverage planes of the cells.
+#ifndef PANOREL_RENDER_OVERLAYS_H
+#define PANOREL_RENDER_OVERLAYS_H
+
+#include <cstdint>
+
+struct RenderLayer;
+struct ShadingRecord;
+
+enum OverlayPlane : int32_t { kPlaneGraticule = 0, kPlaneOutline = 1, kPlaneMark = 2 };
+
+// Latitude bands G of a graticule setting (1 none .. 7); 0 for none.
+// Values outside 1..7 are clamped into that range.
+int32_t GraticuleBands(int32_t setting);
+
+void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer *layer,
+                  int32_t plane);
+void DrawOverlaySegment(float x1, float y1, float x2, float y2, int32_t y, int32_t x,
+                        RenderLayer *layer, float weight, int32_t plane);
+void TraceCellContour(float ul, float ur, float ll, float lr, float level, int32_t y, int32_t x,
+                      RenderLayer *layer, float weight, int32_t plane);
+// Corner values in the order upper left, upper right, lower left, lower
+// right; -2 marks a missing value.
+void DrawGraticuleCell(const float lon[4], const float lat[4], int32_t y, int32_t x,
+                       RenderLayer *layer);
+void TraceGraticuleCell(int32_t x, int32_t y, RenderLayer *layer);
+void DrawMarkCell(int32_t y, int32_t x, RenderLayer *layer, int32_t kind);
+void DrawFaceOutlineCell(const ShadingRecord *record, int32_t y, int32_t x, int isFacesMap,
+                         RenderLayer *layer, int32_t plane);
+
+#endif

@@ -1,0 +1,52 @@
+// pixel_finish.h: turns the shaded colours of a finished tile into the values
+// that are written: alpha boost, clamping, spreading of over-range colour,
+// grey conversion, glue with the pixel underneath, the preview's
+// checkerboard, the selection mask, and the host's depth. Host's thread only.
+#ifndef PANOREL_RENDER_PIXEL_FINISH_H
+#define PANOREL_RENDER_PIXEL_FINISH_H
+
+#include <cstdint>
+
+#include "frame/int_rect.h"
+
+struct FilterRecord;
+struct PreviewBuffer;
+struct TiledImage;
+struct RenderLayer;
+
+// Where one tile's finished pixels go and what lies underneath them.
+struct FinishTarget {
+  int32_t renderTarget;     // 0 host, 1 preview buffer, 2 export surface
+  int32_t glueMode;
+  IntRect job;              // the job rectangle, render-area pixels
+  // Host buffers of the tile (targets 0 and 1), addressed from the job's top-left.
+  const unsigned char *inData;
+  int64_t inRowBytes;
+  unsigned char *outData;
+  int64_t outRowBytes;
+  const unsigned char *maskData;   // null: no mask (the mask is 1)
+  int64_t maskRowBytes;
+  int32_t outWidth, outHeight;     // size of the host's output rectangle
+  int32_t planes;           // values per pixel in the host buffers
+  int32_t depth;            // 8, 16 or 32 bits per value
+  int32_t alphaPlane;       // transparency plane index, -1 without editable transparency
+  PreviewBuffer *preview;   // target 1
+  TiledImage *exportSurface;  // target 2
+};
+
+// Fills the target from the host's record after advance-state delivered the
+// tile: buffers, planes, depth and editable transparency.
+void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderTarget,
+                      int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
+                      TiledImage *exportSurface);
+
+void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
+void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
+void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
+void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
+float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t);
+void SpillOverRange(float colour[4]);
+void CheckerboardColor(int32_t x, int32_t y, float out[4]);
+void WriteOutputPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
+
+#endif

@@ -1,0 +1,46 @@
+// pixel_shading.h: turns a job's mapped sample grid into one straight-alpha
+// RGBA colour per output pixel: one filtered sample inside a face, an
+// analytic blend of two samples across a single straight seam, and
+// supersampling elsewhere.
+#ifndef PANOREL_RENDER_PIXEL_SHADING_H
+#define PANOREL_RENDER_PIXEL_SHADING_H
+
+#include <cstdint>
+
+struct PixelSample;
+struct RenderLayer;
+struct RenderJob;
+
+enum ShadingQuality : int32_t { kQualityGood = 1, kQualityBetter = 2, kQualityBest = 3 };
+
+// Per-pixel record of the shading; corners in the order lower right, lower
+// left, upper right, upper left (cells (x, y), (x - 1, y), (x, y - 1),
+// (x - 1, y - 1) of pixel (x, y)).
+struct ShadingRecord {
+  int32_t seamFlags;        // 1 left and right corners differ, 2 upper and lower
+  int32_t sampleCount;
+  int32_t seamClass;
+  float seamUpper, seamLower, seamLeft, seamRight;  // 0.5 when not found
+  float hash[4];
+  int32_t code[4], region[4], outside[4];
+  float colour[4];
+};
+
+enum { kCornerLR = 0, kCornerLL = 1, kCornerUR = 2, kCornerUL = 3 };
+
+// Per-pixel cache of footprints by face.
+struct MappingCache {
+  float key[4];             // FaceHash, -9999 empty
+  float footprint[4][4];    // du/dx, du/dy, dv/dx, dv/dy
+};
+
+float FaceHash(const PixelSample *s);
+void ShadeOutputPixelRgba(float out[4], float sharpen, int32_t x, int32_t y, RenderLayer *layer,
+                          int32_t quality, ShadingRecord *record);
+void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, int32_t quality,
+                      ShadingRecord *record);
+int32_t ClassifyCornerFaces(const ShadingRecord *record);
+float WrapAverageU(float a, float b, int32_t wrapMode);
+float WrapAverageV(float a, float b, int32_t wrapMode);
+
+#endif

@@ -1,0 +1,163 @@
+// tile_job.cpp: the steps of a tile job (JobKind 2) that the render pool
+// calls: the job's layer, face lookups and sample grid; the layer's set-up on
+// the host's thread; the mapping and shading on the worker; and writing the
+// finished tile back on the host's thread.
+//
+// Sample grids are about 9 MB each (258 x 258 cells). A finished job hands
+// its grid back to a small free list that the next job of the pass takes it
+// from, so a large render allocates only one grid per worker. The list is
+// touched only on the host's thread (jobs are allocated and freed there) and
+// released once every job of the pass has been freed, or by
+// ReleaseJobGridCache.
+#include <cstdlib>
+#include <new>
+
+#include "frame/frame_globals.h"
+#include "frame/session_globals.h"
+#include "frame/settings_record.h"
+#include "frame/work_store.h"
+#include "platform/filter_record.h"
+#include "render/job_setup.h"
+#include "render/pixel_finish.h"
+#include "render/render_job.h"
+#include "render/render_layer.h"
+#include "render/render_pool.h"
+#include "render/tile_job.h"
+#include "render/tile_shading.h"
+
+namespace {
+
+struct GridBlock {
+  PixelSample *cells;
+  int64_t count;
+};
+
+// Everything a tile job owns besides its RenderJob record: its layer, the
+// face lookups and indicatrix cursor that its mapping keeps, and its grid.
+struct TileJobData {
+  RenderLayer layer;
+  JobMapping mapping;
+  GridBlock grid;
+};
+
+GridBlock gFreeGrids[kMaxPoolWorkers];
+int32_t gFreeGridCount;
+int32_t gGridsReturned;   // jobs of the current pass whose grid came back
+int16_t gFirstTileError;  // the first failed advance-state of the current pass
+
+GridBlock TakeGrid(int64_t cells)
+{
+  while (gFreeGridCount > 0) {
+    GridBlock g = gFreeGrids[--gFreeGridCount];
+    if (g.count >= cells) return g;
+    std::free(g.cells);
+  }
+  GridBlock g = {(PixelSample *)std::malloc((size_t)cells * sizeof(PixelSample)), cells};
+  if (!g.cells) g.count = 0;
+  return g;
+}
+
+void ReturnGrid(GridBlock g)
+{
+  if (!g.cells) return;
+  if (gFreeGridCount < kMaxPoolWorkers) gFreeGrids[gFreeGridCount++] = g;
+  else std::free(g.cells);
+}
+
+TileJobData *DataOf(RenderJob *job)
+{
+  // The layer is the first member of the job's data block.
+  return reinterpret_cast<TileJobData *>(job->layer);
+}
+
+}  // namespace
+
+void ReleaseJobGridCache()
+{
+  while (gFreeGridCount > 0) std::free(gFreeGrids[--gFreeGridCount].cells);
+}
+
+bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
+{
+  if (job->plan.jobIndex == 0) {
+    gGridsReturned = 0;
+    gFirstTileError = 0;
+  }
+  TileJobData *d = new (std::nothrow) TileJobData();
+  if (!d) return false;
+  int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
+  d->grid = TakeGrid(cells);
+  if (!d->grid.cells) {
+    delete d;
+    return false;
+  }
+  d->layer.layerNumber = firstLayer;
+  d->layer.layerId = firstLayer + 1000;
+  d->layer.grid = d->grid.cells;
+  d->layer.gridHandle = d->grid.cells;
+  d->layer.job = job;
+  job->layer = &d->layer;
+  (void)layerCount;
+  return true;
+}
+
+void FreeJobSampleGrids(RenderJob *job)
+{
+  if (!job->layer) return;
+  TileJobData *d = DataOf(job);
+  ReturnGrid(d->grid);
+  delete d;
+  job->layer = nullptr;
+  if (++gGridsReturned >= job->plan.jobCount) ReleaseJobGridCache();
+}
+
+bool PrepareRenderJob(RenderJob *job)
+{
+  if (!job->layer || !gSettings || !job->globals) return false;
+  TileJobData *d = DataOf(job);
+  JobContext ctx;
+  ctx.globals = job->globals;
+  ctx.settings = gSettings;
+  ctx.host = gFilterRecord;
+  ctx.store = job->globals->workStore;
+  ctx.job = job->plan.jobRect;
+  ctx.grid = d->grid.cells;
+  ctx.mapping = &d->mapping;
+  ctx.firstOfPass = job->plan.jobIndex == 0;
+  PrepareJobLayer(&ctx, &d->layer);
+  d->layer.job = job;
+  if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
+  return true;
+}
+
+bool RunJobLayers(RenderJob *job)
+{
+  if (!job->layer) return false;
+  RunJobLayer(job->layer, &job->plan.jobRect);
+  return true;
+}
+
+void FinishTilePixels(RenderJob *job)
+{
+  if (!job->layer || !gSettings) return;
+  int32_t target = gSettings->renderTarget;
+  if (target != 2) {
+    // A failed advance-state delivered no buffers for this tile: leave the
+    // tile, and keep that first error in the result word even when a later
+    // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
+    int16_t r = GetResult();
+    if (r != 0) {
+      if (gFirstTileError == 0) gFirstTileError = r;
+      return;
+    }
+    if (gFirstTileError != 0) SetResult(gFirstTileError);
+  }
+  SessionGlobals *g = job->globals;
+  TiledImage *surface = g && g->workStore ? &g->workStore->exportSurface : nullptr;
+  FinishTarget t;
+  InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
+                   g ? &g->preview : nullptr, surface);
+  FinishLayerPixels(job->layer, &t);
+}
+
+void FreeJobLists(RenderJob *) {}
