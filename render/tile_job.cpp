@@ -43,6 +43,7 @@ struct TileJobData {
 GridBlock gFreeGrids[kMaxPoolWorkers];
 int32_t gFreeGridCount;
 int32_t gGridsReturned;   // jobs of the current pass whose grid came back
+int16_t gFirstTileError;  // the first failed advance-state of the current pass
 
 GridBlock TakeGrid(int64_t cells)
 {
@@ -78,7 +79,10 @@ void ReleaseJobGridCache()
 
 bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
 {
-  if (job->plan.jobIndex == 0) gGridsReturned = 0;
+  if (job->plan.jobIndex == 0) {
+    gGridsReturned = 0;
+    gFirstTileError = 0;
+  }
   TileJobData *d = new (std::nothrow) TileJobData();
   if (!d) return false;
   int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
@@ -137,8 +141,17 @@ void FinishTilePixels(RenderJob *job)
 {
   if (!job->layer || !gSettings) return;
   int32_t target = gSettings->renderTarget;
-  // A failed advance-state delivered no buffers for this tile: leave it.
-  if (target != 2 && GetResult() != 0) return;
+  if (target != 2) {
+    // A failed advance-state delivered no buffers for this tile: leave the
+    // tile, and keep that first error in the result word even when a later
+    // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
+    int16_t r = GetResult();
+    if (r != 0) {
+      if (gFirstTileError == 0) gFirstTileError = r;
+      return;
+    }
+    if (gFirstTileError != 0) SetResult(gFirstTileError);
+  }
   SessionGlobals *g = job->globals;
   TiledImage *surface = g && g->workStore ? &g->workStore->exportSurface : nullptr;
   FinishTarget t;
