@@ -59,6 +59,9 @@ std::vector<Footprint> MakeFootprints(int32_t w, int32_t h, size_t n) {
   std::mt19937 rng(2);
   std::uniform_real_distribution<float> pos(0.0f, 1.0f), len(0.5f, 8.0f), ang(0.0f, 6.2831853f);
   std::vector<Footprint> out(n);
+  // Sample positions in raster order over a 256-wide grid, as a render visits
+  // its output pixels; each footprint a random ellipse.
+  size_t k = 0;
   for (Footprint& f : out) {
     // A random ellipse in pixels: elongation 1 to 8, any direction.
     float a = len(rng), b = a / (1.0f + 7.0f * pos(rng)), t = ang(rng);
@@ -66,8 +69,9 @@ std::vector<Footprint> MakeFootprints(int32_t w, int32_t h, size_t n) {
     f.dvx = a * std::sin(t) / h;
     f.duy = -b * std::sin(t) / w;
     f.dvy = b * std::cos(t) / h;
-    f.u = pos(rng);
-    f.v = pos(rng);
+    f.u = ((float)(k % 256) + 0.5f) / 256.0f;
+    f.v = ((float)((k / 256) % 256) + 0.5f) / 256.0f;
+    k++;
   }
   return out;
 }

@@ -51,9 +51,9 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
         depth = 8;
     else if (base == TypeDesc::HALF || base == TypeDesc::FLOAT || base == TypeDesc::DOUBLE)
         depth = 32;
-    /* Two or four channels are grey or RGB with alpha unless the file says otherwise. */
-    bool alphaLast = spec.alpha_channel == spec.nchannels - 1 ||
-                     (spec.alpha_channel < 0 && (spec.nchannels == 2 || spec.nchannels == 4));
+    /* Two or four channels are grey or RGB with alpha when the file marks the last one as
+     * alpha; four unmarked channels (CMYK, say) are multichannel. */
+    bool alphaLast = spec.alpha_channel == spec.nchannels - 1;
     if (!ShapeHostImage(image, spec.width, spec.height, spec.nchannels, alphaLast, depth)) {
         *error = path + ": unsupported image size or channel count";
         return false;

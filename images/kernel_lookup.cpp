@@ -124,6 +124,48 @@ void ReadRow(const TiledImage* image, int32_t level, const BlockSource& block, i
   }
 }
 
+// The Rgba8 block straight from tile memory, with the same integer sums as
+// the general path. Two channels share one 64-bit word, 32 bits apart
+// (alpha and green low, blue and red high): the arithmetic is exact modulo
+// 2^64, and as each channel's true sum lies within +-2^31 (see below) the low
+// lane is the low 32 bits taken as signed and the high lane what remains.
+inline void SplitLanes(uint64_t v, int32_t* low, int32_t* high) {
+  int32_t l = (int32_t)(uint32_t)v;
+  *low = l;
+  *high = (int32_t)((v - (uint64_t)(int64_t)l) >> 32);
+}
+
+void InterpolateRgba8Fast(const BlockSource& block, const int32_t* w, int32_t px, int32_t py,
+                          float out[4]) {
+  uint64_t cw[5], rw[5];
+  for (int t = 0; t < 5; t++) {
+    cw[t] = (uint64_t)(int64_t)w[KernelIndex(4 - t, px)];
+    rw[t] = (uint64_t)(int64_t)w[KernelIndex(4 - t, py)];
+  }
+  uint64_t agTotal = 0, brTotal = 0;
+  for (int r = 0; r < 5; r++) {
+    const unsigned char* q = block.base + r * block.pitch;
+    uint64_t ag = 0, br = 0;
+    for (int c = 0; c < 5; c++) {
+      uint32_t word = LoadU32(q + 4 * c);
+      uint64_t alphaGreen = (uint64_t)(word & 255) | ((uint64_t)((word >> 16) & 255) << 32);
+      uint64_t blueRed = (uint64_t)((word >> 8) & 255) | ((uint64_t)(word >> 24) << 32);
+      ag += cw[c] * alphaGreen;
+      br += cw[c] * blueRed;
+    }
+    agTotal += rw[r] * ag;
+    brTotal += rw[r] * br;
+  }
+  int32_t a, g, b, red;
+  SplitLanes(agTotal, &a, &g);
+  SplitLanes(brTotal, &b, &red);
+  const float scale = 1.0f / 4194304.0f;
+  out[0] = (float)red * scale;
+  out[1] = (float)g * scale;
+  out[2] = (float)b * scale;
+  out[3] = (float)a * scale;
+}
+
 // 8-bit types: 11-bit weights, one 32-bit integer sum, times 2^-22.
 template <typename Reader, int NCH>
 void Interpolate8(const TiledImage* image, int32_t level, float x, float y, float out[NCH]) {
@@ -133,6 +175,12 @@ void Interpolate8(const TiledImage* image, int32_t level, float x, float y, floa
   BlockSource block;
   LocateBlock(image, level, gx, gy, &block);
   const int32_t* w = image->kernels.weights11;
+  if constexpr (NCH == 4) {
+    if (block.fast) {
+      InterpolateRgba8Fast(block, w, px, py, out);
+      return;
+    }
+  }
   int32_t total[NCH] = {};
   for (int r = 0; r < 5; r++) {
     int32_t pix[5][NCH];

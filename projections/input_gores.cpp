@@ -23,10 +23,12 @@ void MapGoresInput(int32_t projection, const InputPoint *p, InputResult *res) {
     u = (float)((lam_c + (lam - lam_c)) / two_pi + 0.5);
     v = 0.5f;
   } else {
-    float e = (float)((lam - lam_c) * std::sin(phi));
+    /* E and ct in double: near the equator ct is large and multiplies
+       1 - cos E, which a float E would leave with only a few digits. */
+    double e = (lam - lam_c) * std::sin(phi);
     double ct = 1.0 / std::tan((double)phi);
     u = (float)((lam_c + std::sin(e) * ct) / two_pi + 0.5);
-    v = (float)((phi + (1.0f - std::cos(e)) * ct) / 3.141592653589793 + 0.5);
+    v = (float)((phi + (1.0 - std::cos(e)) * ct) / 3.141592653589793 + 0.5);
   }
   if (projection == kInputGores12Radial) {
     if (v > 0.5f) {

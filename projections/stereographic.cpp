@@ -67,7 +67,18 @@ uint8_t SphereTranslate(Vec3 *point, Complex t) {
   return 0;
 }
 
-void SphereComplexPower(Vec3 *point, double divisor, uint8_t *outside, double amount) {
+/* The power of w on one of two branches: the principal one (cut on the
+   negative real axis), or the one whose cut lies on the wedge test's seam,
+   the positive imaginary axis, so that the power is continuous over every
+   point the wedge test keeps. The two agree for whole powers. */
+static Complex PowerOnBranch(Complex w, double r, int wedgeBranch) {
+  if (!wedgeBranch) return ComplexPowReal(w, r);
+  Complex turned = ComplexPowReal(Complex{-w.im, w.re}, r); /* (i w)^r */
+  return ComplexMul(ComplexCis(-M_PI / 2.0 * r), turned);
+}
+
+static void ComplexPowerOnSphere(Vec3 *point, double divisor, uint8_t *outside, double amount,
+                                 int wedgeBranch) {
   double r = 1.0 / divisor;
   Vec3 p{point->x, point->z, -point->y};
   double s = 1.0;
@@ -84,9 +95,13 @@ void SphereComplexPower(Vec3 *point, double divisor, uint8_t *outside, double am
   double k = std::floor(m);
   double v = 2.0 * (m - k - 0.5) * r;
   if (v < -1.0 || v > 1.0) *outside = 1;
-  Vec3 q = InverseStereographic(ComplexPowReal(w, r));
+  Vec3 q = InverseStereographic(PowerOnBranch(w, r, wedgeBranch));
   *point = Vec3{q.y, -s * q.z, -q.x};
   SphereMoebius(point, amount);
+}
+
+void SphereComplexPower(Vec3 *point, double divisor, uint8_t *outside, double amount) {
+  ComplexPowerOnSphere(point, divisor, outside, amount, 0);
 }
 
 void SphereComplexPowerYZ(Vec3 *point, double divisor, uint8_t *outside) {
@@ -105,6 +120,12 @@ void PlaneComplexPowerToSphere(Complex w, double exponent, uint8_t *outside, Vec
   *point = InverseStereographic(w);
   SphereComplexPower(point, 1.0 / exponent, outside, 0.0);
   if (keep_flag == 0) *outside = 0;
+}
+
+void PlaneComplexPowerToSphereOnWedge(Complex w, double exponent, uint8_t *outside,
+                                      Vec3 *point) {
+  *point = InverseStereographic(w);
+  ComplexPowerOnSphere(point, 1.0 / exponent, outside, 0.0, 1);
 }
 
 void PlaneComplexPowerToSphereF(double a, double b, double exponent, uint8_t *outside,

@@ -7,8 +7,7 @@
 // its grid back to a small free list that the next job of the pass takes it
 // from, so a large render allocates only one grid per worker. The list is
 // touched only on the host's thread (jobs are allocated and freed there) and
-// released once every job of the pass has been freed, or by
-// ReleaseJobGridCache.
+// released when the pass is over.
 #include <cstdlib>
 #include <new>
 
@@ -42,7 +41,9 @@ struct TileJobData {
 
 GridBlock gFreeGrids[kMaxPoolWorkers];
 int32_t gFreeGridCount;
-int32_t gGridsReturned;   // jobs of the current pass whose grid came back
+int32_t gGridsTaken;      // jobs of the current pass that got a grid
+int32_t gGridsReturned;   // and those whose grid came back
+int16_t gFirstTileError;  // the first failed advance-state of the current pass
 
 GridBlock TakeGrid(int64_t cells)
 {
@@ -78,7 +79,10 @@ void ReleaseJobGridCache()
 
 bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
 {
-  if (job->plan.jobIndex == 0) gGridsReturned = 0;
+  if (job->plan.jobIndex == 0) {
+    gGridsTaken = gGridsReturned = 0;
+    gFirstTileError = 0;
+  }
   TileJobData *d = new (std::nothrow) TileJobData();
   if (!d) return false;
   int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
@@ -87,6 +91,7 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
     delete d;
     return false;
   }
+  gGridsTaken++;
   d->layer.layerNumber = firstLayer;
   d->layer.layerId = firstLayer + 1000;
   d->layer.grid = d->grid.cells;
@@ -104,7 +109,12 @@ void FreeJobSampleGrids(RenderJob *job)
   ReturnGrid(d->grid);
   delete d;
   job->layer = nullptr;
-  if (++gGridsReturned >= job->plan.jobCount) ReleaseJobGridCache();
+  // The pass is over when every job has been freed, or, after a cancel (no
+  // further job starts), every job that was started.
+  ++gGridsReturned;
+  if (gGridsReturned >= job->plan.jobCount ||
+      (RenderPassCancelled() && gGridsReturned >= gGridsTaken))
+    ReleaseJobGridCache();
 }
 
 bool PrepareRenderJob(RenderJob *job)
@@ -137,8 +147,17 @@ void FinishTilePixels(RenderJob *job)
 {
   if (!job->layer || !gSettings) return;
   int32_t target = gSettings->renderTarget;
-  // A failed advance-state delivered no buffers for this tile: leave it.
-  if (target != 2 && GetResult() != 0) return;
+  if (target != 2) {
+    // A failed advance-state delivered no buffers for this tile: leave the
+    // tile, and keep that first error in the result word even when a later
+    // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
+    int16_t r = GetResult();
+    if (r != 0) {
+      if (gFirstTileError == 0) gFirstTileError = r;
+      return;
+    }
+    if (gFirstTileError != 0) SetResult(gFirstTileError);
+  }
   SessionGlobals *g = job->globals;
   TiledImage *surface = g && g->workStore ? &g->workStore->exportSurface : nullptr;
   FinishTarget t;

@@ -71,6 +71,9 @@ static const ProjCase kProjCases[] = {
     {69, "Lagrange", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
     {80, "Robinson", "+proj=robin", 0.8487 * M_PI, 2 * 1.3523, kPlaneXY, 0.5, 90, 179.9, 89.9, 7e-3, 7e-3},
     {89, "Lagrange plus", "+proj=lagrng +lon_0=180", 2, 2, kPlaneXY, 1.0, 90, 179.9, 89.9, 1e-12, 3e-6},
+    /* the centre of Lagrange 3-4 shows longitude -120 (the wedge's centre
+       raised to the power 4/3) */
+    {84, "Lagrange 3-4", "+proj=lagrng +lon_0=-120 +W=1.3333333333333333", 2, 2, kPlaneXY, 0.586, 90, 179.9, 89.9, 1e-12, 3e-6},
 };
 
 struct ProjErrors {
@@ -154,6 +157,7 @@ static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X
     case 14: *d = RectilinearDirection(a, b, l.aspect, l.viewFactor, 0.0); return 0;
     case 69: return LagrangeInverse(X, Y, 2.0, 1, d);
     case 89: return LagrangeInverse(X, Y, 2.0, 0, d);
+    case 84: return LagrangeInverse(X, Y, 1.3333333333333333, 1, d);
     case 80: { /* single precision only: the table-driven inverse */
       float px = (float)X, py = (float)Y;
       uint8_t outside = 0;

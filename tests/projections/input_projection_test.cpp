@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "projections/angles.h"
 #include "projections/input_projection.h"
 #include "tests/projections/test_temp.h"
 #include "tools/input_vs_proj.h"
@@ -114,6 +115,30 @@ TEST(InputProjectionTest, RadialPetalsAndNicolosiNearCentre) {
   Mapped full = Map(kInputNicolosi, Dir(-0.01 * 180 / kPi, lat));
   EXPECT_NEAR(half.u - 0.5f, (full.u - 0.5f) / 2, 2e-4);
   EXPECT_NEAR(half.v, full.v, 1e-4);
+}
+
+TEST(InputProjectionTest, GoresHoldTheirDigitsNearTheEquator) {
+  // Close to the equator 1 / tan(phi) is large and multiplies 1 - cos E;
+  // the gore positions must still agree with the polyconic formula
+  // evaluated in double from the same equirectangular position.
+  for (int32_t projection : {kInputGores12, kInputGores6})
+    for (double lat : {0.02, -0.05, 0.3, -1.0})
+      for (double lon = -175; lon < 180; lon += 23) {
+        Vec3f d = Dir(lon, lat);
+        float U, V;
+        DirToEquirectF(d, &U, &V);
+        const int32_t g = projection == kInputGores6 ? 6 : 12;
+        double ue = 1.0f - U, phi = (V - 0.5f) * 3.1415927f;
+        int32_t k = (int32_t)std::floor(g * ue);
+        double lam = (float)((1.0f - U - 0.5f) * 2.0f * 3.1415927f);
+        double lam_c = (2 * kPi / g) * (k - (g - 1) / 2.0);
+        double e = (lam - lam_c) * std::sin(phi), ct = 1 / std::tan(phi);
+        Mapped m = Map(projection, d);
+        SCOPED_TRACE(::testing::Message() << g << " gores, lon " << lon << " lat " << lat);
+        ASSERT_EQ(m.outside, 0);
+        EXPECT_NEAR(m.u, (lam_c + std::sin(e) * ct) / (2 * kPi) + 0.5, 1e-6);
+        EXPECT_NEAR(m.v, (phi + (1 - std::cos(e)) * ct) / kPi + 0.5, 1e-6);
+      }
 }
 
 TEST(InputProjectionTest, ZenithNadirEdgeWeight) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "render/input_prep.h"
 #include "render/pixel_shading.h"
 #include "render_fixture.h"
 
@@ -231,6 +232,55 @@ TEST(RenderPipeline, PreviewQualityOutsideItsRangeStillShades)
     std::vector<float> out = f.ShadeAll();
     EXPECT_FLOAT_EQ(out[(16 * 64 + 32) * 4 + 3], 1.0f) << q;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderPipeline, CrossInputFacesAndAMissingFace)
+{
+  // A horizontal cross of 32-pixel faces, each face a flat grey of its own.
+  RenderFixture f;
+  f.MakeSource(128, 96, 27, [](float u, float v, float c[4]) {
+    c[0] = c[1] = c[2] = (float)((int)(u * 4) + 4 * (int)(v * 3)) / 12.0f;
+    c[3] = 1.0f;
+  });
+  f.settings.outputMode = 1;
+  f.settings.tabColor[0] = 65535;  // the outside colour: red
+  f.settings.tabColor[1] = f.settings.tabColor[2] = 0;
+  f.settings.transparentGaps = 0;
+  PrepareRenderInput(&f.globals);
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(f.globals.cubeFaces[i].baseWidth, 32) << i;
+    EXPECT_EQ(f.globals.cubeFaces[i].contentTag, kCrossTagHorizontal) << i;
+  }
+  // Face 3 comes from column 1, row 1 of the cross: grey 5 / 12.
+  float mid[4];
+  GetPixelFloat(16, 16, &f.globals.cubeFaces[3], 0, mid);
+  EXPECT_NEAR(mid[0], 5.0f / 12.0f, 1e-6f);
+  // A face that is missing reads as off the source: the outside colour.
+  ReleaseTiledImage(&f.globals.cubeFaces[3]);
+  std::vector<float> out = f.ShadeAll();
+  auto probe = f.MakeProbe();
+  IntRect whole = {0, 0, 96, 128};
+  PrecomputeJobMapping(probe->layer.get(), &whole);
+  int onMissing = 0;
+  for (int y = 0; y < 96; y++)
+    for (int x = 0; x < 128; x++) {
+      PixelSample s;
+      ComputePixelSample(x - 0.5f, y - 0.5f, probe->layer.get(), &s);
+      const float *c = &out[((size_t)y * 128 + x) * 4];
+      if (s.sourceImage != 3 || s.code != kSampleInside) continue;
+      bool interior = true;  // all four corners on the missing face too
+      for (int k = 0; k < 4; k++)
+        interior = interior && LayerCell(probe->layer.get(), x - (k & 1), y - (k >> 1))->sourceImage == 3;
+      if (!interior) continue;
+      onMissing++;
+      EXPECT_FLOAT_EQ(c[0], 1.0f) << x << "," << y;
+      EXPECT_FLOAT_EQ(c[1], 0.0f) << x << "," << y;
+    }
+  EXPECT_GT(onMissing, 100);
 }
 
 }  // namespace
