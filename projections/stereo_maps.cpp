@@ -51,7 +51,11 @@ int MapStereoFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer
       return 1;
     case 100335: {
       Complex w = ComplexMake(X * F2 / 2.0, Y * F2 / 2.0);
-      m->direction = NarrowVec3(InverseStereographic(ComplexExpPolar(w.re, w.im)));
+      /* Past e^300 the direction is the back pole to double precision; a
+         larger exponent (wide fields of view) would overflow |w|^2 into a
+         NaN. */
+      double e = w.re < 300.0 ? w.re : 300.0;
+      m->direction = NarrowVec3(InverseStereographic(ComplexExpPolar(e, w.im)));
       return 1;
     }
     case 135:

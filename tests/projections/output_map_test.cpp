@@ -185,6 +185,13 @@ TEST(OutputMapDriver, NoNanReachesTheSample) {
   EXPECT_FALSE(std::isnan(s.sourceU));
   EXPECT_FALSE(std::isnan(s.sourceV));
   if (s.code != kSampleOutside) ExpectDir(s.direction, 0, -1, 0, 1e-3);
+  /* The logarithmic map at a wide field of view: e^(X F^2 / 2) overflows,
+     and the right edge is the back pole. */
+  auto lg = MakeTestLayer(100335, 0.5f, 175.0f);
+  s = MapAt(lg.get(), 1.0, 0.5);
+  ASSERT_NE(s.code, kSampleOutside);
+  ExpectDir(s.direction, 0, 0, -1, 1e-6);
+  EXPECT_FALSE(std::isnan(s.sourceU));
 }
 
 TEST(OutputMapDriver, BrickPreviewQuarters) {
