@@ -188,20 +188,26 @@ TEST(RenderPoolThreaded, APassEndsWhenAThreadCannotStart) {
 
 std::vector<Finished> gInnerFinished;
 bool gNested = false;
+bool gInInner = false;
+// Host's thread only. The worker hook stays the same throughout, since the
+// outer pass's workers read it.
 void StartInnerPassOnce(const RenderJob* job, int32_t slot) {
+  if (gInInner) {
+    gInnerFinished.push_back({job->plan.jobIndex, slot});
+    return;
+  }
   gFinished.push_back({job->plan.jobIndex, slot});
   if (gNested || job->plan.jobIndex != 1) return;
   gNested = true;
   // A pass run on the host's thread while the outer one is in progress.
-  SetRenderPoolTestHooks(CountingWork, [](const RenderJob* j, int32_t s) { gInnerFinished.push_back({j->plan.jobIndex, s}); },
-                         nullptr);
+  gInInner = true;
   IntRect outerRect = GetRenderRect();
   SetRenderRect(IntRect{0, 0, 256 * 2, 256 * 3});
   PassParameters p;
   InitPassParameters(&p);
   RunRenderPass(kTestJobKind, 0, &p);
   SetRenderRect(outerRect);
-  SetRenderPoolTestHooks(CountingWork, StartInnerPassOnce, nullptr);
+  gInInner = false;
 }
 
 TEST(RenderPoolThreaded, APassInsideAPassLeavesTheOuterOneWhole) {
