@@ -245,7 +245,8 @@ bool LoadPlugin(const std::string &path, PluginModule *module, std::string *erro
         *error = path + ": the PIPL names no entry point";
         return false;
     }
-    module->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    /* Kept mapped after dlclose, so that leak reports at exit can still name its code. */
+    module->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (module->library == nullptr) {
         const char *why = dlerror();
         *error = "cannot load " + path + ": " + (why != nullptr ? why : "unknown error");

@@ -228,6 +228,21 @@ void InterpolateFloat(const TiledImage* image, int32_t level, float x, float y, 
   LocateBlock(image, level, gx, gy, &block);
   const float* w = image->kernels.weightsFloat;
   float total[4] = {};
+  if (block.fast) {
+    // Straight from tile memory, in the same order of operations.
+    float cw[5];
+    for (int c = 0; c < 5; c++) cw[c] = w[KernelIndex(4 - c, px)];
+    for (int r = 0; r < 5; r++) {
+      const unsigned char* q = block.base + r * block.pitch;
+      float row[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int c = 0; c < 5; c++)
+        for (int ch = 0; ch < 4; ch++) row[ch] += cw[c] * LoadF32(q + 16 * c + 4 * ch);
+      float rw = w[KernelIndex(4 - r, py)];
+      for (int ch = 0; ch < 4; ch++) total[ch] += rw * row[ch];
+    }
+    for (int ch = 0; ch < 4; ch++) out[ch] = total[ch];
+    return;
+  }
   for (int r = 0; r < 5; r++) {
     float pix[5][4];
     ReadRow<RgbaFloatReader, float, 4>(image, level, block, r, pix);

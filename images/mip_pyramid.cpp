@@ -76,19 +76,17 @@ void DecodePixel(PixelType type, const unsigned char* p, T* out) {
   }
 }
 
-// Decodes columns c0 .. c0 + count - 1 of one source row (already mapped)
-// into out, applying the column rule outside the level.
-template <typename T, int NCH, PixelType TYPE>
-void FetchRow(const TiledImage* image, int32_t level, int32_t row, int32_t c0, int32_t count,
-              bool wrapColumns, T* out) {
+// Calls visit(i, pixel address) for columns c0 .. c0 + count - 1 of one
+// source row (already mapped), applying the column rule outside the level.
+template <typename Visit>
+void ForRowPixels(const TiledImage* image, int32_t level, int32_t row, int32_t c0, int32_t count,
+                  bool wrapColumns, Visit visit) {
   int32_t w = image->levelWidth[level];
   int32_t bpp = image->bytesPerPixel;
   int32_t i = 0;
   // Left of the level.
-  for (; i < count && c0 + i < 0; i++) {
-    int32_t c = MapIndex(c0 + i, w, wrapColumns);
-    DecodePixel<T, NCH>(TYPE, TilePixelAddress(image, c, row, level), out + i * NCH);
-  }
+  for (; i < count && c0 + i < 0; i++)
+    visit(i, TilePixelAddress(image, MapIndex(c0 + i, w, wrapColumns), row, level));
   // Inside: straight along each tile's row.
   while (i < count && c0 + i < w) {
     int32_t c = c0 + i;
@@ -96,13 +94,91 @@ void FetchRow(const TiledImage* image, int32_t level, int32_t row, int32_t c0, i
     int32_t run = kTileSide - (c & kTileMask);
     if (run > w - c) run = w - c;
     if (run > count - i) run = count - i;
-    for (int32_t k = 0; k < run; k++) DecodePixel<T, NCH>(TYPE, p + k * bpp, out + (i + k) * NCH);
+    for (int32_t k = 0; k < run; k++) visit(i + k, p + k * bpp);
     i += run;
   }
   // Right of the level.
-  for (; i < count; i++) {
-    int32_t c = MapIndex(c0 + i, w, wrapColumns);
-    DecodePixel<T, NCH>(TYPE, TilePixelAddress(image, c, row, level), out + i * NCH);
+  for (; i < count; i++)
+    visit(i, TilePixelAddress(image, MapIndex(c0 + i, w, wrapColumns), row, level));
+}
+
+template <typename T, int NCH, PixelType TYPE>
+void FetchRow(const TiledImage* image, int32_t level, int32_t row, int32_t c0, int32_t count,
+              bool wrapColumns, T* out) {
+  ForRowPixels(image, level, row, c0, count, wrapColumns,
+               [out](int32_t i, const unsigned char* p) { DecodePixel<T, NCH>(TYPE, p, out + i * NCH); });
+}
+
+// Rgba8 with all four channels in one 64-bit word. A source row is spread to
+// 16-bit lanes (A, B, G, R from the low end), where the horizontal sums fit
+// (at most 255 x 162); the vertical sums (at most 255 x 1640 x 16) use two
+// words of 32-bit lanes, (A, G) and (B, R). Every lane sum is non-negative at
+// every step, so no lane borrows from or carries into its neighbour, and the
+// results equal the general path's.
+inline uint64_t SpreadRgba8(uint32_t word) {
+  uint64_t x = word;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+constexpr uint64_t kLow32Lanes = 0x0000FFFF0000FFFFull;
+
+inline uint32_t LevelByte(uint64_t lanes, int shift) {
+  uint32_t v = (uint32_t)(lanes >> shift) / 26080u;
+  return v > 255u ? 255u : v;
+}
+
+void BuildLevelRgba8Packed(TiledImage* image, int32_t level, IntRect rect) {
+  TapRules rules = RulesFor(image);
+  int32_t srcH = image->levelHeight[level];
+  int32_t width = rect.right - rect.left;
+  int32_t c0 = 2 * rect.left - 2;
+  int32_t count = 2 * width + 4;
+  std::vector<uint64_t> row((size_t)count);
+  // Per ring row (source row modulo 6) and column: H and E in 32-bit lanes,
+  // (A, G) then (B, R).
+  std::vector<uint64_t> ring((size_t)6 * width * 4);
+  int32_t firstRow = 2 * rect.top - 2;
+  int32_t nextRow = firstRow;
+  for (int32_t y = rect.top; y < rect.bottom; y++) {
+    for (; nextRow <= 2 * y + 3; nextRow++) {
+      int32_t r = MapIndex(nextRow, srcH, rules.wrapRows);
+      uint64_t* rowData = row.data();
+      ForRowPixels(image, level, r, c0, count, rules.wrapColumns,
+                   [rowData](int32_t i, const unsigned char* p) { rowData[i] = SpreadRgba8(LoadU32(p)); });
+      uint64_t* out = ring.data() + (size_t)((nextRow - firstRow) % 6) * width * 4;
+      for (int32_t x = 0; x < width; x++) {
+        const uint64_t* q = rowData + 2 * x;
+        uint64_t e = q[0] + q[5];
+        uint64_t h = e + ((q[1] + q[4]) << 4) + ((q[2] + q[3]) << 6);
+        out[4 * x] = h & kLow32Lanes;
+        out[4 * x + 1] = (h >> 16) & kLow32Lanes;
+        out[4 * x + 2] = e & kLow32Lanes;
+        out[4 * x + 3] = (e >> 16) & kLow32Lanes;
+      }
+    }
+    int32_t base = 2 * y - 2 - firstRow;
+    const uint64_t* h[6];
+    for (int k = 0; k < 6; k++) h[k] = ring.data() + (size_t)((base + k) % 6) * width * 4;
+    int32_t x = rect.left;
+    while (x < rect.right) {
+      unsigned char* out = TilePixelAddress(image, x, y, level + 1);
+      int32_t run = kTileSide - (x & kTileMask);
+      if (run > rect.right - x) run = rect.right - x;
+      for (int32_t k = 0; k < run; k++) {
+        size_t i = (size_t)(x - rect.left + k) * 4;
+        uint64_t s[2];
+        for (int half = 0; half < 2; half++) {
+          size_t j = i + half;
+          s[half] = (h[0][j] + h[5][j]) + ((h[1][j] + h[4][j]) << 4) + ((h[2][j] + h[3][j]) << 6) -
+                    h[0][j + 2] - h[5][j + 2];
+        }
+        uint32_t a = LevelByte(s[0], 0), g = LevelByte(s[0], 32);
+        uint32_t b = LevelByte(s[1], 0), red = LevelByte(s[1], 32);
+        StoreU32(out + 4 * k, (red << 24) | (g << 16) | (b << 8) | a);
+      }
+      x += run;
+    }
   }
 }
 
@@ -110,15 +186,6 @@ template <typename T, int NCH, PixelType TYPE>
 void StorePixel(unsigned char* p, const T* s);
 
 // Integer sums S are 16 x the weighted sum; S / 26080 = (sum / 1630) truncated.
-template <>
-void StorePixel<int32_t, 4, PixelType::Rgba8>(unsigned char* p, const int32_t* s) {
-  uint32_t c[4];
-  for (int k = 0; k < 4; k++) {
-    int32_t v = s[k] / 26080;
-    c[k] = (uint32_t)(v > 255 ? 255 : v);
-  }
-  StoreU32(p, (c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3]);
-}
 template <>
 void StorePixel<int32_t, 4, PixelType::Rgba16>(unsigned char* p, const int32_t* s) {
   for (int k = 0; k < 4; k++) {
@@ -249,7 +316,7 @@ void BuildMipLevel(TiledImage* image, int32_t level, IntRect rect) {
   if (!ClampLevelRect(image, level, &rect)) return;
   switch (image->pixelType) {
     case PixelType::Rgba8:
-      BuildLevelSeparable<int32_t, 4, PixelType::Rgba8>(image, level, rect);
+      BuildLevelRgba8Packed(image, level, rect);
       return;
     case PixelType::Rgba16:
       BuildLevelSeparable<int32_t, 4, PixelType::Rgba16>(image, level, rect);

@@ -18,15 +18,9 @@ Vec3 StereographicInverse(double X, double Y, double F) {
   return InverseStereographic(ComplexMake(X * F * F / 2.0, Y * F * F / 2.0));
 }
 
-/* With the wedge kept, the power runs on the branch that is continuous over
-   it: Lagrange 3-4's exponent 4/3 is not whole, and the principal branch
-   would show a sixth of the sphere twice and another sixth not at all. */
 int LagrangeInverse(double X, double Y, double exponent, int keep, Vec3 *d) {
   uint8_t outside = 0;
-  if (keep)
-    PlaneComplexPowerToSphereOnWedge(ComplexMake(X, Y), exponent, &outside, d);
-  else
-    PlaneComplexPowerToSphere(ComplexMake(X, Y), exponent, &outside, d, keep);
+  PlaneComplexPowerToSphere(ComplexMake(X, Y), exponent, &outside, d, keep);
   return outside;
 }
 
@@ -51,7 +45,11 @@ int MapStereoFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer
       return 1;
     case 100335: {
       Complex w = ComplexMake(X * F2 / 2.0, Y * F2 / 2.0);
-      m->direction = NarrowVec3(InverseStereographic(ComplexExpPolar(w.re, w.im)));
+      /* Past e^300 the direction is the back pole to double precision; a
+         larger exponent (wide fields of view) would overflow |w|^2 into a
+         NaN. */
+      double e = w.re < 300.0 ? w.re : 300.0;
+      m->direction = NarrowVec3(InverseStereographic(ComplexExpPolar(e, w.im)));
       return 1;
     }
     case 135:

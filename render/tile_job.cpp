@@ -7,8 +7,7 @@
 // its grid back to a small free list that the next job of the pass takes it
 // from, so a large render allocates only one grid per worker. The list is
 // touched only on the host's thread (jobs are allocated and freed there) and
-// released once every job of the pass has been freed, or by
-// ReleaseJobGridCache.
+// released when the pass is over.
 #include <cstdlib>
 #include <new>
 
@@ -42,7 +41,8 @@ struct TileJobData {
 
 GridBlock gFreeGrids[kMaxPoolWorkers];
 int32_t gFreeGridCount;
-int32_t gGridsReturned;   // jobs of the current pass whose grid came back
+int32_t gGridsTaken;      // jobs of the current pass that got a grid
+int32_t gGridsReturned;   // and those whose grid came back
 int16_t gFirstTileError;  // the first failed advance-state of the current pass
 
 GridBlock TakeGrid(int64_t cells)
@@ -80,7 +80,7 @@ void ReleaseJobGridCache()
 bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
 {
   if (job->plan.jobIndex == 0) {
-    gGridsReturned = 0;
+    gGridsTaken = gGridsReturned = 0;
     gFirstTileError = 0;
   }
   TileJobData *d = new (std::nothrow) TileJobData();
@@ -91,6 +91,7 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
     delete d;
     return false;
   }
+  gGridsTaken++;
   d->layer.layerNumber = firstLayer;
   d->layer.layerId = firstLayer + 1000;
   d->layer.grid = d->grid.cells;
@@ -108,7 +109,12 @@ void FreeJobSampleGrids(RenderJob *job)
   ReturnGrid(d->grid);
   delete d;
   job->layer = nullptr;
-  if (++gGridsReturned >= job->plan.jobCount) ReleaseJobGridCache();
+  // The pass is over when every job has been freed, or, after a cancel (no
+  // further job starts), every job that was started.
+  ++gGridsReturned;
+  if (gGridsReturned >= job->plan.jobCount ||
+      (RenderPassCancelled() && gGridsReturned >= gGridsTaken))
+    ReleaseJobGridCache();
 }
 
 bool PrepareRenderJob(RenderJob *job)

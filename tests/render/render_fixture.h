@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "frame/frame_globals.h"
+#include "frame/allocation.h"
+#include "frame/host_access.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
@@ -46,6 +48,8 @@ struct RenderFixture {
   {
     ReleaseTiledImage(&globals.sourceImage);
     FreeCubeFaceImages(&globals);
+    // The row buffer that the input preparation makes sure of.
+    FreeWorkBlock(&globals.rowBuffer, &globals.rowBufferHandle, HostBufferProcs());
     gSettings = nullptr;
     gGlobals = nullptr;
     gResultSlot = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/frame_globals.h"
+#include "frame/session.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/tiled_image.h"
@@ -105,6 +106,7 @@ struct DriverFixture {
     PlatformSetProcessorCountOverride(2);
   }
   ~DriverFixture() {
+    FreeSessionBuffers(globals.get());  // the row buffer the input preparation made
     ReleaseTiledImage(&globals->sourceImage);
     PlatformSetProcessorCountOverride(0);
     gFilterRecord = nullptr;
