@@ -237,3 +237,15 @@ TEST_F(DescriptorThreaded, ScriptlessAndIncompleteHostsGetNoDescriptorWork)
     partial.Call(kFilterSelectorFinish);
     EXPECT_TRUE(partial.written.empty());
 }
+
+TEST(ScriptKeys, ListOf45KeysEndedByZero)
+{
+    int n = 0;
+    while (kScriptKeyList[n] != 0)
+        n++;
+    EXPECT_EQ(n, 45);
+    EXPECT_EQ(kScriptKeyList[0], FourCharCode("Vers"));
+    EXPECT_EQ(kScriptKeyList[16], FourCharCode("0015"));
+    EXPECT_EQ(kScriptKeyList[33], FourCharCode("Zgky"));
+    EXPECT_EQ(kScriptKeyList[44], FourCharCode("0042"));
+}
