@@ -375,7 +375,7 @@ TEST(JpegMetadata, ExiftoolAndIdentifyReadTheBlocksBack)
             e = v.find('\n', s);
             if (e == std::string::npos) e = v.size();
             std::string line = v.substr(s, e - s);
-            if (line.find("Missing required") != std::string::npos ||
+            if (line.find("Missing required JPEG IFD0 tag") != std::string::npos ||
                 line.find("Validate") != std::string::npos)
                 continue;
             left += line + "\n";
