@@ -253,3 +253,58 @@ TEST(PresetThumbnail, CopiesInAndOut)
     GetPixelRgba8(3, 30, &out.t, 0, &r, &g, &b, &a);
     EXPECT_NEAR(g, 120, 2);
 }
+
+namespace {
+int16_t NoAdvance() { return 0; }
+}  // namespace
+
+TEST(PresetThumbnail, MadeFromTheCentredSquareOfThePreview)
+{
+    ThumbSession s;
+    const int32_t w = 60, h = 40;
+    std::vector<unsigned char> planes((size_t)w * h * 3);
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            planes[(size_t)y * w + x] = (unsigned char)(x * 4);               // red
+            planes[(size_t)w * h + y * w + x] = (unsigned char)(y * 6);       // green
+            planes[(size_t)2 * w * h + y * w + x] = 200;                      // blue
+        }
+    PreviewBuffer& p = s.g->preview;
+    p.data = planes.data();
+    p.width = w;
+    p.height = h;
+    p.planeSize = w * h;
+    p.planes = 3;
+    p.byteSize = 3 * w * h;
+    s.g->previewRect = IntRect{0, 0, h, w};
+
+    float px[4];
+    ReadImageCopyPixel(-5, 100, px);  // clamped to (0, 39)
+    EXPECT_FLOAT_EQ(px[0], 0);
+    EXPECT_FLOAT_EQ(px[1], 39 * 6 / 255.0f);
+    EXPECT_FLOAT_EQ(px[3], 1);
+    p.planes = 1;                      // a grey buffer gives its plane three times
+    ReadImageCopyPixel(10, 0, px);
+    EXPECT_FLOAT_EQ(px[2], 40 / 255.0f);
+    p.planes = 3;
+
+    // Without a host that has advanceState nothing happens.
+    FillPlaceholderThumbnail(s.g);
+    MakeSourceThumbnail(s.g);
+    int32_t r, g, b, a;
+    GetPixelRgba8(64, 0, &s.g->presetThumbnail, 0, &r, &g, &b, &a);
+    EXPECT_EQ(b, 255);
+    FilterRecord record{};
+    record.advanceState = NoAdvance;
+    gFilterRecord = &record;
+    MakeSourceThumbnail(s.g);
+    gFilterRecord = nullptr;
+    // The 40 x 40 square from column 10: the thumbnail's left edge shows
+    // red 40, its right edge red near 196, green follows the rows.
+    GetPixelRgba8(0, 64, &s.g->presetThumbnail, 0, &r, &g, &b, &a);
+    EXPECT_NEAR(r, 40, 4);
+    EXPECT_NEAR(g, 120, 6);
+    EXPECT_NEAR(b, 200, 2);
+    GetPixelRgba8(127, 64, &s.g->presetThumbnail, 0, &r, &g, &b, &a);
+    EXPECT_NEAR(r, 196, 4);
+}
