@@ -187,16 +187,19 @@ bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters* pas
   job->startEvent = startEvent;
   job->doneEvent = doneEvent;
   PlatformResetEvent(doneEvent);
+  // The start event is set before the thread exists, so the worker's wait
+  // returns at once.
+  PlatformSignalEvent(startEvent);
   PoolSlot* s = &gPool->slots[slot];
   s->job = job;
   s->thread = StartWorkerThread(s);
   if (!s->thread) {
+    PlatformResetEvent(startEvent);
     s->job = nullptr;
     FreeRenderJob(job);
     return false;
   }
   gPool->jobsStarted++;
-  PlatformSignalEvent(startEvent);
   return true;
 }
 
