@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "frame/script_params.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/jpeg_image.h"
@@ -175,7 +176,8 @@ FileStatus WriteThumbnailBlock(SessionGlobals* globals, PlatformFile file, bool 
 
 FileStatus WriteSettings(SessionGlobals* globals, PlatformFile file, int32_t form, void* descriptor)
 {
-    if (form != kSettingsFileForm) return 0;  // the descriptor form belongs to scripting
+    if (form != kSettingsFileForm)  // form 0: the scripting descriptor's own form
+        return descriptor ? WriteSettingsDescriptor(globals, (HostWriteToken)descriptor) : 0;
     SettingsRecord* s = gSettings;
     SlotWriter w{file, 0};
     s->settingsVersion = kPresetFormatVersion;
