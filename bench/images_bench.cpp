@@ -44,6 +44,8 @@ BENCHMARK(BM_BuildPyramid)
     ->ArgNames({"type", "cpus", "float"})
     ->Args({3, 0, 0})
     ->Args({3, 1, 0})
+    ->Args({4, 0, 0})
+    ->Args({4, 1, 0})
     ->Args({9, 0, 0})
     ->Args({9, 1, 0})
     ->Args({9, 0, 1})
@@ -100,8 +102,8 @@ void RunSampler(benchmark::State& state, Sampler sample) {
 
 void BM_SampleAnisotropic(benchmark::State& state) { RunSampler(state, SampleAnisotropic); }
 void BM_SampleIsotropic(benchmark::State& state) { RunSampler(state, SampleIsotropic); }
-BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(9);
-BENCHMARK(BM_SampleIsotropic)->ArgName("type")->Arg(3)->Arg(9);
+BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
+BENCHMARK(BM_SampleIsotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
 
 bool EmptyJob(RenderJob*) { return true; }
 

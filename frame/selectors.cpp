@@ -135,6 +135,10 @@ void DoStart()
     if (GetResult() == kResultOk && ok) {
         RenderToHost();
         WriteCachedSettings(g);
+        // A render that failed or was cancelled ends Start with its result,
+        // and the host calls no Finish after that: free the run here.
+        if (GetResult() != kResultOk)
+            CloseSession(g);
         return;
     }
     gSettings->statusByte = status;

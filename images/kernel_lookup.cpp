@@ -207,6 +207,21 @@ void Interpolate16(const TiledImage* image, int32_t level, float x, float y, flo
   LocateBlock(image, level, gx, gy, &block);
   const int32_t* w = image->kernels.weights15;
   int64_t total[NCH] = {};
+  if (block.fast) {
+    // Straight from tile memory: NCH unsigned 16-bit values per pixel.
+    int64_t cw[5];
+    for (int c = 0; c < 5; c++) cw[c] = w[KernelIndex(4 - c, px)];
+    for (int r = 0; r < 5; r++) {
+      const unsigned char* q = block.base + r * block.pitch;
+      int64_t row[NCH] = {};
+      for (int c = 0; c < 5; c++)
+        for (int ch = 0; ch < NCH; ch++) row[ch] += cw[c] * LoadU16(q + 2 * (c * NCH + ch));
+      int64_t rw = w[KernelIndex(4 - r, py)];
+      for (int ch = 0; ch < NCH; ch++) total[ch] += rw * (row[ch] / 32768);
+    }
+    for (int ch = 0; ch < NCH; ch++) out[ch] = (float)total[ch] * (1.0f / 32768.0f);
+    return;
+  }
   for (int r = 0; r < 5; r++) {
     int64_t pix[5][NCH];
     ReadRow<Reader, int64_t, NCH>(image, level, block, r, pix);
@@ -228,6 +243,21 @@ void InterpolateFloat(const TiledImage* image, int32_t level, float x, float y, 
   LocateBlock(image, level, gx, gy, &block);
   const float* w = image->kernels.weightsFloat;
   float total[4] = {};
+  if (block.fast) {
+    // Straight from tile memory, in the same order of operations.
+    float cw[5];
+    for (int c = 0; c < 5; c++) cw[c] = w[KernelIndex(4 - c, px)];
+    for (int r = 0; r < 5; r++) {
+      const unsigned char* q = block.base + r * block.pitch;
+      float row[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int c = 0; c < 5; c++)
+        for (int ch = 0; ch < 4; ch++) row[ch] += cw[c] * LoadF32(q + 16 * c + 4 * ch);
+      float rw = w[KernelIndex(4 - r, py)];
+      for (int ch = 0; ch < 4; ch++) total[ch] += rw * row[ch];
+    }
+    for (int ch = 0; ch < 4; ch++) out[ch] = total[ch];
+    return;
+  }
   for (int r = 0; r < 5; r++) {
     float pix[5][4];
     ReadRow<RgbaFloatReader, float, 4>(image, level, block, r, pix);

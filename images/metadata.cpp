@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "images/export_descriptor_standin.h"
+#include "projections/mode_names.h"
 #include "platform/clock.h"
 
-const char* OutputModeName(int32_t id);
 
 const char kMakerWebAddress[] = "https://panorel.example.org/";
 

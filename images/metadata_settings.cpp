@@ -3,11 +3,9 @@
 // glue mode.
 #include "frame/settings_record.h"
 #include "images/export_descriptor_standin.h"
+#include "projections/mode_names.h"
 #include "images/metadata.h"
 
-const char* OutputModeName(int32_t id);
-const char* OutputModeSubtitle(int32_t id);
-const char* GlueModeName(int32_t id);
 
 void AddSettingsKeywords(KeywordList* list)
 {

@@ -56,6 +56,19 @@ int32_t NeighbourMissing(float uLeft, float vLeft, float uUp, float vUp) {
   return missing;
 }
 
+using FootprintSampler = void (*)(float, float, float, float, float, float, int32_t,
+                                  const TiledImage*, float*, float, SampleLevelSlot*);
+
+// The footprint from the source positions of the left and upper neighbours
+// and of the pixel itself (a neighbour's u of -1 marks it missing).
+void SampleFromNeighbours(FootprintSampler sample, float uLeft, float vLeft, float uUp, float vUp,
+                          float uHere, float vHere, float u, float v, const TiledImage* image,
+                          float outRgba[4], float sharpen, SampleLevelSlot* slot) {
+  int32_t missing = NeighbourMissing(uLeft, vLeft, uUp, vUp);
+  sample(uHere - uLeft, vHere - vLeft, uHere - uUp, vHere - vUp, u, v, missing, image, outRgba,
+         sharpen, slot);
+}
+
 }  // namespace
 
 float FloorFloat(float x) { return std::floor(x); }
@@ -221,10 +234,8 @@ void SampleAnisotropic(float dux, float dvx, float duy, float dvy, float u, floa
 void SampleAnisotropicFromNeighbours(float uLeft, float vLeft, float uUp, float vUp, float uHere,
                                      float vHere, float u, float v, const TiledImage* image,
                                      float outRgba[4], float sharpen, SampleLevelSlot* slot) {
-  int32_t missing = NeighbourMissing(uLeft, vLeft, uUp, vUp);
-  float dux = uHere - uLeft, dvx = vHere - vLeft;
-  float duy = uHere - uUp, dvy = vHere - vUp;
-  SampleAnisotropic(dux, dvx, duy, dvy, u, v, missing, image, outRgba, sharpen, slot);
+  SampleFromNeighbours(SampleAnisotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image, outRgba,
+                       sharpen, slot);
 }
 
 void SampleIsotropic(float dux, float dvx, float duy, float dvy, float u, float v,
@@ -261,8 +272,6 @@ void SampleIsotropic(float dux, float dvx, float duy, float dvy, float u, float 
 void SampleIsotropicFromNeighbours(float uLeft, float vLeft, float uUp, float vUp, float uHere,
                                    float vHere, float u, float v, const TiledImage* image,
                                    float outRgba[4], float sharpen, SampleLevelSlot* slot) {
-  int32_t missing = NeighbourMissing(uLeft, vLeft, uUp, vUp);
-  float dux = uHere - uLeft, dvx = vHere - vLeft;
-  float duy = uHere - uUp, dvy = vHere - vUp;
-  SampleIsotropic(dux, dvx, duy, dvy, u, v, missing, image, outRgba, sharpen, slot);
+  SampleFromNeighbours(SampleIsotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image, outRgba,
+                       sharpen, slot);
 }

@@ -18,15 +18,9 @@ Vec3 StereographicInverse(double X, double Y, double F) {
   return InverseStereographic(ComplexMake(X * F * F / 2.0, Y * F * F / 2.0));
 }
 
-/* With the wedge kept, the power runs on the branch that is continuous over
-   it: Lagrange 3-4's exponent 4/3 is not whole, and the principal branch
-   would show a sixth of the sphere twice and another sixth not at all. */
 int LagrangeInverse(double X, double Y, double exponent, int keep, Vec3 *d) {
   uint8_t outside = 0;
-  if (keep)
-    PlaneComplexPowerToSphereOnWedge(ComplexMake(X, Y), exponent, &outside, d);
-  else
-    PlaneComplexPowerToSphere(ComplexMake(X, Y), exponent, &outside, d, keep);
+  PlaneComplexPowerToSphere(ComplexMake(X, Y), exponent, &outside, d, keep);
   return outside;
 }
 

@@ -115,17 +115,15 @@ void SphereComplexPowerToPlane(Vec3 point, double exponent, uint8_t *outside, Co
   Stereographic(point, w);
 }
 
+/* The power runs on the branch that is continuous over the wedge the flag
+   keeps: for a fractional exponent such as 4/3 the principal branch would
+   show a slice of the wedge turned by a third of a turn. Whole exponents
+   give the same point on either branch. */
 void PlaneComplexPowerToSphere(Complex w, double exponent, uint8_t *outside, Vec3 *point,
                                int keep_flag) {
   *point = InverseStereographic(w);
-  SphereComplexPower(point, 1.0 / exponent, outside, 0.0);
-  if (keep_flag == 0) *outside = 0;
-}
-
-void PlaneComplexPowerToSphereOnWedge(Complex w, double exponent, uint8_t *outside,
-                                      Vec3 *point) {
-  *point = InverseStereographic(w);
   ComplexPowerOnSphere(point, 1.0 / exponent, outside, 0.0, 1);
+  if (keep_flag == 0) *outside = 0;
 }
 
 void PlaneComplexPowerToSphereF(double a, double b, double exponent, uint8_t *outside,

@@ -31,16 +31,10 @@ uint8_t SphereTranslate(Vec3 *point, Complex t);
 void SphereComplexPower(Vec3 *point, double divisor, uint8_t *outside, double amount);
 void SphereComplexPowerYZ(Vec3 *point, double divisor, uint8_t *outside);
 void SphereComplexPowerToPlane(Vec3 point, double exponent, uint8_t *outside, Complex *w);
+/* The plane point's inverse stereographic image raised to the exponent, on
+   the branch that is continuous over the wedge the outside flag keeps. */
 void PlaneComplexPowerToSphere(Complex w, double exponent, uint8_t *outside, Vec3 *point,
                                int keep_flag);
-/* The same with the outside flag kept, for a fractional exponent above 1:
-   the power is taken on the branch that is continuous over the wedge that
-   the flag keeps, so that every kept point shows its own direction (the
-   principal branch would show a slice of the wedge turned by a third of a
-   turn for exponent 4/3). Whole exponents give PlaneComplexPowerToSphere's
-   result. */
-void PlaneComplexPowerToSphereOnWedge(Complex w, double exponent, uint8_t *outside,
-                                      Vec3 *point);
 void PlaneComplexPowerToSphereF(double a, double b, double exponent, uint8_t *outside,
                                 Vec3f *point, int keep_flag);
 void SphereComplexPowerF(Vec3f *point, float divisor, uint8_t *outside);

@@ -30,7 +30,9 @@ struct PoolSlot {
   PlatformEvent* doneEvent;
 };
 
-// Touched only on the host's thread.
+// Touched only on the host's thread. Each pass has its own record, so that a
+// pass started on the host's thread while another runs (a pyramid built while
+// a job's set-up warms a table) leaves the outer pass alone.
 struct RenderPool {
   int32_t jobsFinished;
   int32_t jobCount;
@@ -43,7 +45,8 @@ struct RenderPool {
   PoolSlot slots[kMaxPoolWorkers];
 };
 
-RenderPool gPool;
+RenderPool gIdlePool;  // between passes: the last top-level pass's latch
+RenderPool* gPool = &gIdlePool;
 
 PoolJobWork gTestWork = nullptr;
 PoolJobFinished gTestFinished = nullptr;
@@ -63,16 +66,16 @@ PlatformThread* StartWorkerThread(PoolSlot* slot) {
 // A job or thread that cannot be started still ends the pass: the pass
 // counts it as finished, leaves its tile unwritten and reports out of memory.
 void NoteUnstartedJob() {
-  gPool.jobsStarted++;
-  gPool.jobsFinished++;
+  gPool->jobsStarted++;
+  gPool->jobsFinished++;
   if (GetResult() == 0) SetResult(kResultOutOfMemory);
 }
 
 // Starts the next job that can be started in the slot; false when none is.
 bool StartNextInSlot(int32_t jobKind, const PassParameters* pass, int32_t slot) {
-  while (gPool.jobsStarted < gPool.jobCount && !gPool.cancelLatch) {
-    if (StartRenderJob(gPool.jobsStarted, jobKind, pass, gPool.slots[slot].startEvent,
-                       gPool.slots[slot].doneEvent, slot))
+  while (gPool->jobsStarted < gPool->jobCount && !gPool->cancelLatch) {
+    if (StartRenderJob(gPool->jobsStarted, jobKind, pass, gPool->slots[slot].startEvent,
+                       gPool->slots[slot].doneEvent, slot))
       return true;
     NoteUnstartedJob();
   }
@@ -82,11 +85,11 @@ bool StartNextInSlot(int32_t jobKind, const PassParameters* pass, int32_t slot) 
 void ReportProgress() {
   if (!gSettings || gSettings->currentPass < 1) return;
   int64_t second = ClockSecond();
-  if (second == gPool.lastProgressSecond) return;
-  gPool.lastProgressSecond = second;
+  if (second == gPool->lastProgressSecond) return;
+  gPool->lastProgressSecond = second;
   int32_t passCount = gSettings->passCount < 1 ? 1 : gSettings->passCount;
-  float f = (float)((int64_t)(gSettings->currentPass - 1) * gPool.jobCount + gPool.jobsFinished) /
-            (float)((int64_t)passCount * gPool.jobCount);
+  float f = (float)((int64_t)(gSettings->currentPass - 1) * gPool->jobCount + gPool->jobsFinished) /
+            (float)((int64_t)passCount * gPool->jobCount);
   int32_t target = RenderTargetNow();
   if (target == 0) {
     // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
@@ -106,7 +109,7 @@ void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished,
   gTestStarter = starter;
 }
 
-bool RenderPassCancelled() { return gPool.cancelLatch; }
+bool RenderPassCancelled() { return gPool->cancelLatch; }
 
 void InitJobPlan(JobPlan* plan, IntRect area, int32_t tilingKind) {
   plan->width = area.right - area.left;
@@ -139,14 +142,14 @@ void ComputeJobRect(JobPlan* plan) {
 int32_t ChooseWorkerCount() {
   int32_t n = PlatformProcessorCount();
   if (n < 1) n = 1;
-  if (n > gPool.jobCount) n = gPool.jobCount;
+  if (n > gPool->jobCount) n = gPool->jobCount;
   if (n > kMaxPoolWorkers) n = kMaxPoolWorkers;
   return n;
 }
 
 void ResetRenderProgress() {
   ReportHostProgress(1, 100);  // 2 of 100
-  gPool.lastProgressSecond = ClockSecond() - 1;
+  gPool->lastProgressSecond = ClockSecond() - 1;
 }
 
 bool FillRenderJob(RenderJob* job, int32_t jobKind, int32_t layerCount,
@@ -165,7 +168,7 @@ bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters* pas
                     PlatformEvent* startEvent, PlatformEvent* doneEvent, int32_t slot) {
   RenderJob* job = (RenderJob*)std::calloc(1, sizeof(RenderJob));
   if (!job) return false;
-  job->plan = gPool.plan;
+  job->plan = gPool->plan;
   job->plan.jobIndex = jobIndex;
   ComputeJobRect(&job->plan);
   job->plan.gridWidth = job->plan.jobRect.right - job->plan.jobRect.left + 2;
@@ -184,16 +187,19 @@ bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters* pas
   job->startEvent = startEvent;
   job->doneEvent = doneEvent;
   PlatformResetEvent(doneEvent);
-  PoolSlot* s = &gPool.slots[slot];
+  // The start event is set before the thread exists, so the worker's wait
+  // returns at once.
+  PlatformSignalEvent(startEvent);
+  PoolSlot* s = &gPool->slots[slot];
   s->job = job;
   s->thread = StartWorkerThread(s);
   if (!s->thread) {
+    PlatformResetEvent(startEvent);
     s->job = nullptr;
     FreeRenderJob(job);
     return false;
   }
-  gPool.jobsStarted++;
-  PlatformSignalEvent(startEvent);
+  gPool->jobsStarted++;
   return true;
 }
 
@@ -216,7 +222,7 @@ void FreeRenderJob(RenderJob* job) {
 }
 
 void FinishRenderJob(RenderJob* job, int32_t slot) {
-  PoolSlot* s = &gPool.slots[slot];
+  PoolSlot* s = &gPool->slots[slot];
   PlatformJoinThread(s->thread);
   s->thread = nullptr;
   s->job = nullptr;
@@ -224,11 +230,11 @@ void FinishRenderJob(RenderJob* job, int32_t slot) {
   if (target == 0) {
     if (TestHostAbort()) {
       SetResult(kResultCancelled);
-      gPool.cancelLatch = true;
+      gPool->cancelLatch = true;
     }
-    if (GetResult() == kResultCancelled) gPool.cancelLatch = true;
+    if (GetResult() == kResultCancelled) gPool->cancelLatch = true;
   }
-  if (job->jobKind == JobKindRenderTile && !gPool.cancelLatch && job->workerOk) {
+  if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
     if (target != 2) {
       RequestHostTile(job->plan.jobRect);
       CallHostAdvanceState();
@@ -241,26 +247,28 @@ void FinishRenderJob(RenderJob* job, int32_t slot) {
   PassParameters pass = job->pass;
   FreeRenderJob(job);
   StartNextInSlot(jobKind, &pass, slot);
-  gPool.jobsFinished++;
-  if (gPool.jobsFinished >= gPool.jobCount ||
-      (gPool.cancelLatch && gPool.jobsFinished >= gPool.jobsStarted))
-    gPool.running = false;
+  gPool->jobsFinished++;
+  if (gPool->jobsFinished >= gPool->jobCount ||
+      (gPool->cancelLatch && gPool->jobsFinished >= gPool->jobsStarted))
+    gPool->running = false;
   ReportProgress();
 }
 
-void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind) {
-  gPool.jobsFinished = 0;
-  gPool.jobsStarted = 0;
-  gPool.cancelLatch = false;
-  gPool.lastProgressSecond = ClockSecond() - 1;
+namespace {
+
+void RunPass(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind) {
+  gPool->jobsFinished = 0;
+  gPool->jobsStarted = 0;
+  gPool->cancelLatch = false;
+  gPool->lastProgressSecond = ClockSecond() - 1;
   IntRect area = SelectJobArea(jobKind, passParameters);
-  InitJobPlan(&gPool.plan, area, tilingKind);
-  gPool.jobCount = gPool.plan.jobCount;
-  if (gPool.jobCount <= 0) return;
+  InitJobPlan(&gPool->plan, area, tilingKind);
+  gPool->jobCount = gPool->plan.jobCount;
+  if (gPool->jobCount <= 0) return;
   int32_t workers = ChooseWorkerCount();
   int32_t created = 0;
   for (; created < workers; created++) {
-    PoolSlot* s = &gPool.slots[created];
+    PoolSlot* s = &gPool->slots[created];
     s->job = nullptr;
     s->thread = nullptr;
     s->startEvent = PlatformCreateEvent();
@@ -271,22 +279,22 @@ void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_
       break;
     }
   }
-  gPool.workerCount = created;
+  gPool->workerCount = created;
   if (created == 0) {
     if (GetResult() == 0) SetResult(kResultOutOfMemory);
     return;
   }
   for (int32_t slot = 0; slot < created; slot++) StartNextInSlot(jobKind, passParameters, slot);
-  gPool.running = true;
+  gPool->running = true;
   PlatformEvent* waitEvents[kMaxPoolWorkers];
   int32_t waitSlots[kMaxPoolWorkers];
-  while (gPool.running) {
+  while (gPool->running) {
     // Wait only on slots whose job is running: a slot that could not start
     // a job has nobody to signal it.
     int32_t n = 0;
     for (int32_t slot = 0; slot < created; slot++) {
-      if (gPool.slots[slot].job) {
-        waitEvents[n] = gPool.slots[slot].doneEvent;
+      if (gPool->slots[slot].job) {
+        waitEvents[n] = gPool->slots[slot].doneEvent;
         waitSlots[n] = slot;
         n++;
       }
@@ -295,12 +303,28 @@ void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_
     int32_t index = PlatformWaitAny(waitEvents, n, kPlatformWaitForever);
     if (index < 0 || index >= n) continue;
     int32_t slot = waitSlots[index];
-    FinishRenderJob(gPool.slots[slot].job, slot);
+    FinishRenderJob(gPool->slots[slot].job, slot);
   }
   for (int32_t slot = 0; slot < created; slot++) {
-    PlatformDestroyEvent(gPool.slots[slot].startEvent);
-    PlatformDestroyEvent(gPool.slots[slot].doneEvent);
-    gPool.slots[slot].startEvent = gPool.slots[slot].doneEvent = nullptr;
+    PlatformDestroyEvent(gPool->slots[slot].startEvent);
+    PlatformDestroyEvent(gPool->slots[slot].doneEvent);
+    gPool->slots[slot].startEvent = gPool->slots[slot].doneEvent = nullptr;
   }
-  gPool.running = false;
+  gPool->running = false;
+}
+
+}  // namespace
+
+void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind) {
+  RenderPool* pool = (RenderPool*)std::calloc(1, sizeof(RenderPool));
+  if (!pool) {
+    if (GetResult() == 0) SetResult(kResultOutOfMemory);
+    return;
+  }
+  RenderPool* outer = gPool;
+  gPool = pool;
+  RunPass(jobKind, passParameters, tilingKind);
+  gPool = outer;
+  if (outer == &gIdlePool) gIdlePool.cancelLatch = pool->cancelLatch;
+  std::free(pool);
 }

@@ -27,16 +27,16 @@ VALUES.update({
     15: -45, 16: 30,                     # latitude, spin
     21: 35,                              # output mode
     22: 1, 23: 1, 25: 60, 26: 25,        # flip, hqpr, longitude, tabs
-    31: 3100, 32: 3200, 33: 3300,        # T4
-    34: 3400, 35: 3500, 36: 3600,        # T4 again (wins)
+    31: 3400, 32: 3500, 33: 3600,        # T4, written twice
+    34: 3400, 35: 3500, 36: 3600,
     37: 3700, 38: 3800, 39: 3900,        # T6
     40: 90, 42: 3, 43: 9, 44: 1, 47: 1,  # fov, grid, glue, constant, faces
     50: 150, 51: -250, 52: 1000, 53: 5, 54: 0, 55: 12345,  # scales x 100
-    56: 21, 58: 1,
+    56: 21, 58: 1, 59: 0,               # 59 is overwritten by 70-71 (-1 gives 0)
     60: 6000, 61: 6100, 62: 6200, 63: 6300, 64: 6400, 65: 6500,  # T2, T3
     66: 0,                               # obsolete image slot: empty
     67: 6700, 68: 6800, 69: 6900,        # T5
-    70: -1, 71: 0x00030000,              # 16.16 values; the second wins: 3
+    70: -1, 71: -1,                      # reserved, as the writer stores them
     72: 40, 73: 2, 74: 0, 75: 0, 76: 512,
     77: 1, 78: 1, 79: 21, 80: 1, 81: 777, 82: 45, 83: 0, 84: 1,
     85: 1, 86: 1, 87: 4, 88: 2, 89: 1,
@@ -110,6 +110,10 @@ def fixtures(jpeg=None):
         ("v46.v2v", preset(46)),
         ("v47.v2v", preset(47)),
         ("v48.v2v", preset(48)),
+        # T4 is read twice; the second copy wins.
+        ("t4.v2v", preset(48, values={31: 3100, 32: 3200, 33: 3300})),
+        # Slots 70 and 71 are 16.16 values; the second wins: 3.
+        ("fixed16.v2v", preset(48, values={70: 0x00050000, 71: 0x00030000})),
         ("v60.v2v", preset(48, written_version=60) + i32(123) * 5),
         ("v0.v2v", preset(48, written_version=0)),
         ("vneg.v2v", preset(48, written_version=-3)),

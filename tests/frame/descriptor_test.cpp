@@ -39,7 +39,7 @@ static DescValue Enum(const char *key, const char *type, const char *code)
     return d;
 }
 
-class Descriptor : public ::testing::Test {
+class DescriptorThreaded : public ::testing::Test {
 protected:
     void SetUp() override { MakeTestTempFolder(); }
     // Runs Parameters, Prepare and Start with a descriptor holding `values`.
@@ -58,7 +58,7 @@ protected:
 
 // Recorded descriptors carry "Vers" 48 first; without it a fresh record's
 // version is 0 and the angles would come from the whole-degree keys.
-TEST_F(Descriptor, MissingKeysTakeTheirDefaults)
+TEST_F(DescriptorThreaded, MissingKeysTakeTheirDefaults)
 {
     EXPECT_EQ(Play({Int("Vers", 48), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Bool("0017", 7)}), 0);
     SettingsRecord *s = host.Settings();
@@ -72,7 +72,7 @@ TEST_F(Descriptor, MissingKeysTakeTheirDefaults)
     host.Call(kFilterSelectorFinish);
 }
 
-TEST_F(Descriptor, OldVersionTakesAnglesFromWholeDegrees)
+TEST_F(DescriptorThreaded, OldVersionTakesAnglesFromWholeDegrees)
 {
     EXPECT_EQ(Play({Int("Vers", 46), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Int("0008", 30)}), 0);
     EXPECT_EQ(host.Settings()->fov, 120.0f);
@@ -80,7 +80,7 @@ TEST_F(Descriptor, OldVersionTakesAnglesFromWholeDegrees)
     host.Call(kFilterSelectorFinish);
 }
 
-TEST_F(Descriptor, OutOfRangeValuesKeepTheDefault)
+TEST_F(DescriptorThreaded, OutOfRangeValuesKeepTheDefault)
 {
     EXPECT_EQ(Play({Enum("Zoky", "Zoty", "Zp##"), Enum("Ziky", "Zity", "Zi17"), Enum("GLUE", "GLty", "GL64"),
                     Enum("Zgky", "Zgty", "Zgr8"), Int("0032", 7), Int("0021", 1), Int("0026", 40000),
@@ -101,7 +101,7 @@ TEST_F(Descriptor, OutOfRangeValuesKeepTheDefault)
     host.Call(kFilterSelectorFinish);
 }
 
-TEST_F(Descriptor, PlayOptionShowsTheDialog)
+TEST_F(DescriptorThreaded, PlayOptionShowsTheDialog)
 {
     EXPECT_EQ(Play({}, kPlayDialogDisplay), 0);
     // The dialog ran (undo snapshot saved) and the flag was cleared after it.
@@ -110,7 +110,7 @@ TEST_F(Descriptor, PlayOptionShowsTheDialog)
     host.Call(kFilterSelectorFinish);
 }
 
-TEST_F(Descriptor, ReaderCloseErrorEndsStartWithThatError)
+TEST_F(DescriptorThreaded, ReaderCloseErrorEndsStartWithThatError)
 {
     host.readerCloseResult = -50;
     EXPECT_EQ(Play({Enum("Zoky", "Zoty", "Zo14")}, kPlayDialogDisplay), -50);
@@ -134,7 +134,7 @@ static const DescValue *Find(const std::vector<DescValue> &v, const char *key)
     return nullptr;
 }
 
-TEST_F(Descriptor, WriteThenReadGivesTheSameSettings)
+TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
 {
     host.EnableDescriptors();
     host.Call(kFilterSelectorParameters);
@@ -204,7 +204,7 @@ TEST_F(Descriptor, WriteThenReadGivesTheSameSettings)
     }
 }
 
-TEST_F(Descriptor, WriterThatDoesNotOpenLeavesTheDescriptor)
+TEST_F(DescriptorThreaded, WriterThatDoesNotOpenLeavesTheDescriptor)
 {
     host.haveDescriptor = true;
     host.EnableDescriptors();
@@ -216,7 +216,7 @@ TEST_F(Descriptor, WriterThatDoesNotOpenLeavesTheDescriptor)
     EXPECT_EQ(host.descParams.descriptor, old);
 }
 
-TEST_F(Descriptor, ScriptlessAndIncompleteHostsGetNoDescriptorWork)
+TEST_F(DescriptorThreaded, ScriptlessAndIncompleteHostsGetNoDescriptorWork)
 {
     host.haveDescriptor = true;
     host.EnableDescriptors();
@@ -236,4 +236,16 @@ TEST_F(Descriptor, ScriptlessAndIncompleteHostsGetNoDescriptorWork)
     EXPECT_EQ(partial.Settings()->outputMode, 1);
     partial.Call(kFilterSelectorFinish);
     EXPECT_TRUE(partial.written.empty());
+}
+
+TEST(ScriptKeys, ListOf45KeysEndedByZero)
+{
+    int n = 0;
+    while (kScriptKeyList[n] != 0)
+        n++;
+    EXPECT_EQ(n, 45);
+    EXPECT_EQ(kScriptKeyList[0], FourCharCode("Vers"));
+    EXPECT_EQ(kScriptKeyList[16], FourCharCode("0015"));
+    EXPECT_EQ(kScriptKeyList[33], FourCharCode("Zgky"));
+    EXPECT_EQ(kScriptKeyList[44], FourCharCode("0042"));
 }

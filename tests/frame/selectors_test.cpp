@@ -1,6 +1,7 @@
 // The six selectors driven through the in-test host: handle creation and
 // locking, the Prepare reset, refusals, failing allocations and the About
-// record kept apart.
+// record kept apart.  Start renders through the worker pool, so the suites
+// that run it are named "Threaded" for the ThreadSanitizer run.
 #include <gtest/gtest.h>
 
 #include "frame/frame_globals.h"
@@ -9,13 +10,13 @@
 #include "frame/work_store.h"
 #include "tests/frame/test_host.h"
 
-class Selectors : public ::testing::Test {
+class SelectorsThreaded : public ::testing::Test {
 protected:
     void SetUp() override { MakeTestTempFolder(); }
     TestHost host;
 };
 
-TEST_F(Selectors, FullRunCreatesDefaultsAndFreesTheRun)
+TEST_F(SelectorsThreaded, FullRunCreatesDefaultsAndFreesTheRun)
 {
     host.record.maskData = nullptr;
     EXPECT_EQ(host.Call(kFilterSelectorParameters), 0);
@@ -66,7 +67,7 @@ TEST_F(Selectors, FullRunCreatesDefaultsAndFreesTheRun)
     EXPECT_EQ(g->rowBuffer, nullptr);
 }
 
-TEST_F(Selectors, SecondStartWithoutParametersSkipsTheDialog)
+TEST_F(SelectorsThreaded, SecondStartWithoutParametersSkipsTheDialog)
 {
     host.Run();
     EXPECT_EQ(host.result, 0);
@@ -78,7 +79,7 @@ TEST_F(Selectors, SecondStartWithoutParametersSkipsTheDialog)
     host.Call(kFilterSelectorFinish);
 }
 
-TEST_F(Selectors, RefusalsShowTheirAlertsAndCloseTheRun)
+TEST_F(SelectorsThreaded, RefusalsShowTheirAlertsAndCloseTheRun)
 {
     struct Case { bool advance; int16_t mode; int32_t planes, depth; std::vector<std::string> alerts; };
     const Case cases[] = {
@@ -115,7 +116,7 @@ TEST_F(Selectors, RefusalsShowTheirAlertsAndCloseTheRun)
     EXPECT_EQ(h.alertTexts[0], "The filter cannot handle multichannel images, only greyscale and RGB.");
 }
 
-TEST_F(Selectors, HandleFailures)
+TEST_F(SelectorsThreaded, HandleFailures)
 {
     // A failing creation in Prepare: -108 and no record touched.
     host.newHandleFailures = 1;
@@ -138,7 +139,7 @@ TEST_F(Selectors, HandleFailures)
     EXPECT_EQ(locking.record.maxSpace, 12345678);
 }
 
-TEST_F(Selectors, FailingWorkBuffersEndStartWithResult3)
+TEST_F(SelectorsThreaded, FailingWorkBuffersEndStartWithResult3)
 {
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
@@ -152,7 +153,7 @@ TEST_F(Selectors, FailingWorkBuffersEndStartWithResult3)
     EXPECT_EQ(host.Call(kFilterSelectorFinish), 0);
 }
 
-TEST_F(Selectors, AboutKeepsItsRecordApart)
+TEST_F(SelectorsThreaded, AboutKeepsItsRecordApart)
 {
     host.Call(kFilterSelectorParameters);
     int32_t unlocks = host.unlockCount;
@@ -167,7 +168,7 @@ TEST_F(Selectors, AboutKeepsItsRecordApart)
     EXPECT_EQ(host.Call(9), 0);
 }
 
-TEST_F(Selectors, PreviewHelpers)
+TEST_F(SelectorsThreaded, PreviewHelpers)
 {
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
@@ -221,7 +222,7 @@ TEST_F(Selectors, PreviewHelpers)
     EXPECT_EQ(GetCurrentPass(), -1);
 }
 
-TEST_F(Selectors, PreviewBufferFromA16BitImage)
+TEST_F(SelectorsThreaded, PreviewBufferFromA16BitImage)
 {
     host.SetImage(5, 3, 3, 16, kImageModeRGB48);
     for (size_t i = 0; i < host.pixels.size(); i++)
@@ -247,7 +248,7 @@ TEST_F(Selectors, PreviewBufferFromA16BitImage)
     EXPECT_EQ(g->preview.data, nullptr);
 }
 
-TEST_F(Selectors, HostRegionRequests)
+TEST_F(SelectorsThreaded, HostRegionRequests)
 {
     BigDocumentData big{};
     big.hostUses32BitCoordinates = 1;
@@ -289,7 +290,7 @@ TEST_F(Selectors, HostRegionRequests)
     EXPECT_EQ(host.record.inRect.right, 0);
 }
 
-TEST_F(Selectors, CancelledDialogRestoresTheStatusByte)
+TEST_F(SelectorsThreaded, CancelledDialogRestoresTheStatusByte)
 {
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
@@ -300,4 +301,17 @@ TEST_F(Selectors, CancelledDialogRestoresTheStatusByte)
     EXPECT_EQ(host.Settings()->statusByte, 42);
     EXPECT_EQ(host.Globals()->workStore, nullptr);
     EXPECT_EQ(gMemoryDotMapRead, 0);  // the session was closed (and the map written back)
+}
+
+TEST_F(SelectorsThreaded, CancelledRenderFreesTheRunInStart)
+{
+    // The host calls no Finish after a Start that failed, so Start frees the run.
+    host.SetImage(300, 40, 3, 8, kImageModeRGB);
+    host.record.abortProc = []() -> uint8_t { return 1; };
+    host.Call(kFilterSelectorParameters);
+    host.Call(kFilterSelectorPrepare);
+    EXPECT_EQ(host.Call(kFilterSelectorStart), -128);
+    EXPECT_EQ(host.Globals()->workStore, nullptr);
+    EXPECT_EQ(host.Globals()->rowBuffer, nullptr);
+    EXPECT_EQ(host.Globals()->sourceImage.tiles, nullptr);
 }

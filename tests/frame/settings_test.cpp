@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "tests/frame/test_host.h"
 
-class Settings : public ::testing::Test {
+class SettingsThreaded : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
     TestHost host;
 };
 
-TEST_F(Settings, LittlePlanetChangesOnlyTheView)
+TEST_F(SettingsThreaded, LittlePlanetChangesOnlyTheView)
 {
     SettingsRecord before = *gSettings;
     gSettings->tabs = 12.0f;
@@ -44,7 +44,7 @@ TEST_F(Settings, LittlePlanetChangesOnlyTheView)
     EXPECT_EQ(gSettings->cubeSide, before.cubeSide);
 }
 
-TEST_F(Settings, RandomRangesAndSteps)
+TEST_F(SettingsThreaded, RandomRangesAndSteps)
 {
     PlatformSeedRandom(12345);
     EXPECT_EQ(RandomInRange(5, 5), 5);
@@ -81,7 +81,7 @@ TEST_F(Settings, RandomRangesAndSteps)
     EXPECT_STREQ(gSettings->presetName, "random settings");
 }
 
-TEST_F(Settings, UpgradeAngleFieldsOnlyBelowVersion47)
+TEST_F(SettingsThreaded, UpgradeAngleFieldsOnlyBelowVersion47)
 {
     for (int32_t version : {46, 47}) {
         gSettings->settingsVersion = version;
@@ -95,7 +95,7 @@ TEST_F(Settings, UpgradeAngleFieldsOnlyBelowVersion47)
     }
 }
 
-TEST_F(Settings, UndoToggles)
+TEST_F(SettingsThreaded, UndoToggles)
 {
     // Start saved the opening state in slot 1 when the dialog was to be shown.
     EXPECT_EQ(gGlobals->undoSlot, 1);

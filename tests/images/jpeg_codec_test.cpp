@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include "platform/clock.h"
+#include "tests/images/test_files.h"
 #include "tests/platform/test_support.h"
 
 namespace {
@@ -137,14 +138,6 @@ std::string RunCommand(const std::string& cmd)
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     pclose(p);
     return out;
-}
-
-bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    return fclose(f) == 0;
 }
 
 }  // namespace
@@ -311,44 +304,15 @@ TEST(JpegDecode, RoundTripKeepsAHighPsnr)
     EXPECT_EQ(h, 128);
 }
 
-// A grey or CMYK stream made with the library directly.
-std::vector<unsigned char> LibraryJpeg(int components, J_COLOR_SPACE space)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = 24;
-    cinfo.image_height = 8;
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(24 * components);
-    for (int y = 0; y < 8; y++) {
-        for (size_t i = 0; i < row.size(); i++) row[i] = (unsigned char)(i * 10 + y);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<unsigned char> v(out, out + size);
-    free(out);
-    return v;
-}
-
 TEST(JpegDecode, LayoutsAndDamagedStreams)
 {
     int32_t w, h;
     Picture grey{0, 0, 0, {}};
-    std::vector<unsigned char> g = LibraryJpeg(1, JCS_GRAYSCALE);
+    std::vector<unsigned char> g = LibraryJpeg(24, 8, 1, JCS_GRAYSCALE, [](int i, int y) { return i * 10 + y; });
     ASSERT_EQ(DecodeJpegRows(g.data(), (int64_t)g.size(), 100, CollectRow, &grey, &w, &h), kJpegOk);
     EXPECT_EQ(grey.components, 1);
     EXPECT_EQ(w, 24);
-    std::vector<unsigned char> cmyk = LibraryJpeg(4, JCS_CMYK);
+    std::vector<unsigned char> cmyk = LibraryJpeg(24, 8, 4, JCS_CMYK, [](int i, int y) { return i * 10 + y; });
     Picture none{0, 0, 0, {}};
     EXPECT_EQ(DecodeJpegRows(cmyk.data(), (int64_t)cmyk.size(), 100, CollectRow, &none, &w, &h),
               kJpegBadLayout);
@@ -398,7 +362,7 @@ TEST(JpegMetadata, ExiftoolAndIdentifyReadTheBlocksBack)
     JpegExtraMarkers extra{icc.empty() ? nullptr : icc.data(), (int64_t)icc.size(), &list->buffer,
                            &exif};
     std::string path = dir + "/meta.jpg";
-    ASSERT_TRUE(WriteFile(path, Encode(Smooth(48, 32), 80, &extra)));
+    ASSERT_TRUE(WriteFileBytes(path, Encode(Smooth(48, 32), 80, &extra)));
     if (exiftool) {
         std::string out = RunCommand("/usr/bin/exiftool -s -s -s -Software -Comment -Caption-Abstract "
                               "-Keywords -Source -DateCreated " + path);
@@ -411,7 +375,7 @@ TEST(JpegMetadata, ExiftoolAndIdentifyReadTheBlocksBack)
             e = v.find('\n', s);
             if (e == std::string::npos) e = v.size();
             std::string line = v.substr(s, e - s);
-            if (line.find("Missing required") != std::string::npos ||
+            if (line.find("Missing required JPEG IFD0 tag") != std::string::npos ||
                 line.find("Validate") != std::string::npos)
                 continue;
             left += line + "\n";

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings_record.h"
 #include "images/export_descriptor_standin.h"
+#include "projections/mode_names.h"
 #include "platform/clock.h"
 
 namespace {
@@ -197,4 +199,44 @@ TEST(MetadataKeywords, ExportKeywords)
         EXPECT_EQ(Keywords(list), c.want) << c.d.exportKind << " kind " << c.kind;
         delete list;
     }
+}
+
+TEST(MetadataKeywords, SettingsKeywords)
+{
+    SettingsRecord* saved = gSettings;
+    SettingsRecord* s = new SettingsRecord();
+    gSettings = s;
+    struct Case { int32_t kind, mode, grid, anamorphosis, glue, plates; std::vector<std::string> want; };
+    std::string sub = OutputModeSubtitle(46);
+    std::vector<std::string> mollweide{"Mollweide"};
+    if (!sub.empty() && sub.rfind("Mollweide", 0) != 0) mollweide.push_back(sub);
+    std::vector<std::string> full = mollweide;
+    full.insert(full.end(), {"grid", "graticule", "anamorphic", "multiply"});
+    const Case cases[] = {
+        {kExportResultImage, 46, 1, 0, 1, 0, mollweide},
+        {kExportResultImage, 46, 3, 1, 9, 0, full},
+        {kExportCubeMap, 46, 0, 0, 1, 0, {}},                 // no mode name for cube maps
+        {kExportSpherePlan, 46, 0, 0, 1, 1, {"plates"}},
+        {kExportSpherePlan, 46, 2, 0, 6, 0, {"bricks", "grid", "graticule", "darken"}},
+    };
+    for (const Case& c : cases) {
+        s->exportKind = c.kind;
+        s->outputMode = c.mode;
+        s->grid = c.grid;
+        s->anamorphosis = c.anamorphosis;
+        s->glueMode = c.glue;
+        s->brickPlates = c.plates;
+        KeywordList* list = NewList();
+        AddSettingsKeywords(list);
+        EXPECT_EQ(Keywords(list), c.want) << c.kind << " " << c.glue;
+        delete list;
+    }
+    // The export descriptor's keyword mode names the projection first.
+    KeywordList* list = NewList();
+    ExportDescriptor d{4, 1, 10, 10, 1, kExportResultImage, 46, 2, -1};
+    AddExportKeywords(list, &d, 0);
+    EXPECT_EQ(Keywords(list), (std::vector<std::string>{"Mollweide", "panorama"}));
+    delete list;
+    gSettings = saved;
+    delete s;
 }

@@ -154,6 +154,63 @@ TEST(KernelLookup, FastAndSlowPathsAgreeAcrossTileEdges) {
   }
 }
 
+// The 16-bit and float interpolations by their definitions: per row the sum
+// of column weight x pixel (16-bit: divided by 32768, truncating), then the
+// row weights; pixels through the clamped accessors.
+void ReferenceWide(const TiledImage* im, float x, float y, float out[4]) {
+  float fx = x + 0.5f, fy = y + 0.5f;
+  int32_t gx = (int32_t)std::floor(fx), gy = (int32_t)std::floor(fy);
+  int32_t px = std::min(127, (int32_t)((fx - std::floor(fx)) * 128.0f));
+  int32_t py = std::min(127, (int32_t)((fy - std::floor(fy)) * 128.0f));
+  bool wide = im->pixelType == PixelType::Rgba16;
+  int64_t itotal[4] = {0, 0, 0, 0};
+  float ftotal[4] = {0, 0, 0, 0};
+  for (int r = 0; r < 5; r++) {
+    int64_t irow[4] = {0, 0, 0, 0};
+    float frow[4] = {0, 0, 0, 0};
+    for (int c = 0; c < 5; c++) {
+      if (wide) {
+        int32_t ch[4];
+        GetPixelRgba16(gx - 2 + c, gy - 2 + r, im, 0, &ch[0], &ch[1], &ch[2], &ch[3]);
+        for (int k = 0; k < 4; k++) irow[k] += (int64_t)im->kernels.weights15[KernelIndex(4 - c, px)] * ch[k];
+      } else {
+        float ch[4];
+        GetPixelRgbaFloat(gx - 2 + c, gy - 2 + r, im, 0, &ch[0], &ch[1], &ch[2], &ch[3]);
+        for (int k = 0; k < 4; k++) frow[k] += im->kernels.weightsFloat[KernelIndex(4 - c, px)] * ch[k];
+      }
+    }
+    for (int k = 0; k < 4; k++) {
+      itotal[k] += (int64_t)im->kernels.weights15[KernelIndex(4 - r, py)] * (irow[k] / 32768);
+      ftotal[k] += im->kernels.weightsFloat[KernelIndex(4 - r, py)] * frow[k];
+    }
+  }
+  for (int k = 0; k < 4; k++) out[k] = wide ? (float)itotal[k] * (1.0f / 32768.0f) : ftotal[k];
+}
+
+TEST(KernelLookup, SixteenBitAndFloatPathsMatchTheirDefinitions) {
+  for (PixelType type : {PixelType::Rgba16, PixelType::RgbaFloat}) {
+    ImageHolder h;
+    ASSERT_TRUE(CreateTiledImage(&h.image, 1100, 600, type, PixelWrapClamp));
+    std::mt19937 rng(8);
+    for (int y = 0; y < 600; y++)
+      for (int x = 0; x < 1100; x++) {
+        if (type == PixelType::Rgba16)
+          TiledImagePutRgba16(x, y, &h.image, 0, rng() & 0xFFFF, rng() & 0xFFFF, rng() % 32769, rng() % 32769);
+        else
+          TiledImagePutRgbaFloat(x, y, &h.image, 0, (rng() % 1000) / 250.0f, (rng() % 1000) / 999.0f, 0.5f, 1.0f);
+      }
+    for (float x : {100.3f, 509.6f, 512.9f, 1023.4f, -0.7f, 1098.8f}) {
+      for (float y : {200.1f, 510.7f, 513.5f, -0.8f, 598.6f}) {
+        float got[4], want[4];
+        if (type == PixelType::Rgba16) LanczosSampleRgba16(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
+        else LanczosSampleRgbaFloat(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
+        ReferenceWide(&h.image, x, y, want);
+        for (int k = 0; k < 4; k++) EXPECT_EQ(got[k], want[k]) << (int)type << " " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(KernelLookup, WrapModeTwoMixesTheFarColumns) {
   ImageHolder h;
   ASSERT_TRUE(CreateTiledImage(&h.image, 64, 16, PixelType::Rgba8, PixelWrapX));

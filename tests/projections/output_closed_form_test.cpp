@@ -140,3 +140,37 @@ TEST(ClosedFormMaps, TurnAAndLoopSeam) {
   EXPECT_FALSE(std::isnan(s.direction.x));
   EXPECT_NEAR(s.direction.x, 0.0, 1e-6);
 }
+
+/* The complex-plane and stereographic maps are conformal: along X and along
+   Y the direction moves equally fast and at right angles, and the picture is
+   the sphere seen from its centre (not mirrored). The derivatives are taken
+   by central differences through the float path; the Mercator cross and
+   star stretch too fast for that and are left out. */
+TEST(ClosedFormMaps, ConformalMapsKeepAnglesAndHandedness) {
+  const int32_t modes[] = {16, 62, 65, 66, 69, 84, 89, 100335, 120, 135, 136, 297, 298};
+  const double h = 1e-3;
+  for (int32_t mode : modes) {
+    auto t = MakeTestLayer(mode, 0.5f, 90.0f);
+    const double S = t->layer.view.span, A = t->layer.aspect;
+    int checked = 0;
+    for (int j = 1; j < 20; j++)
+      for (int i = 1; i < 40; i++) {
+        double u = i / 40.0 + 0.0123, v = j / 20.0 + 0.0071;
+        PixelSample c = MapAt(t.get(), u, v), r = MapAt(t.get(), u + h, v),
+                    l = MapAt(t.get(), u - h, v), d = MapAt(t.get(), u, v + h),
+                    up = MapAt(t.get(), u, v - h);
+        bool in = true;
+        for (const PixelSample *s : {&c, &r, &l, &d, &up}) in = in && s->code != kSampleOutside;
+        if (!in) continue;
+        Vec3 dx = Vec3Scale(1.0 / (2 * h * S), Vec3Sub(Vec3FromFloat(r.direction), Vec3FromFloat(l.direction)));
+        Vec3 dy = Vec3Scale(1.0 / (2 * h * S * A), Vec3Sub(Vec3FromFloat(d.direction), Vec3FromFloat(up.direction)));
+        double lx = Vec3Length(dx), ly = Vec3Length(dy);
+        if (lx > 50.0 || ly > 50.0 || lx < 1e-3) continue; /* near a pole of the map */
+        checked++;
+        EXPECT_NEAR(lx / ly, 1.0, 1e-2) << mode << " at " << u << " " << v;
+        EXPECT_NEAR(Vec3Dot(dx, dy) / (lx * ly), 0.0, 1e-2) << mode << " at " << u << " " << v;
+        EXPECT_GT(Vec3Dot(Vec3Cross(dx, dy), Vec3FromFloat(c.direction)), 0.0) << mode;
+      }
+    EXPECT_GT(checked, 200) << mode;
+  }
+}

@@ -224,3 +224,28 @@ TEST(OutputMapDriver, ShiftLensMovesTheHorizon) {
   s = MapAt(t.get(), 0.5, 0.5 + t->layer.lensShift);
   EXPECT_NEAR(s.direction.y, 0.0, 1e-6);
 }
+
+TEST(OutputMapDriver, DirectionsTheSourceCannotPlace) {
+  /* A circular 180 source holds the front hemisphere only: the view centre
+     samples it, the back of an equirectangular output is off the source,
+     whatever code the map gave (the second region of above and below, the
+     code override of zenith & nadir). */
+  struct Case {
+    int32_t mode;
+    float aspect;
+    double u, v;
+    int32_t code;
+  } cases[] = {
+      {1, 0.5f, 0.5, 0.5, kSampleInside},
+      {1, 0.5f, 0.02, 0.5, kSampleOffSource},
+      {297, 1.0f, 0.5, 0.25, kSampleSecondRegion}, /* looks 45 degrees down */
+      {297, 1.0f, 0.5, 0.52, kSampleOffSource},    /* a little past the zenith */
+      {171, 0.5f, 0.25, 0.3, kSampleOffSource},    /* up and back: code 1 no more */
+  };
+  for (const Case &c : cases) {
+    auto t = MakeTestLayer(c.mode, c.aspect, 90.0f);
+    t->layer.inputProjection = 8;
+    t->layer.sourceAspect = 1.0f;
+    EXPECT_EQ(MapAt(t.get(), c.u, c.v).code, c.code) << c.mode << " " << c.u << " " << c.v;
+  }
+}

@@ -186,6 +186,43 @@ TEST(RenderPoolThreaded, APassEndsWhenAThreadCannotStart) {
   EXPECT_EQ(f.result, -108);
 }
 
+std::vector<Finished> gInnerFinished;
+bool gNested = false;
+bool gInInner = false;
+// Host's thread only. The worker hook stays the same throughout, since the
+// outer pass's workers read it.
+void StartInnerPassOnce(const RenderJob* job, int32_t slot) {
+  if (gInInner) {
+    gInnerFinished.push_back({job->plan.jobIndex, slot});
+    return;
+  }
+  gFinished.push_back({job->plan.jobIndex, slot});
+  if (gNested || job->plan.jobIndex != 1) return;
+  gNested = true;
+  // A pass run on the host's thread while the outer one is in progress.
+  gInInner = true;
+  IntRect outerRect = GetRenderRect();
+  SetRenderRect(IntRect{0, 0, 256 * 2, 256 * 3});
+  PassParameters p;
+  InitPassParameters(&p);
+  RunRenderPass(kTestJobKind, 0, &p);
+  SetRenderRect(outerRect);
+  gInInner = false;
+}
+
+TEST(RenderPoolThreaded, APassInsideAPassLeavesTheOuterOneWhole) {
+  PoolFixture f(3, 1);
+  gNested = false;
+  gInnerFinished.clear();
+  SetRenderPoolTestHooks(CountingWork, StartInnerPassOnce, nullptr);
+  f.RunPass(256 * 4, 256 * 2);
+  EXPECT_EQ(gInnerFinished.size(), 6u);
+  std::set<int32_t> jobs;
+  for (const Finished& x : gFinished) jobs.insert(x.jobIndex);
+  EXPECT_EQ(gFinished.size(), 8u);
+  EXPECT_EQ(jobs.size(), 8u);
+}
+
 int64_t gFakeMs = 0;
 int64_t FakeMilliseconds() { return gFakeMs += 1000; }  // a new second at every look
 std::vector<std::pair<int32_t, int32_t>> gProgress;

@@ -1,0 +1,102 @@
+// Cell accessors of a job's sample grid, by render-area position.
+#include "render/job_cells.h"
+
+#include "render/overlays.h"
+#include "render/render_layer.h"
+
+namespace {
+
+float* OverlayField(PixelSample* cell, int32_t plane) {
+  switch (plane) {
+    case kPlaneGraticule:
+      return &cell->graticuleCoverage;
+    case kPlaneOutline:
+      return &cell->outlineCoverage;
+    case kPlaneMark:
+      return &cell->markCoverage;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+PixelSample* GetJobCell(int32_t x, int32_t y, const RenderLayer* layer) {
+  return layer && layer->grid ? LayerCell(layer, x, y) : nullptr;
+}
+
+int32_t GetCellCode(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->code : -10003;
+}
+
+int32_t GetCellSourceRegion(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->sourceRegion : -10002;
+}
+
+int32_t GetCellOutside(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->outside : 0;
+}
+
+float GetCellSourceU(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->sourceU : 0.0f;
+}
+
+float GetCellSourceV(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->sourceV : 0.0f;
+}
+
+void SetCellColor(int32_t x, int32_t y, const RenderLayer* layer, const float rgba[4]) {
+  if (PixelSample* c = GetJobCell(x, y, layer))
+    for (int k = 0; k < 4; k++) c->colour[k] = rgba[k];
+}
+
+void GetCellColor(int32_t x, int32_t y, const RenderLayer* layer, float rgba[4]) {
+  if (const PixelSample* c = GetJobCell(x, y, layer))
+    for (int k = 0; k < 4; k++) rgba[k] = c->colour[k];
+}
+
+float GetCellOverlay(int32_t x, int32_t y, const RenderLayer* layer, int32_t plane) {
+  PixelSample* c = GetJobCell(x, y, layer);
+  float* f = c ? OverlayField(c, plane) : nullptr;
+  return f ? *f : 0.0f;
+}
+
+void SetCellOverlay(int32_t x, int32_t y, const RenderLayer* layer, int32_t plane, float coverage) {
+  PixelSample* c = GetJobCell(x, y, layer);
+  if (float* f = c ? OverlayField(c, plane) : nullptr) *f = coverage;
+}
+
+void ClearCellOverlays(int32_t x, int32_t y, const RenderLayer* layer) {
+  if (PixelSample* c = GetJobCell(x, y, layer))
+    c->graticuleCoverage = c->outlineCoverage = c->markCoverage = 0.0f;
+}
+
+float GetCellLongitudeFraction(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->lonFraction : 0.0f;
+}
+
+float GetCellLatitudeFraction(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->latFraction : 0.0f;
+}
+
+float GetCellIndicatrixDistance(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->indicatrixDistance : 0.0f;
+}
+
+float GetCellEdgeDistance(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->edgeDistance : 0.0f;
+}
+
+int32_t GetCellEdgeValid(int32_t x, int32_t y, const RenderLayer* layer) {
+  const PixelSample* c = GetJobCell(x, y, layer);
+  return c ? c->edgeValid : 0;
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# The main job: reprojects the Earth map of Debian's xplanet-images into a
+# handful of projections, one `panorel apply` each, into PNG files in the
+# current folder (or the folder given as the first argument).
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+panorel="$here/build/host/panorel"
+earth=/usr/share/xplanet/images/earth.jpg
+out=${1:-.}
+mkdir -p "$out"
+run() {
+  echo "panorel apply $*"
+  "$panorel" apply "$@" --quiet
+}
+run "$earth" "$out/earth-mollweide.png" --set output=Mollweide
+run "$earth" "$out/earth-hammer.png" --set output=Hammer
+run "$earth" "$out/earth-view.png" --set output=rectilinear --set FOV=90 --set latitude=30
+run "$earth" "$out/earth-planet.png" --set output=stereographic --set latitude=-90 --set FOV=120
+echo "wrote $out/earth-mollweide.png, earth-hammer.png, earth-view.png, earth-planet.png"
