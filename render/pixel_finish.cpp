@@ -15,6 +15,12 @@
 
 static float HostScale(int32_t depth) { return depth == 8 ? 255.0f : depth == 16 ? 32768.0f : 1.0f; }
 
+void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes)
+{
+  *depth = host && (host->depth == 16 || host->depth == 32) ? host->depth : 8;
+  *planes = host && host->planes > 0 ? host->planes : 1;
+}
+
 void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderTarget,
                       int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
                       TiledImage *exportSurface)
@@ -27,11 +33,8 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
   t->preview = preview;
   t->exportSurface = exportSurface;
   t->alphaPlane = -1;
-  t->depth = 8;
-  t->planes = 1;
+  HostPixelLayout(host, &t->depth, &t->planes);
   if (!host) return;
-  t->planes = host->planes > 0 ? host->planes : 1;
-  t->depth = host->depth == 16 || host->depth == 32 ? host->depth : 8;
   if (host->filterCase == kFilterCaseEditableTransparencyNoSelection ||
       host->filterCase == kFilterCaseEditableTransparencyWithSelection)
     if (host->inLayerPlanes >= 0 && host->inLayerPlanes < t->planes) t->alphaPlane = host->inLayerPlanes;
@@ -140,9 +143,10 @@ void CheckerboardColor(int32_t x, int32_t y, float out[4])
   out[3] = 1.0f;
 }
 
-void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t)
+int32_t PrepareFinishColour(const float colour[4], int32_t depth, int32_t planes,
+                            int32_t glueMode, float out[4])
 {
-  bool floatOut = t->depth == 32;
+  bool floatOut = depth == 32;
   float c[4] = {colour[0], colour[1], colour[2], colour[3]};
   if (!floatOut) c[3] *= 1.007f;
   if (c[3] < 0.0f) c[3] = 0.0f;
@@ -150,7 +154,24 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
   for (int i = 0; i < 3; i++)
     if (c[i] < 0.0f) c[i] = 0.0f;
   if (!floatOut) SpillOverRange(c);
-  if (t->planes < 3) c[0] = c[1] = c[2] = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+  if (planes < 3) c[0] = c[1] = c[2] = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+  if (floatOut) {  // no glue; over-range colour is kept up to 65535
+    for (int i = 0; i < 3; i++) out[i] = c[i] > 65535.0f ? 65535.0f : c[i];
+    out[3] = c[3];
+    return 1;
+  }
+  if (glueMode >= 2 && glueMode <= 62) {  // these read the pixel underneath
+    std::memcpy(out, c, sizeof c);
+    return 0;
+  }
+  static const float kNothing[4] = {0, 0, 0, 0};
+  ApplyGlue(c, kNothing, out, glueMode);
+  return 1;
+}
+
+void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
+                         const FinishTarget *t)
+{
   // The pixel underneath is read only where something uses it: glue modes
   // 2 to 62, a half-transparent result over an image without transparency,
   // and the selection mask.
@@ -160,12 +181,13 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
     if (!haveUnder) ReadUnderlyingPixel(x, y, under, t);
     haveUnder = true;
   };
-  if (floatOut) {
-    for (int i = 0; i < 3; i++) result[i] = c[i] > 65535.0f ? 65535.0f : c[i];
-    result[3] = c[3];
+  if (glued) {
+    std::memcpy(result, prepared, sizeof result);
   } else {
-    if (t->glueMode >= 2 && t->glueMode <= 62) underneath();
-    ApplyGlue(c, under, result, t->glueMode);
+    underneath();
+    ApplyGlue(prepared, under, result, t->glueMode);
+  }
+  if (t->depth != 32) {
     if (result[3] < 1.0f && t->renderTarget == 0 && t->alphaPlane < 0) {
       underneath();
       float below[4] = {under[0], under[1], under[2], under[3]};
@@ -190,6 +212,13 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
     std::memcpy(final, result, sizeof final);
   }
   WriteOutputPixel(x, y, final, t);
+}
+
+void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t)
+{
+  float prepared[4];
+  int32_t glued = PrepareFinishColour(colour, t->depth, t->planes, t->glueMode, prepared);
+  FinishPreparedPixel(x, y, prepared, glued, t);
 }
 
 static void PutHostValue(unsigned char *p, int32_t index, int32_t depth, float v)
@@ -238,8 +267,14 @@ void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget
 
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t)
 {
+  const float *packed = layer->finished;
   for (int32_t y = t->job.top; y < t->job.bottom; y++)
     for (int32_t x = t->job.left; x < t->job.right; x++) {
+      if (packed) {  // prepared by the worker for this depth, layout and glue
+        FinishPreparedPixel(x, y, packed, layer->finishedGlued, t);
+        packed += 4;
+        continue;
+      }
       const PixelSample *cell = LayerCell(layer, x, y);
       if (cell) FinishPixel(x, y, cell->colour, t);
     }

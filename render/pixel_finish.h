@@ -40,8 +40,19 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
                       int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
                       TiledImage *exportSurface);
 
+// Depth (8, 16 or 32) and values per pixel of the host's image.
+void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes);
+
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
+// FinishPixel in two halves. The first reads nothing of the host, so the
+// workers can run it: alpha boost, clamping, spill, grey, and the glue of
+// the modes that ignore the pixel underneath; it returns 1 when the glue is
+// done. The second, on the host's thread, does the rest.
+int32_t PrepareFinishColour(const float colour[4], int32_t depth, int32_t planes,
+                            int32_t glueMode, float out[4]);
+void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
+                         const FinishTarget *t);
 void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
 void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
 float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t);

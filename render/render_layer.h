@@ -99,6 +99,12 @@ struct RenderLayer {
   TiledImage *cubeFaces[6];      /* the cube-face images of a cross input */
   const TiledImage *frameImage;  /* its size normalises output positions */
   JobMapping *mapping;           /* the job's face lookups and indicatrix cursor */
+  /* Optional: the finished colours again, packed row by row over the job
+     rectangle (four floats a pixel) and already through the host-independent
+     half of the finishing (PrepareFinishColour) for the host's depth, layout
+     and glue mode below; finishedGlued is its result. */
+  float *finished;
+  int32_t finishDepth, finishPlanes, finishGlueMode, finishedGlued;
 };
 
 struct PixelSample {

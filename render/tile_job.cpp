@@ -26,10 +26,13 @@
 
 namespace {
 
+// A grid and, behind it, room for the job's packed finished colours.
 struct GridBlock {
   PixelSample *cells;
   int64_t count;
 };
+
+float *PackedColours(const GridBlock &g) { return (float *)(g.cells + g.count); }
 
 // Everything a tile job owns besides its RenderJob record: its layer, the
 // face lookups and indicatrix cursor that its mapping keeps, and its grid.
@@ -52,7 +55,8 @@ GridBlock TakeGrid(int64_t cells)
     if (g.count >= cells) return g;
     std::free(g.cells);
   }
-  GridBlock g = {(PixelSample *)std::malloc((size_t)cells * sizeof(PixelSample)), cells};
+  // The packed colours need fewer than 16 bytes a cell.
+  GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
   if (!g.cells) g.count = 0;
   return g;
 }
@@ -95,6 +99,7 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
   d->layer.layerNumber = firstLayer;
   d->layer.layerId = firstLayer + 1000;
   d->layer.grid = d->grid.cells;
+  d->layer.finished = PackedColours(d->grid);
   d->layer.gridHandle = d->grid.cells;
   d->layer.job = job;
   job->layer = &d->layer;
@@ -132,6 +137,10 @@ bool PrepareRenderJob(RenderJob *job)
   ctx.firstOfPass = job->plan.jobIndex == 0;
   PrepareJobLayer(&ctx, &d->layer);
   d->layer.job = job;
+  // The worker prepares the finishing of its tile for the host's pixels.
+  d->layer.finished = PackedColours(d->grid);
+  HostPixelLayout(gFilterRecord, &d->layer.finishDepth, &d->layer.finishPlanes);
+  d->layer.finishGlueMode = gSettings->glueMode;
   if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
   return true;
 }

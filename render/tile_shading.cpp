@@ -10,6 +10,7 @@
 #include "render/colour_ops.h"
 #include "render/job_setup.h"
 #include "render/overlays.h"
+#include "render/pixel_finish.h"
 #include "render/pixel_shading.h"
 #include "render/render_layer.h"
 
@@ -77,4 +78,12 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
         PixelSample *cell = LayerCell(layer, x, y);
         if (cell) OverlayOver(layer, Clamp01(cell->outlineCoverage) / factor, cell->colour, false);
       }
+  if (layer->finished) {
+    float *out = layer->finished;
+    for (int32_t y = job->top; y < job->bottom; y++)
+      for (int32_t x = job->left; x < job->right; x++, out += 4)
+        layer->finishedGlued = PrepareFinishColour(LayerCell(layer, x, y)->colour,
+                                                   layer->finishDepth, layer->finishPlanes,
+                                                   layer->finishGlueMode, out);
+  }
 }

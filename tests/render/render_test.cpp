@@ -284,3 +284,38 @@ TEST(RenderPipeline, CrossInputFacesAndAMissingFace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderPipeline, CheckerboardAcrossTheSourceSeam)
+{
+  // Turned by 180 degrees of longitude, an equirectangular output shows the
+  // source shifted by half its width, with the source's wrap seam down the
+  // middle. Footprints must be taken the short way round the seam: every
+  // pixel there is as sharp as elsewhere.
+  const int W = 128, H = 64;
+  auto check = [](float u, float v) { return ((int)(u * 16) + (int)(v * 8)) % 2 ? 0.9f : 0.1f; };
+  RenderFixture f;
+  f.MakeSource(W, H, 1, [&](float u, float v, float c[4]) {
+    c[0] = c[1] = c[2] = check(u, v);
+    c[3] = 1.0f;
+  });
+  f.settings.outputMode = 1;
+  f.settings.longitude = 180.0f;
+  std::vector<float> out = f.ShadeAll();
+  auto probe = f.MakeProbe();
+  float worstSeam = 0.0f, worstElsewhere = 0.0f;
+  for (int y = 4; y < H - 4; y++)
+    for (int x = 0; x < W; x++) {
+      if (x % 8 == 7 || x % 8 == 0 || y % 8 == 7 || y % 8 == 0) continue;  // check borders
+      PixelSample s;
+      ComputePixelSample(x - 0.5f, y - 0.5f, probe->layer.get(), &s);
+      float d = std::fabs(out[((size_t)y * W + x) * 4] - check(s.sourceU, s.sourceV));
+      bool seam = x >= W / 2 - 8 && x < W / 2 + 8;
+      (seam ? worstSeam : worstElsewhere) = std::fmax(seam ? worstSeam : worstElsewhere, d);
+    }
+  EXPECT_LT(worstElsewhere, 0.05f);
+  EXPECT_LT(worstSeam, 0.05f);
+}
+
+}  // namespace
