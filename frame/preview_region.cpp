@@ -12,6 +12,7 @@
 #include "frame/session.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
+#include "render/host_exchange.h"
 #include "resources/terminology_data.h"
 
 bool HostLacksSampledPreview()
@@ -126,9 +127,10 @@ void LoadPreviewImage()
     if (!g || !gSettings)
         return;
     SetupImageRegion(g, gSettings->previewSampling);
-    // The preview region at its sampling factor, as one request.
-    SetHostInRect(g->previewRect);
-    SetHostPlanesAndRates(gSettings->previewSampling, -1);
+    // The whole preview region as one tile: the tile request moves it to the
+    // filter area's place in the document (and by the preview pan) at the
+    // sampling factor, so a selection's preview shows the selection.
+    RequestHostTile(IntRect{0, 0, g->preview.height, g->preview.width});
     FetchImageCopy();
 }
 

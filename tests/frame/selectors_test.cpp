@@ -109,11 +109,15 @@ TEST_F(SelectorsThreaded, RefusalsShowTheirAlertsAndCloseTheRun)
     }
     TestHost h;
     h.SetImage(4, 4, 5, 8, kImageModeMultichannel);
+    h.record.advanceState = nullptr;
     h.Call(kFilterSelectorParameters);
     h.Call(kFilterSelectorPrepare);
     h.Call(kFilterSelectorStart);
-    ASSERT_EQ(h.alertTexts.size(), 1u);
-    EXPECT_EQ(h.alertTexts[0], "The filter cannot handle multichannel images, only greyscale and RGB.");
+    ASSERT_EQ(h.alertTexts.size(), 2u);
+    const std::string &host2 = h.alertTexts[0];
+    EXPECT_EQ(host2.rfind("The filter cannot run because your paint program does not support enough of the ", 0), 0u);
+    EXPECT_TRUE(host2.size() > 21 && host2.compare(host2.size() - 21, 21, "3.0 plug-in standard.") == 0);
+    EXPECT_EQ(h.alertTexts[1], "The filter cannot handle multichannel images, only greyscale and RGB.");
 }
 
 TEST_F(SelectorsThreaded, HandleFailures)
@@ -246,6 +250,34 @@ TEST_F(SelectorsThreaded, PreviewBufferFromA16BitImage)
             EXPECT_EQ(g->preview.data[p * 15 + i], (int)host.pixels[p * 15 + i] * 10 / 1285);
     FreeImageCopy();
     EXPECT_EQ(g->preview.data, nullptr);
+}
+
+TEST_F(SelectorsThreaded, PreviewBufferShowsTheSelection)
+{
+    // An 8 x 6 image with a 5 x 4 selection at column 3, row 2: the preview
+    // copy holds the selected pixels, not the image's top-left corner.
+    host.SetImage(8, 6, 1, 8, kImageModeGrayScale);
+    for (size_t i = 0; i < host.pixels.size(); i++)
+        host.pixels[i] = (float)i;
+    host.record.filterRect = HostRect16{2, 3, 6, 8};
+    host.record.floatCoord = HostPoint16{2, 3};
+    host.Call(kFilterSelectorParameters);
+    host.Call(kFilterSelectorPrepare);
+    gTestHost = &host;
+    LockHandles();
+    SessionGlobals *g = host.Globals();
+    g->previewBounds = IntRect{0, 0, 100, 100};
+    gSettings->previewSampling = 1;
+    SetupImageRegion(g, 1);
+    AllocImageCopy();
+    LoadPreviewImage();
+    ASSERT_NE(g->preview.data, nullptr);
+    ASSERT_EQ(g->preview.width, 5);
+    ASSERT_EQ(g->preview.height, 4);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 5; x++)
+            EXPECT_EQ(g->preview.data[y * 5 + x], (2 + y) * 8 + 3 + x) << x << "," << y;
+    FreeImageCopy();
 }
 
 TEST_F(SelectorsThreaded, HostRegionRequests)
