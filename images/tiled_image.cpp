@@ -2,6 +2,7 @@
 // release and whole-tile copying.
 #include "images/tiled_image.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,8 +57,10 @@ int32_t DivideRoundingUp(int32_t a, int32_t b) {
   return (int32_t)(((int64_t)a + b - 1) / b);
 }
 
+// Tiles of a width x height level, or 0 when the count does not fit in 32 bits.
 int32_t CountTiles(int32_t width, int32_t height, int32_t size) {
-  return DivideRoundingUp(width, size) * DivideRoundingUp(height, size);
+  int64_t count = (int64_t)DivideRoundingUp(width, size) * DivideRoundingUp(height, size);
+  return count > INT32_MAX ? 0 : (int32_t)count;
 }
 
 int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size) {
@@ -91,15 +94,18 @@ void MipLevelSize(int32_t width, int32_t height, int32_t level, int32_t* outWidt
   *outHeight = height;
 }
 
+// Tiles over all levels, or 0 when the count does not fit in 32 bits (the
+// tile array is indexed by int32), so that such an image is refused rather
+// than given a tile array shorter than its tiles.
 int32_t CountPyramidTiles(int32_t width, int32_t height) {
   int32_t last = MipLastLevel(width, height);
-  int32_t count = 0;
+  int64_t count = 0;
   for (int32_t level = 0; level <= last; level++) {
-    count += CountTiles(width, height, kTileSide);
+    count += (int64_t)DivideRoundingUp(width, kTileSide) * DivideRoundingUp(height, kTileSide);
     width = NextLevelExtent(width);
     height = NextLevelExtent(height);
   }
-  return count;
+  return count > INT32_MAX ? 0 : (int32_t)count;
 }
 
 int64_t PyramidPixelCount(int32_t width, int32_t height) {

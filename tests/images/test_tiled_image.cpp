@@ -2,6 +2,7 @@
 // point accessors of every pixel type.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,15 @@ TEST(TiledImageGeometry, CountsAreSixtyFourBit) {
   EXPECT_EQ(GetTileExtent(1, 1000, 512), 488);
   EXPECT_EQ(GetTileExtent(0, 1000, 512), 512);
   EXPECT_EQ(CountTiles(1000, 700, 512), 4);
+  // Tile counts beyond int32 are reported as 0 and the image is refused. The
+  // second size's count wraps to 5440 in 32 bits: a tile array that short
+  // would be written far past its end.
+  EXPECT_EQ(CountTiles(INT32_MAX, INT32_MAX, 512), 0);
+  EXPECT_EQ(CountPyramidTiles(INT32_MAX, 2147352575), 0);
+  ImageHolder h;
+  EXPECT_FALSE(CreateTiledImage(&h.image, INT32_MAX, 2147352575, PixelType::Gray8, PixelWrapClamp));
+  EXPECT_EQ(h.image.tiles, nullptr);
+  EXPECT_EQ(h.image.tileCount, 0);
 }
 
 TEST(TiledImageRecord, CreatesTilesLevelsAndTables) {
