@@ -26,6 +26,9 @@ static const struct { int32_t face, hx, hy, vx, vy; } kCrossLayout[6] = {
   {5, 1, 0, 1, 0}, {2, 1, 2, 1, 2}, {4, 0, 1, 0, 1},
   {1, 2, 1, 2, 1}, {3, 1, 1, 1, 1}, {0, 3, 1, 1, 3}};
 
+// A rebuild key no real net input matches.
+static const int32_t kNetKeyInvalid = -9999;
+
 static int32_t KernelKindForSettings()
 {
   return gSettings && gSettings->dehalo ? KernelGaussian : KernelLanczos2;
@@ -85,11 +88,16 @@ void SplitVerticalCross(SessionGlobals *g) { SplitCross(g, kCrossTagVertical); }
 void BuildInputPolyhedron(SessionGlobals *g, int32_t input)
 {
   (void)input;
-  if (g->inputNet) return;
   const IntRect &r = g->filterRect;
   float w = (float)(r.right - r.left), h = (float)(r.bottom - r.top);
   float aspect = w > 0.0f ? h / w : 1.0f;
   BufferProcs *procs = gFilterRecord ? gFilterRecord->bufferProcs : nullptr;
+  // The net lives for one render: a block left by an earlier render (whose
+  // tables were freed after it) is not reused.
+  if (g->inputNet) {
+    FreeNetModelTables(g->inputNet);
+    FreeWorkBlock(&g->inputNet, &g->inputNetHandle, procs);
+  }
   NetModel *net = (NetModel *)AllocWorkBlock((int64_t)sizeof(NetModel), &g->inputNetHandle, procs);
   if (!net) return;  // the soccer input then has no net; the render goes on
   InitNetModel(net);
@@ -119,6 +127,10 @@ void PrepareRenderInput(SessionGlobals *g)
   }
   if (IsSoccerInput(input)) BuildInputPolyhedron(g, input);
   if (g->workStore) {
+    // The output net's tables are freed after every render; a net without
+    // them must not pass for built, so its rebuild key is made invalid.
+    NetModel *net = &g->workStore->outputNet;
+    if (!net->tablesAllocated) net->rebuildCacheKey = kNetKeyInvalid;
     g->workStore->mollweideTable.values[0] = kLazyTableNotBuilt;
     g->workStore->robinsonTable.values[0] = kLazyTableNotBuilt;
   }

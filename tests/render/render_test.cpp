@@ -255,6 +255,21 @@ TEST(RenderPipeline, CrossInputFacesAndAMissingFace)
     EXPECT_EQ(f.globals.cubeFaces[i].baseWidth, 32) << i;
     EXPECT_EQ(f.globals.cubeFaces[i].contentTag, kCrossTagHorizontal) << i;
   }
+  // A second render of the same cross keeps the faces; the other cross
+  // splits again (a 128 x 96 source as a vertical cross: 42 x 24 faces).
+  const float kMark[4] = {0.123f, 0.0f, 0.0f, 1.0f};
+  PutPixelFloat(0, 0, &f.globals.cubeFaces[0], 0, kMark);
+  PrepareRenderInput(&f.globals);
+  float kept[4];
+  GetPixelFloat(0, 0, &f.globals.cubeFaces[0], 0, kept);
+  EXPECT_FLOAT_EQ(kept[0], 0.123f);  // not split again
+  f.settings.inputProjection = 28;
+  PrepareRenderInput(&f.globals);
+  EXPECT_EQ(f.globals.cubeFaces[5].contentTag, kCrossTagVertical);
+  EXPECT_EQ(f.globals.cubeFaces[5].baseWidth, 42);
+  EXPECT_EQ(f.globals.cubeFaces[5].baseHeight, 24);
+  f.settings.inputProjection = 27;
+  PrepareRenderInput(&f.globals);
   // Face 3 comes from column 1, row 1 of the cross: grey 5 / 12.
   float mid[4];
   GetPixelFloat(16, 16, &f.globals.cubeFaces[3], 0, mid);
@@ -316,6 +331,33 @@ TEST(RenderPipeline, CheckerboardAcrossTheSourceSeam)
     }
   EXPECT_LT(worstElsewhere, 0.05f);
   EXPECT_LT(worstSeam, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputPreparation, WrapModesAndAFreedNetsKey)
+{
+  RenderFixture f;
+  f.MakeSource(64, 32, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1.0f; });
+  // A net whose tables were freed after the last render must be rebuilt.
+  f.store->outputNet.rebuildCacheKey = 46;
+  f.store->outputNet.tablesAllocated = 0;
+  // Mercator keeps the horizontal wrap of equirectangular but clamps v.
+  f.settings.inputProjection = 20;
+  PrepareRenderInput(&f.globals);
+  EXPECT_EQ(f.store->outputNet.rebuildCacheKey, -9999);
+  EXPECT_EQ(f.globals.sourceImage.pixelWrapMode, PixelWrapX);
+  EXPECT_EQ(f.globals.sourceImage.uvEdgeMode, UvEdgeWrapU);
+  EXPECT_EQ(f.store->mollweideTable.values[0], 999.0f);
+  EXPECT_EQ(f.globals.sourceImage.floatLevelBuild, 1);
+  // A tiling cube face wraps both ways; switching to it also drops any faces.
+  f.settings.inputProjection = 11;
+  PrepareRenderInput(&f.globals);
+  EXPECT_EQ(f.globals.sourceImage.pixelWrapMode, PixelWrapBoth);
+  EXPECT_EQ(f.globals.sourceImage.uvEdgeMode, UvEdgeClamp);
+  EXPECT_EQ(f.globals.cubeFaces[5].tiles, nullptr);
 }
 
 }  // namespace
