@@ -12,7 +12,11 @@ namespace {
 // floor keeps the phase in 0..127 for points left of or above pixel 0.
 void PixelAndPhase(float x, int32_t* g, int32_t* phase) {
   float f = x + 0.5f;
-  if (!(f > -1.0e8f && f < 1.0e8f)) f = 0.0f;  // NaN or far outside: pixel 0
+  // Far outside the level: held at a distance that still clamps (or wraps)
+  // like the true position and fits an int32. NaN reads pixel 0.
+  if (f != f) f = 0.0f;
+  else if (f < -1.0e8f) f = -1.0e8f;
+  else if (f > 1.0e8f) f = 1.0e8f;
   float fl = std::floor(f);
   int32_t p = (int32_t)((f - fl) * 128.0f);
   *g = (int32_t)fl;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "frame/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/session.h"
@@ -75,6 +76,7 @@ void CopyRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals, bool 
   CopyField(s.faces, l.faces, toLive);
   CopyField(s.legacyInts6[0], l.legacyInts6[0], toLive);
   CopyField(s.legacyInts6[1], l.legacyInts6[1], toLive);
+  CopyField(s.legacyCount, l.legacyCount, toLive);  // the legacy slot before the colours
   CopyArray(s.legacyScales, l.legacyScales, toLive);
   CopyField(s.glueMode, l.glueMode, toLive);
   CopyField(s.latitude, l.latitude, toLive);
@@ -164,9 +166,14 @@ void EnsureSourceLoaded(SessionGlobals* globals) {
 void FreeRenderData(SessionGlobals* globals) {
   if (!globals) return;
   // The brick grid of the brick preview and the nets' dynamic tables are
-  // rebuilt by the next render.
+  // rebuilt by the next render. The input net lives for one render: its block
+  // goes too, so that the next render's input preparation builds it afresh
+  // rather than finding a net whose tables are gone.
   if (globals->workStore) FreeNetModelTables(&globals->workStore->outputNet);
-  if (globals->inputNet) FreeNetModelTables(globals->inputNet);
+  if (globals->inputNet) {
+    FreeNetModelTables(globals->inputNet);
+    FreeWorkBlock(&globals->inputNet, &globals->inputNetHandle, HostBufferProcs());
+  }
 }
 
 void RenderWithPreparedState(IntRect savedRenderRect, HostStateSnapshot* hostSnapshot,

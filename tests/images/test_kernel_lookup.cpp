@@ -261,6 +261,22 @@ TEST(KernelLookup, UniformImagesInterpolateExactlyForEveryType) {
   EXPECT_EQ(r, 200.0f);
 }
 
+TEST(KernelLookup, PositionsFarOutsideReadTheNearestEdge) {
+  // Columns 0..7 dark, 8..15 bright: a point far beyond either side reads the
+  // clamped edge column, however far it lies.
+  ImageHolder h;
+  ASSERT_TRUE(CreateTiledImage(&h.image, 16, 8, PixelType::Rgba8, PixelWrapClamp));
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 16; x++) PutPixelRgba8(x, y, &h.image, 0, x < 8 ? 10 : 250, 0, 0, 255);
+  const float xs[][2] = {{3.0e9f, 250.0f}, {2.0e8f, 250.0f}, {1.0e5f, 250.0f},
+                         {-3.0e9f, 10.0f}, {-2.0e8f, 10.0f}, {-1.0e5f, 10.0f}};
+  for (const auto& c : xs) {
+    float r, g, b, a;
+    LanczosSampleRgba8(&h.image, 0, c[0], 3.0f, &r, &g, &b, &a);
+    EXPECT_EQ(r, c[1]) << c[0];
+  }
+}
+
 TEST(KernelLookup, LevelBlendAndNormalisedSample) {
   ImageHolder h;
   ASSERT_TRUE(CreateTiledImage(&h.image, 8, 8, PixelType::RgbaFloat, PixelWrapClamp));

@@ -25,6 +25,7 @@ TEST(RenderDriver, SettingsSnapshotCopiesOnlyRenderFields) {
   live->glueMode = 7;
   live->legacyInts6[1] = 3;
   live->legacyInts6[2] = 9;
+  live->legacyCount = 21;
   std::strcpy(live->presetName, "Blue");
   live->overlayColor[2] = 999;
   live->dehalo = 1;
@@ -41,6 +42,7 @@ TEST(RenderDriver, SettingsSnapshotCopiesOnlyRenderFields) {
   live->glueMode = 1;
   live->legacyInts6[1] = 0;
   live->legacyInts6[2] = 0;
+  live->legacyCount = 0;
   std::strcpy(live->presetName, "Changed");
   live->overlayColor[2] = 0;
   live->dehalo = 0;
@@ -54,6 +56,7 @@ TEST(RenderDriver, SettingsSnapshotCopiesOnlyRenderFields) {
   EXPECT_EQ(live->outputMode, 44);
   EXPECT_EQ(live->glueMode, 7);
   EXPECT_EQ(live->legacyInts6[1], 3);
+  EXPECT_EQ(live->legacyCount, 21);  // the legacy slot before the colours
   EXPECT_STREQ(live->presetName, "Blue");
   EXPECT_EQ(live->overlayColor[2], 999);
   EXPECT_EQ(live->dehalo, 1);
@@ -139,6 +142,17 @@ TEST(RenderDriverThreaded, PreviewRendersLoadTheSourceOnceAndPutStateBack) {
   RenderToTarget(RenderTargetHost);
   EXPECT_EQ(f.settings->currentPass, -1);
   EXPECT_EQ(f.settings->renderTarget, 1);
+}
+
+TEST(RenderDriverThreaded, TheInputNetLivesForOneRender) {
+  DriverFixture f(600, 300);
+  f.settings->inputProjection = 29;  // soccer ball: the input has a net
+  for (int pass = 0; pass < 2; pass++) {
+    RenderToTarget(RenderTargetPreview);
+    EXPECT_EQ(f.result, 0);
+    // Freed with its tables, so that the next render builds it again.
+    EXPECT_EQ(f.globals->inputNet, nullptr) << pass;
+  }
 }
 
 TEST(RenderDriverThreaded, SourceThatCannotBeCreatedRendersNothing) {
