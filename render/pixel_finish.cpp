@@ -221,7 +221,8 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
   FinishPreparedPixel(x, y, prepared, glued, t);
 }
 
-static void PutHostValue(unsigned char *p, int32_t index, int32_t depth, float v)
+static inline __attribute__((always_inline)) void PutHostValue(unsigned char *p, int32_t index,
+                                                               int32_t depth, float v)
 {
   if (depth == 8) {
     p[index] = (unsigned char)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
@@ -257,7 +258,7 @@ void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget
   if (lx >= t->outWidth || ly >= t->outHeight) return;
   float scale = HostScale(t->depth);
   unsigned char *p = t->outData + (int64_t)ly * t->outRowBytes + (int64_t)lx * t->planes * (t->depth / 8);
-  if (t->planes < 3 || (t->alphaPlane >= 0 && t->alphaPlane < 3)) {
+  if (t->planes < 3) {  // grey: the green channel, as grey has it in all three
     PutHostValue(p, 0, t->depth, c[1] * scale);
   } else {
     for (int i = 0; i < 3; i++) PutHostValue(p, i, t->depth, c[i] * scale);
