@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -287,6 +288,52 @@ TEST(GlueHsl, AgreesWithPythonColorsys)
     pclose(p);
     if (rows == 0) GTEST_SKIP() << "python3 is absent";
     EXPECT_EQ(rows, 6 * 6 * 4);
+}
+
+TEST(GlueHsl, ColoursBrighterThanWhiteKeepSaturationAndLightnessInRange)
+{
+    // Spilled highlights reach the blend above 1; their saturation used to
+    // come out infinite (2 - sum = 0) or negative, and the HSL modes then
+    // wrote garbage or wildly over-saturated colours.
+    struct Case { double r, g, b, sat; };
+    const Case cases[] = {
+        {1.5, 0.5, 0.5, 1},     // 2 - sum = 0
+        {1.3, 0.69, 0.69, 1},   // 2 - sum tiny: the quotient was 61
+        {1.5, 0.617, 0.617, 1}, // 2 - sum negative: the quotient was negative
+        {1.5, 1.0, 1.0, 0},     // at or above white everywhere: grey
+        {1.2, 1.1, 1.3, 0},
+        {0.5, -0.5, 0, 1},      // sum 0 in the lower half
+    };
+    for (const Case& c : cases) {
+        double h, s, l;
+        RgbToHsl(c.r, c.g, c.b, &h, &s, &l);
+        EXPECT_EQ(s, c.sat) << c.r << " " << c.g << " " << c.b;
+        EXPECT_GE(l, 0);
+        EXPECT_LE(l, 1);
+        EXPECT_GE(h, 0);
+        EXPECT_LT(h, 1);
+    }
+    // Every HSL-based mode gives a colour in 0..1 (wax and wane lie between
+    // the two colours), and "color" keeps the red of a spilled red.
+    Rgba b{{0.4f, 0.4f, 0.4f, 1}};
+    for (const Case& c : cases) {
+        Rgba s{{(float)c.r, (float)c.g, (float)c.b, 1}};
+        for (int mode : {15, 16, 22, 23, 46, 47, 53, 59, 60, 61}) {
+            Rgba r = Glue(mode, s, b);
+            for (int i = 0; i < 3; i++) {
+                float lo = 0, hi = 1;
+                if (mode == 46 || mode == 47) {
+                    lo = std::min(s.c[i], b.c[i]) - 1.0f / 32768;
+                    hi = std::max(s.c[i], b.c[i]);
+                }
+                EXPECT_GE(r.c[i], lo) << "mode " << mode << " source " << c.r << " " << c.g;
+                EXPECT_LE(r.c[i], hi) << "mode " << mode << " source " << c.r << " " << c.g;
+            }
+        }
+    }
+    Rgba red = Glue(15, Rgba{{1.3f, 0.69f, 0.69f, 1}}, b);
+    EXPECT_GT(red.c[0], red.c[1] + 0.5f);
+    EXPECT_NEAR(red.c[1], red.c[2], 1.0 / 32768);
 }
 
 TEST(GlueHsl, PerceptualHelpers)
