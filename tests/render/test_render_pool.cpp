@@ -225,6 +225,7 @@ TEST(RenderPoolThreaded, APassInsideAPassLeavesTheOuterOneWhole) {
 
 int64_t gFakeMs = 0;
 int64_t FakeMilliseconds() { return gFakeMs += 1000; }  // a new second at every look
+int64_t FrozenMilliseconds() { return 5000; }             // the same second throughout
 std::vector<std::pair<int32_t, int32_t>> gProgress;
 void RecordProgress(int32_t done, int32_t total) { gProgress.push_back({done, total}); }
 
@@ -242,6 +243,12 @@ TEST(RenderPoolThreaded, ProgressOncePerSecondNeverPastTheEnd) {
     EXPECT_EQ(p.second, 1000);
   }
   EXPECT_EQ(gProgress.back().first, 1000);
+  // Within one second only the first finished job reports, and at once.
+  gProgress.clear();
+  PlatformSetClockSources(FrozenMilliseconds, nullptr);
+  f.RunPass(256 * 3, 256 * 3);
+  ASSERT_EQ(gProgress.size(), 1u);
+  EXPECT_EQ(gProgress[0].first, (int32_t)(1000.0f / 9) + 1);
   // Without a current pass (a preview) nothing is reported.
   gProgress.clear();
   f.settings.currentPass = -1;
