@@ -15,9 +15,9 @@
 #include "images/tiled_image.h"
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
-#include "platform/threads.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
+#include "thread_start_fault.h"
 
 namespace {
 
@@ -217,19 +217,13 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount) {
   }
 }
 
-int32_t gThreadStarts = 0;
-void* FailThirdThread(void (*fn)(void*), void* argument, int64_t stackBytes) {
-  if (++gThreadStarts == 3) return nullptr;
-  return PlatformStartThread(fn, argument, (size_t)stackBytes);
-}
-
 TEST(RenderDriverThreaded, ATileThatCouldNotStartIsReportedAfterLaterTiles) {
   DriverFixture f(600, 300);
   f.globals->previewBounds = IntRect{0, 0, 300, 600};  // six jobs
   RenderToTarget(RenderTargetPreview);  // loads the source
   ASSERT_EQ(f.result, 0);
   gThreadStarts = 0;
-  SetRenderPoolTestHooks(nullptr, nullptr, FailThirdThread);
+  SetRenderPoolTestHooks(nullptr, nullptr, FailThirdThreadStart);
   RenderToTarget(RenderTargetPreview);
   SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
   // Three tiles were written after the lost one, each with a good advance-state.
