@@ -97,6 +97,34 @@ TEST(GlueModes, SpecificValues)
     }
 }
 
+TEST(GlueModes, FixedPointFormulasExactly)
+{
+    // Results in 15-bit units, worked out apart from this code from the formulas (each
+    // pair reaches both branches of the modes that have two).
+    struct Case { int mode; float s, b; int32_t want; };
+    const Case cases[] = {
+        {2, 0.25f, 0.5f, 12288}, {2, 0.75f, 0.25f, 12288}, {2, 0.1f, 0.8f, 21626},
+        {13, 0.25f, 0.5f, 13200}, {13, 0.75f, 0.25f, 21489}, {13, 0.1f, 0.8f, 9736},
+        {19, 0.25f, 0.5f, 8192}, {19, 0.75f, 0.25f, 16384}, {19, 0.1f, 0.8f, 19660},
+        {25, 0.25f, 0.5f, 24576}, {25, 0.75f, 0.25f, 32768}, {25, 0.1f, 0.8f, 23589},
+        {27, 0.25f, 0.5f, 12288}, {27, 0.75f, 0.25f, 11264}, {27, 0.1f, 0.8f, 22018},
+        {33, 0.25f, 0.5f, 12288}, {33, 0.75f, 0.25f, 12288}, {33, 0.1f, 0.8f, 7863},
+        {34, 0.25f, 0.5f, 10240}, {34, 0.75f, 0.25f, 12288}, {34, 0.1f, 0.8f, 5569},
+        {35, 0.25f, 0.5f, 12288}, {35, 0.75f, 0.25f, 20480}, {35, 0.1f, 0.8f, 21626},
+        {40, 0.25f, 0.5f, 16384}, {40, 0.75f, 0.25f, 8192}, {40, 0.1f, 0.8f, 29492},
+        {41, 0.25f, 0.5f, 16384}, {41, 0.75f, 0.25f, 24576}, {41, 0.1f, 0.8f, 6552},
+        {42, 0.25f, 0.5f, 16384}, {42, 0.75f, 0.25f, 4096}, {42, 0.1f, 0.8f, 31458},
+        {43, 0.25f, 0.5f, 16384}, {43, 0.75f, 0.25f, 8192}, {43, 0.1f, 0.8f, 30148},
+        {44, 0.25f, 0.5f, 8192}, {44, 0.75f, 0.25f, 12288}, {44, 0.1f, 0.8f, 10482},
+        {45, 0.25f, 0.5f, 8192}, {45, 0.75f, 0.25f, 20480}, {45, 0.1f, 0.8f, 9174},
+        {58, 0.25f, 0.5f, 24576}, {58, 0.75f, 0.25f, 5461}, {58, 0.1f, 0.8f, 30720},
+    };
+    for (const Case& c : cases) {
+        Rgba r = Glue(c.mode, Grey(c.s), Grey(c.b));
+        EXPECT_EQ(r.c[0] * 32768, (float)c.want) << "mode " << c.mode << " s " << c.s << " b " << c.b;
+    }
+}
+
 TEST(GlueModes, NormalAndUnknownIdsTruncateTheSourceTo15Bits)
 {
     Rgba s{{0.3f, 0.70001f, 1.25f, 0.5f}};
@@ -386,6 +414,24 @@ TEST(GlueCubes, AnchorNodes)
         EXPECT_NEAR(rgb[1], rgb[0], 1600) << i;
         EXPECT_NEAR(rgb[2], rgb[0], 1600) << i;
     }
+}
+
+TEST(GlueCubes, ModesBlendThroughBothCubes)
+{
+    // Pin light of a colour with itself leaves lightness and both opponent
+    // axes alone, so occipital and limbic return about the colour (the
+    // coarse grid costs a few per cent); parietal multiplies the lightness
+    // and temporal screens it.
+    const Rgba colours[] = {Grey(0.2f), Grey(0.5f), Grey(0.8f), Rgba{{0.9f, 0.1f, 0.1f, 1}},
+                            Rgba{{0.1f, 0.2f, 0.9f, 1}}, Rgba{{0.3f, 0.7f, 0.2f, 1}}};
+    for (const Rgba& c : colours)
+        for (int mode : {56, 57}) {
+            Rgba r = Glue(mode, c, c);
+            for (int i = 0; i < 3; i++) EXPECT_NEAR(r.c[i], c.c[i], 0.07) << "mode " << mode << " " << i;
+        }
+    Rgba dark = Glue(54, Grey(0.5f), Grey(0.5f)), light = Glue(55, Grey(0.5f), Grey(0.5f));
+    EXPECT_NEAR(dark.c[1], 0.26, 0.03);
+    EXPECT_NEAR(light.c[1], 0.78, 0.03);
 }
 
 TEST(GlueCubes, TetrahedralLookupHitsNodesAndInterpolates)
