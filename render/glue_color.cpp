@@ -10,13 +10,20 @@ void RgbToHsl(double r, double g, double b, double* h, double* s, double* l)
     double mx = std::max(r, std::max(g, b));
     double mn = std::min(r, std::min(g, b));
     double sum = mx + mn, d = mx - mn;
-    *l = sum / 2;
+    // Saturation and lightness are held to 0..1.  A colour brighter than
+    // white would otherwise divide by 2 - sum, which is zero or negative
+    // there: an infinite or negative saturation, and a lightness above 1
+    // that turns the midtone weight negative.  Where the quotient fails the
+    // saturation is that of the colour clipped to 0..1: full while one
+    // channel is below 1, none when all are at or above it.
+    *l = std::clamp(sum / 2, 0.0, 1.0);
     if (d <= 0) {
         *h = 0;
         *s = 0;
         return;
     }
-    *s = *l <= 0.5 ? d / sum : d / (2 - sum);
+    double denom = sum <= 1 ? sum : 2 - sum;
+    *s = denom > d ? d / denom : mn < 1 ? 1 : 0;
     double hue;
     if (mx == r)
         hue = (g - b) / d;

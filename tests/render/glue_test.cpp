@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,34 @@ TEST(GlueModes, SpecificValues)
     }
 }
 
+TEST(GlueModes, FixedPointFormulasExactly)
+{
+    // Results in 15-bit units, worked out apart from this code from the formulas (each
+    // pair reaches both branches of the modes that have two).
+    struct Case { int mode; float s, b; int32_t want; };
+    const Case cases[] = {
+        {2, 0.25f, 0.5f, 12288}, {2, 0.75f, 0.25f, 12288}, {2, 0.1f, 0.8f, 21626},
+        {13, 0.25f, 0.5f, 13200}, {13, 0.75f, 0.25f, 21489}, {13, 0.1f, 0.8f, 9736},
+        {19, 0.25f, 0.5f, 8192}, {19, 0.75f, 0.25f, 16384}, {19, 0.1f, 0.8f, 19660},
+        {25, 0.25f, 0.5f, 24576}, {25, 0.75f, 0.25f, 32768}, {25, 0.1f, 0.8f, 23589},
+        {27, 0.25f, 0.5f, 12288}, {27, 0.75f, 0.25f, 11264}, {27, 0.1f, 0.8f, 22018},
+        {33, 0.25f, 0.5f, 12288}, {33, 0.75f, 0.25f, 12288}, {33, 0.1f, 0.8f, 7863},
+        {34, 0.25f, 0.5f, 10240}, {34, 0.75f, 0.25f, 12288}, {34, 0.1f, 0.8f, 5569},
+        {35, 0.25f, 0.5f, 12288}, {35, 0.75f, 0.25f, 20480}, {35, 0.1f, 0.8f, 21626},
+        {40, 0.25f, 0.5f, 16384}, {40, 0.75f, 0.25f, 8192}, {40, 0.1f, 0.8f, 29492},
+        {41, 0.25f, 0.5f, 16384}, {41, 0.75f, 0.25f, 24576}, {41, 0.1f, 0.8f, 6552},
+        {42, 0.25f, 0.5f, 16384}, {42, 0.75f, 0.25f, 4096}, {42, 0.1f, 0.8f, 31458},
+        {43, 0.25f, 0.5f, 16384}, {43, 0.75f, 0.25f, 8192}, {43, 0.1f, 0.8f, 30148},
+        {44, 0.25f, 0.5f, 8192}, {44, 0.75f, 0.25f, 12288}, {44, 0.1f, 0.8f, 10482},
+        {45, 0.25f, 0.5f, 8192}, {45, 0.75f, 0.25f, 20480}, {45, 0.1f, 0.8f, 9174},
+        {58, 0.25f, 0.5f, 24576}, {58, 0.75f, 0.25f, 5461}, {58, 0.1f, 0.8f, 30720},
+    };
+    for (const Case& c : cases) {
+        Rgba r = Glue(c.mode, Grey(c.s), Grey(c.b));
+        EXPECT_EQ(r.c[0] * 32768, (float)c.want) << "mode " << c.mode << " s " << c.s << " b " << c.b;
+    }
+}
+
 TEST(GlueModes, NormalAndUnknownIdsTruncateTheSourceTo15Bits)
 {
     Rgba s{{0.3f, 0.70001f, 1.25f, 0.5f}};
@@ -133,6 +162,14 @@ TEST(GlueModes, MixWeightsAreReadBeforeAnyChannelIsWritten)
     r = Glue(50, s, Rgba{{0.5f, 1.0f, 0, 1}});  // east weights from b
     EXPECT_FLOAT_EQ(r.c[0], 0.5f);    // mix(1, 0.5, bG = 1) = bR
     EXPECT_FLOAT_EQ(r.c[1], 0.5f);    // mix(0.5, 1, bB = 0) = sG
+    r = Glue(49, s, b);  // south: weights sB, sR, sG
+    EXPECT_FLOAT_EQ(r.c[0], 0.75f);
+    EXPECT_FLOAT_EQ(r.c[1], 0.0f);
+    EXPECT_FLOAT_EQ(r.c[2], 0.125f);
+    r = Glue(51, s, Rgba{{0.5f, 1.0f, 0, 1}});  // west: weights bB, bR, bG
+    EXPECT_FLOAT_EQ(r.c[0], 1.0f);
+    EXPECT_FLOAT_EQ(r.c[1], 0.75f);
+    EXPECT_FLOAT_EQ(r.c[2], 0.0f);
 }
 
 TEST(GlueModes, ColorOfAGreySourceTakesTheUnderlyingLuma)
@@ -289,6 +326,52 @@ TEST(GlueHsl, AgreesWithPythonColorsys)
     EXPECT_EQ(rows, 6 * 6 * 4);
 }
 
+TEST(GlueHsl, ColoursBrighterThanWhiteKeepSaturationAndLightnessInRange)
+{
+    // Spilled highlights reach the blend above 1; their saturation used to
+    // come out infinite (2 - sum = 0) or negative, and the HSL modes then
+    // wrote garbage or wildly over-saturated colours.
+    struct Case { double r, g, b, sat; };
+    const Case cases[] = {
+        {1.5, 0.5, 0.5, 1},     // 2 - sum = 0
+        {1.3, 0.69, 0.69, 1},   // 2 - sum tiny: the quotient was 61
+        {1.5, 0.617, 0.617, 1}, // 2 - sum negative: the quotient was negative
+        {1.5, 1.0, 1.0, 0},     // at or above white everywhere: grey
+        {1.2, 1.1, 1.3, 0},
+        {0.5, -0.5, 0, 1},      // sum 0 in the lower half
+    };
+    for (const Case& c : cases) {
+        double h, s, l;
+        RgbToHsl(c.r, c.g, c.b, &h, &s, &l);
+        EXPECT_EQ(s, c.sat) << c.r << " " << c.g << " " << c.b;
+        EXPECT_GE(l, 0);
+        EXPECT_LE(l, 1);
+        EXPECT_GE(h, 0);
+        EXPECT_LT(h, 1);
+    }
+    // Every HSL-based mode gives a colour in 0..1 (wax and wane lie between
+    // the two colours), and "color" keeps the red of a spilled red.
+    Rgba b{{0.4f, 0.4f, 0.4f, 1}};
+    for (const Case& c : cases) {
+        Rgba s{{(float)c.r, (float)c.g, (float)c.b, 1}};
+        for (int mode : {15, 16, 22, 23, 46, 47, 53, 59, 60, 61}) {
+            Rgba r = Glue(mode, s, b);
+            for (int i = 0; i < 3; i++) {
+                float lo = 0, hi = 1;
+                if (mode == 46 || mode == 47) {
+                    lo = std::min(s.c[i], b.c[i]) - 1.0f / 32768;
+                    hi = std::max(s.c[i], b.c[i]);
+                }
+                EXPECT_GE(r.c[i], lo) << "mode " << mode << " source " << c.r << " " << c.g;
+                EXPECT_LE(r.c[i], hi) << "mode " << mode << " source " << c.r << " " << c.g;
+            }
+        }
+    }
+    Rgba red = Glue(15, Rgba{{1.3f, 0.69f, 0.69f, 1}}, b);
+    EXPECT_GT(red.c[0], red.c[1] + 0.5f);
+    EXPECT_NEAR(red.c[1], red.c[2], 1.0 / 32768);
+}
+
 TEST(GlueHsl, PerceptualHelpers)
 {
     EXPECT_DOUBLE_EQ(MidtoneWeight(0.5), 1);
@@ -339,6 +422,24 @@ TEST(GlueCubes, AnchorNodes)
         EXPECT_NEAR(rgb[1], rgb[0], 1600) << i;
         EXPECT_NEAR(rgb[2], rgb[0], 1600) << i;
     }
+}
+
+TEST(GlueCubes, ModesBlendThroughBothCubes)
+{
+    // Pin light of a colour with itself leaves lightness and both opponent
+    // axes alone, so occipital and limbic return about the colour (the
+    // coarse grid costs a few per cent); parietal multiplies the lightness
+    // and temporal screens it.
+    const Rgba colours[] = {Grey(0.2f), Grey(0.5f), Grey(0.8f), Rgba{{0.9f, 0.1f, 0.1f, 1}},
+                            Rgba{{0.1f, 0.2f, 0.9f, 1}}, Rgba{{0.3f, 0.7f, 0.2f, 1}}};
+    for (const Rgba& c : colours)
+        for (int mode : {56, 57}) {
+            Rgba r = Glue(mode, c, c);
+            for (int i = 0; i < 3; i++) EXPECT_NEAR(r.c[i], c.c[i], 0.07) << "mode " << mode << " " << i;
+        }
+    Rgba dark = Glue(54, Grey(0.5f), Grey(0.5f)), light = Glue(55, Grey(0.5f), Grey(0.5f));
+    EXPECT_NEAR(dark.c[1], 0.26, 0.03);
+    EXPECT_NEAR(light.c[1], 0.78, 0.03);
 }
 
 TEST(GlueCubes, TetrahedralLookupHitsNodesAndInterpolates)

@@ -6,14 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "frame/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/session.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
+#include "frame/work_store.h"
 #include "images/tiled_image.h"
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
 #include "render/render_driver.h"
+#include "render/render_pool.h"
+#include "thread_start_fault.h"
 
 namespace {
 
@@ -153,6 +157,77 @@ TEST(RenderDriverThreaded, TheInputNetLivesForOneRender) {
     // Freed with its tables, so that the next render builds it again.
     EXPECT_EQ(f.globals->inputNet, nullptr) << pass;
   }
+}
+
+// A host image whose every byte differs from its neighbours', so that a tile
+// written from the wrong job or a table read half-built shows.
+std::vector<unsigned char> gPattern;
+int16_t PatternHost() {
+  gAdvanceCalls++;
+  FilterRecord* r = gFilterRecord;
+  int32_t w = r->inRect.right - r->inRect.left, h = r->inRect.bottom - r->inRect.top;
+  gPattern.resize((size_t)w * h * 3);
+  for (int32_t y = 0; y < h; y++)
+    for (int32_t x = 0; x < w * 3; x++)
+      gPattern[(size_t)y * w * 3 + x] = (unsigned char)((x + r->inRect.left * 3) * 7 + (y + r->inRect.top) * 13);
+  r->inData = gPattern.data();
+  r->inRowBytes = w * 3;
+  return 0;
+}
+
+// Workers share the source pyramid, the lazily built tables, the cube faces
+// and the nets, and only read them: the picture is the same with one worker
+// as with several (and the race detector sees no conflict).
+TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount) {
+  DriverFixture f(600, 300);
+  f.record.advanceState = PatternHost;
+  f.globals->previewBounds = IntRect{0, 0, 300, 600};  // six jobs
+  // The run's work store and conformal raster, as Start makes them.
+  WorkStore* ws = (WorkStore*)AllocWorkBlock((int64_t)sizeof(WorkStore), &f.globals->workStoreHandle,
+                                             nullptr);
+  ASSERT_NE(ws, nullptr);
+  std::memset(ws, 0, sizeof(WorkStore));
+  ws->mollweideTable.values[0] = 999.0f;
+  ws->robinsonTable.values[0] = 999.0f;
+  InitNetModel(&ws->outputNet);
+  ws->outputNet.rebuildCacheKey = -9999;
+  f.globals->workStore = ws;
+  CreateTiledImage(&f.globals->conformalTableSlot, 50, 50, PixelType::RgbaFloat, PixelWrapClamp);
+  struct Case {
+    int32_t input, mode;
+  };
+  // Plain, table-driven outputs (Winkel, meridian arcs, Robinson, quincuncial),
+  // a net, and inputs with a table (Mollweide), cube faces (cross) or a net.
+  const Case cases[] = {{1, 1}, {1, 35}, {1, 73}, {1, 80}, {1, 90}, {1, 30}, {7, 1}, {27, 1}, {29, 1}};
+  for (const Case& c : cases) {
+    f.settings->inputProjection = c.input;
+    f.settings->outputMode = c.mode;
+    f.settings->graticule = 5;
+    std::vector<unsigned char> pictures[2];
+    for (int32_t k = 0; k < 2; k++) {
+      PlatformSetProcessorCountOverride(k == 0 ? 1 : 4);
+      RefreshProxy(f.globals.get());
+      ASSERT_EQ(f.result, 0);
+      const PreviewBuffer& p = f.globals->preview;
+      ASSERT_EQ(p.width, 600);
+      ASSERT_EQ(p.height, 300);
+      pictures[k].assign(p.data, p.data + p.byteSize);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << c.input << " " << c.mode;
+  }
+}
+
+TEST(RenderDriverThreaded, ATileThatCouldNotStartIsReportedAfterLaterTiles) {
+  DriverFixture f(600, 300);
+  f.globals->previewBounds = IntRect{0, 0, 300, 600};  // six jobs
+  RenderToTarget(RenderTargetPreview);  // loads the source
+  ASSERT_EQ(f.result, 0);
+  gThreadStarts = 0;
+  SetRenderPoolTestHooks(nullptr, nullptr, FailThirdThreadStart);
+  RenderToTarget(RenderTargetPreview);
+  SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
+  // Three tiles were written after the lost one, each with a good advance-state.
+  EXPECT_EQ(f.result, -108);
 }
 
 TEST(RenderDriverThreaded, SourceThatCannotBeCreatedRendersNothing) {

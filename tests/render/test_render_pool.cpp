@@ -19,6 +19,7 @@
 #include "platform/threads.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
+#include "thread_start_fault.h"
 
 namespace {
 
@@ -171,16 +172,10 @@ TEST(RenderPoolThreaded, CancelDrainsThePassAndTheNextPassRuns) {
   EXPECT_EQ(f.result, 0);
 }
 
-int32_t gStarts = 0;
-void* FailThirdStart(void (*fn)(void*), void* argument, int64_t stackBytes) {
-  if (++gStarts == 3) return nullptr;
-  return PlatformStartThread(fn, argument, (size_t)stackBytes);
-}
-
 TEST(RenderPoolThreaded, APassEndsWhenAThreadCannotStart) {
   PoolFixture f(2, 1);
-  gStarts = 0;
-  SetRenderPoolTestHooks(CountingWork, RecordFinished, FailThirdStart);
+  gThreadStarts = 0;
+  SetRenderPoolTestHooks(CountingWork, RecordFinished, FailThirdThreadStart);
   f.RunPass(256 * 3, 256 * 2);  // 6 jobs, one of which cannot start
   EXPECT_EQ(gFinished.size(), 5u);
   EXPECT_EQ(f.result, -108);
@@ -225,6 +220,7 @@ TEST(RenderPoolThreaded, APassInsideAPassLeavesTheOuterOneWhole) {
 
 int64_t gFakeMs = 0;
 int64_t FakeMilliseconds() { return gFakeMs += 1000; }  // a new second at every look
+int64_t FrozenMilliseconds() { return 5000; }             // the same second throughout
 std::vector<std::pair<int32_t, int32_t>> gProgress;
 void RecordProgress(int32_t done, int32_t total) { gProgress.push_back({done, total}); }
 
@@ -242,6 +238,12 @@ TEST(RenderPoolThreaded, ProgressOncePerSecondNeverPastTheEnd) {
     EXPECT_EQ(p.second, 1000);
   }
   EXPECT_EQ(gProgress.back().first, 1000);
+  // Within one second only the first finished job reports, and at once.
+  gProgress.clear();
+  PlatformSetClockSources(FrozenMilliseconds, nullptr);
+  f.RunPass(256 * 3, 256 * 3);
+  ASSERT_EQ(gProgress.size(), 1u);
+  EXPECT_EQ(gProgress[0].first, (int32_t)(1000.0f / 9) + 1);
   // Without a current pass (a preview) nothing is reported.
   gProgress.clear();
   f.settings.currentPass = -1;
