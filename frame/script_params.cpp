@@ -199,8 +199,11 @@ static void ReadKey(HostReadToken token, const ScriptKey &k)
     }
     case KeyColor: {
         int32_t v = 0;
+        /* The descriptor holds the high byte; spreading it back over the
+           16-bit range (v * 257) keeps white white and gives every colour
+           that is one byte wide at heart, like the defaults, back exactly. */
         if (ScriptGetInteger(token, &v) == 0 && InRange(k, v))
-            *ColorField(k) = (uint16_t)(v << 8);
+            *ColorField(k) = (uint16_t)(v * 257);
         break;
     }
     case KeyBoolean: {

@@ -170,6 +170,11 @@ static void GlueHslParts(const Fix s[3], const Fix b[3], Fix r[3], bool hueFromS
     FromPerceptual(hueFromSource ? hs : hb, satFromSource ? ss : sb, light, r);
 }
 
+static void GlueColor(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, true, true, false); }
+static void GlueLuminance(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, false, false, true); }
+static void GlueSaturation(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, false, true, false); }
+static void GlueHue(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, true, false, false); }
+
 static void GlueWaxWane(const Fix s[3], const Fix b[3], Fix r[3], bool wane)
 {
     double h, sat, l;
@@ -177,6 +182,27 @@ static void GlueWaxWane(const Fix s[3], const Fix b[3], Fix r[3], bool wane)
     double w = (wane ? 1 - sat : sat) * MidtoneWeight(l);
     for (int i = 0; i < 3; i++) r[i] = (Fix)((double)b[i] * (1 - w) + (double)s[i] * w);
 }
+static void GlueWax(const Fix s[3], const Fix b[3], Fix r[3]) { GlueWaxWane(s, b, r, false); }
+static void GlueWane(const Fix s[3], const Fix b[3], Fix r[3]) { GlueWaxWane(s, b, r, true); }
+
+// "north", "south", "east", "west": each channel mixed toward the
+// underlying pixel by another channel of the source (north, south) or of
+// the underlying pixel (east, west).  The weights are read from the inputs,
+// so every channel sees them as they were before the result was written.
+struct ChannelMix { bool fromSource; int weight[3]; };
+static const ChannelMix kChannelMixes[4] = {
+    {true, {1, 2, 0}}, {true, {2, 0, 1}}, {false, {1, 2, 0}}, {false, {2, 0, 1}},
+};
+static void GlueChannelMix(int which, const Fix s[3], const Fix b[3], Fix r[3])
+{
+    const ChannelMix& m = kChannelMixes[which];
+    const Fix* w = m.fromSource ? s : b;
+    for (int i = 0; i < 3; i++) r[i] = Mix(s[i], b[i], w[m.weight[i]]);
+}
+static void GlueNorth(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(0, s, b, r); }
+static void GlueSouth(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(1, s, b, r); }
+static void GlueEast(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(2, s, b, r); }
+static void GlueWest(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(3, s, b, r); }
 
 static Fix MaskedLuma(const Fix c[3])
 {
@@ -246,32 +272,35 @@ static void GlueCube(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
     ColorCubeBack(mixed, out);
     for (int i = 0; i < 3; i++) r[i] = out[i];
 }
+static void GlueParietal(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(54, s, b, r); }
+static void GlueTemporal(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(55, s, b, r); }
+static void GlueOccipital(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(56, s, b, r); }
+static void GlueLimbic(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(57, s, b, r); }
 
 static void GlueWhole(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
 {
     switch (mode) {
-    case 15: GlueHslParts(s, b, r, true, true, false); return;
-    case 16: GlueHslParts(s, b, r, false, false, true); return;
-    case 22: GlueHslParts(s, b, r, false, true, false); return;
-    case 23: GlueHslParts(s, b, r, true, false, false); return;
+    case 15: GlueColor(s, b, r); return;
+    case 16: GlueLuminance(s, b, r); return;
+    case 22: GlueSaturation(s, b, r); return;
+    case 23: GlueHue(s, b, r); return;
     case 28:
     case 29: {
         bool under = mode == 28 ? MaskedLuma(s) < MaskedLuma(b) : MaskedLuma(b) < MaskedLuma(s);
         for (int i = 0; i < 3; i++) r[i] = under ? b[i] : s[i];
         return;
     }
-    case 46: GlueWaxWane(s, b, r, false); return;
-    case 47: GlueWaxWane(s, b, r, true); return;
-    // The mix weights are read before any result channel is written.
-    case 48: r[0] = Mix(s[0], b[0], s[1]); r[1] = Mix(s[1], b[1], s[2]); r[2] = Mix(s[2], b[2], s[0]); return;
-    case 49: r[0] = Mix(s[0], b[0], s[2]); r[1] = Mix(s[1], b[1], s[0]); r[2] = Mix(s[2], b[2], s[1]); return;
-    case 50: r[0] = Mix(s[0], b[0], b[1]); r[1] = Mix(s[1], b[1], b[2]); r[2] = Mix(s[2], b[2], b[0]); return;
-    case 51: r[0] = Mix(s[0], b[0], b[2]); r[1] = Mix(s[1], b[1], b[0]); r[2] = Mix(s[2], b[2], b[1]); return;
+    case 46: GlueWax(s, b, r); return;
+    case 47: GlueWane(s, b, r); return;
+    case 48: GlueNorth(s, b, r); return;
+    case 49: GlueSouth(s, b, r); return;
+    case 50: GlueEast(s, b, r); return;
+    case 51: GlueWest(s, b, r); return;
     case 53: GlueFrontal(s, b, r); return;
-    case 54:
-    case 55:
-    case 56:
-    case 57: GlueCube(mode, s, b, r); return;
+    case 54: GlueParietal(s, b, r); return;
+    case 55: GlueTemporal(s, b, r); return;
+    case 56: GlueOccipital(s, b, r); return;
+    case 57: GlueLimbic(s, b, r); return;
     case 59: GlueSinister(s, b, r); return;
     case 60: GlueAnteriorPosterior(s, b, r, true); return;
     case 61: GlueAnteriorPosterior(s, b, r, false); return;

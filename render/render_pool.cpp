@@ -42,6 +42,7 @@ struct RenderPool {
   int32_t jobsStarted;
   JobPlan plan;
   bool cancelLatch;
+  bool jobLost;  // a job or its thread could not be started
   PoolSlot slots[kMaxPoolWorkers];
 };
 
@@ -68,6 +69,7 @@ PlatformThread* StartWorkerThread(PoolSlot* slot) {
 void NoteUnstartedJob() {
   gPool->jobsStarted++;
   gPool->jobsFinished++;
+  gPool->jobLost = true;
   if (GetResult() == 0) SetResult(kResultOutOfMemory);
 }
 
@@ -311,6 +313,9 @@ void RunPass(int32_t jobKind, const PassParameters* passParameters, int32_t tili
     gPool->slots[slot].startEvent = gPool->slots[slot].doneEvent = nullptr;
   }
   gPool->running = false;
+  // Later tiles' advance-state results overwrite the result word: a pass that
+  // left a tile unwritten still ends reporting it.
+  if (gPool->jobLost && GetResult() == 0) SetResult(kResultOutOfMemory);
 }
 
 }  // namespace

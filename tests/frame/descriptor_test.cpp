@@ -148,6 +148,7 @@ TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
     s->previewQuality = 2;
     s->hqpr = 7;
     s->tabColor[0] = 55255;
+    s->backdropColor[1] = 65535;
     s->overlayColor[2] = 0x1234;
     s->fov = 90.5f;
     s->latitude = -12.25f;
@@ -184,8 +185,9 @@ TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(t->graticule, 5);
     EXPECT_EQ(t->previewQuality, 2);
     EXPECT_EQ(t->hqpr, 7);
-    EXPECT_EQ(t->tabColor[0], 215 << 8);       // colours keep their high byte
-    EXPECT_EQ(t->overlayColor[2], 0x1200);
+    EXPECT_EQ(t->tabColor[0], 55255);          // 215 spread back: exact
+    EXPECT_EQ(t->backdropColor[1], 65535);     // white stays white
+    EXPECT_EQ(t->overlayColor[2], 0x1212);     // only the high byte is kept
     EXPECT_EQ(t->fov, 90.5f);
     EXPECT_EQ(t->latitude, -12.25f);
     EXPECT_EQ(t->sharpening, 0.1f);             // single to double and back is exact

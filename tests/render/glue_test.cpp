@@ -162,6 +162,14 @@ TEST(GlueModes, MixWeightsAreReadBeforeAnyChannelIsWritten)
     r = Glue(50, s, Rgba{{0.5f, 1.0f, 0, 1}});  // east weights from b
     EXPECT_FLOAT_EQ(r.c[0], 0.5f);    // mix(1, 0.5, bG = 1) = bR
     EXPECT_FLOAT_EQ(r.c[1], 0.5f);    // mix(0.5, 1, bB = 0) = sG
+    r = Glue(49, s, b);  // south: weights sB, sR, sG
+    EXPECT_FLOAT_EQ(r.c[0], 0.75f);
+    EXPECT_FLOAT_EQ(r.c[1], 0.0f);
+    EXPECT_FLOAT_EQ(r.c[2], 0.125f);
+    r = Glue(51, s, Rgba{{0.5f, 1.0f, 0, 1}});  // west: weights bB, bR, bG
+    EXPECT_FLOAT_EQ(r.c[0], 1.0f);
+    EXPECT_FLOAT_EQ(r.c[1], 0.75f);
+    EXPECT_FLOAT_EQ(r.c[2], 0.0f);
 }
 
 TEST(GlueModes, ColorOfAGreySourceTakesTheUnderlyingLuma)

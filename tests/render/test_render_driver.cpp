@@ -16,6 +16,8 @@
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
 #include "render/render_driver.h"
+#include "render/render_pool.h"
+#include "thread_start_fault.h"
 
 namespace {
 
@@ -213,6 +215,19 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount) {
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << c.input << " " << c.mode;
   }
+}
+
+TEST(RenderDriverThreaded, ATileThatCouldNotStartIsReportedAfterLaterTiles) {
+  DriverFixture f(600, 300);
+  f.globals->previewBounds = IntRect{0, 0, 300, 600};  // six jobs
+  RenderToTarget(RenderTargetPreview);  // loads the source
+  ASSERT_EQ(f.result, 0);
+  gThreadStarts = 0;
+  SetRenderPoolTestHooks(nullptr, nullptr, FailThirdThreadStart);
+  RenderToTarget(RenderTargetPreview);
+  SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
+  // Three tiles were written after the lost one, each with a good advance-state.
+  EXPECT_EQ(f.result, -108);
 }
 
 TEST(RenderDriverThreaded, SourceThatCannotBeCreatedRendersNothing) {

@@ -19,6 +19,7 @@
 #include "platform/threads.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
+#include "thread_start_fault.h"
 
 namespace {
 
@@ -171,16 +172,10 @@ TEST(RenderPoolThreaded, CancelDrainsThePassAndTheNextPassRuns) {
   EXPECT_EQ(f.result, 0);
 }
 
-int32_t gStarts = 0;
-void* FailThirdStart(void (*fn)(void*), void* argument, int64_t stackBytes) {
-  if (++gStarts == 3) return nullptr;
-  return PlatformStartThread(fn, argument, (size_t)stackBytes);
-}
-
 TEST(RenderPoolThreaded, APassEndsWhenAThreadCannotStart) {
   PoolFixture f(2, 1);
-  gStarts = 0;
-  SetRenderPoolTestHooks(CountingWork, RecordFinished, FailThirdStart);
+  gThreadStarts = 0;
+  SetRenderPoolTestHooks(CountingWork, RecordFinished, FailThirdThreadStart);
   f.RunPass(256 * 3, 256 * 2);  // 6 jobs, one of which cannot start
   EXPECT_EQ(gFinished.size(), 5u);
   EXPECT_EQ(f.result, -108);
