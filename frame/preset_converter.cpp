@@ -2,7 +2,11 @@
 // ".v5v" files) in the current format.  The folder is listed before anything
 // changes; only files that read as presets (a version of at least 1) are
 // rewritten, and a ".v9v" file becomes ".v5v" only when no file of that name
-// exists, so nothing is ever replaced.
+// exists, so nothing is ever replaced.  The user's settings and thumbnail
+// are kept in memory for the run and put back whole afterwards, fields that
+// have no slot in the file included, whether or not the temp folder can be
+// written.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -11,8 +15,10 @@
 #include "frame/frame_globals.h"
 #include "frame/paths.h"
 #include "frame/preset_files.h"
+#include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/thumbnail.h"
+#include "images/tiled_image.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 
@@ -42,7 +48,20 @@ int32_t ConvertPresetFolder(SessionGlobals* globals, const char* folder)
     }
     strncpy(gSettings->sourceFolder, folder, kSettingsTextSize - 1);
     gSettings->sourceFolder[kSettingsTextSize - 1] = 0;
-    SaveMemoryDot(globals, kMemoryDotScratch);
+    SettingsRecord* saved = (SettingsRecord*)malloc(sizeof(SettingsRecord));
+    if (!saved) {
+        gFolderConverterBusy = 0;
+        return -1;
+    }
+    *saved = *gSettings;
+    TiledImage* thumb = &globals->presetThumbnail;
+    TiledImage savedThumb;
+    ResetTiledImage(&savedThumb);
+    bool thumbSaved = thumb->tiles && thumb->tileCount > 0 &&
+                      CreateTiledImage(&savedThumb, thumb->baseWidth, thumb->baseHeight,
+                                       thumb->pixelType, PixelWrapClamp);
+    if (thumbSaved) CopyThumbnailImage(thumb, &savedThumb);
+    int32_t savedWidth = globals->presetThumbWidth, savedHeight = globals->presetThumbHeight;
     int32_t converted = 0;
     for (const std::string& name : names) {
         bool old = EndsWithIgnoringCase(name, ".v9v");
@@ -66,7 +85,12 @@ int32_t ConvertPresetFolder(SessionGlobals* globals, const char* folder)
         if (old && !PlatformExists(target.path)) PlatformRename(path.path, target.path);
         converted++;
     }
-    LoadMemoryDot(globals, kMemoryDotScratch);
+    *gSettings = *saved;
+    free(saved);
+    if (thumbSaved) CopyThumbnailImage(&savedThumb, thumb);
+    ReleaseTiledImage(&savedThumb);
+    globals->presetThumbWidth = savedWidth;
+    globals->presetThumbHeight = savedHeight;
     gFolderConverterBusy = 0;
     return converted;
 }

@@ -79,6 +79,8 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
         const unsigned char *data = (const unsigned char *)icc->data();
         image->iccProfile.assign(data, data + icc->type().numelements() * icc->nvalues());
     }
+    image->fileFormat = input->format_name();
+    image->compression = spec.get_string_attribute("compression");
     input->close();
     return true;
 }
@@ -104,6 +106,8 @@ bool WriteHostImage(const std::string &path, const std::string &formatPath,
     if (!image.iccProfile.empty())
         spec.attribute("ICCProfile", TypeDesc(TypeDesc::UINT8, (int)image.iccProfile.size()),
                        image.iccProfile.data());
+    if (!image.compression.empty() && image.fileFormat == output->format_name())
+        spec.attribute("compression", image.compression);
     if (!output->open(path, spec)) {
         *error = "cannot write " + path + ": " + output->geterror();
         return false;

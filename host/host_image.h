@@ -23,6 +23,10 @@ struct HostImage {
     int32_t depth = 8;           /* 8, 16 or 32 */
     std::vector<unsigned char> pixels;
     std::vector<unsigned char> iccProfile;
+    /* The file format read ("tiff", "png", ...) and its "compression" attribute, so that
+     * an output in the same format keeps the input's compression. */
+    std::string fileFormat;
+    std::string compression;
 
     int32_t BytesPerSample() const { return depth / 8; }
     int64_t RowBytes() const { return (int64_t)width * channels * BytesPerSample(); }
@@ -38,7 +42,8 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
 
 bool ReadHostImage(const std::string &path, HostImage *image, std::string *error);
 /* Writes to path exactly (the caller picks a temporary name); the format follows the
- * extension of formatPath. */
+ * extension of formatPath. When that format is the one the image was read from, the
+ * file keeps the input's compression; otherwise the writer's default applies. */
 bool WriteHostImage(const std::string &path, const std::string &formatPath,
                     const HostImage &image, std::string *error);
 

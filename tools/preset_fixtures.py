@@ -129,6 +129,15 @@ def fixtures(jpeg=None):
         ("legacy32.v2v", preset(48, legacy=legacy_slot(32, bytes(range(256)) * 12))),
         ("legacy200.v2v", preset(48, legacy=legacy_slot(200, b"\x80" * (200 * 200 * 3)))),
         ("legacyneg.v2v", preset(48, legacy=legacy_slot(-7))),
+        # Output mode 14 below version 34 remaps its field of view (t < 0
+        # counts as 0, t >= 1 is left alone).
+        ("v33fov90.v2v", preset(33, values={21: 14, 40: 90})),
+        ("v33fov-20.v2v", preset(33, values={21: 14, 40: -20})),
+        ("v33fov200.v2v", preset(33, values={21: 14, 40: 200})),
+        # A version-23 file whose obsolete image slot holds a 64 x 64 image
+        # (red ramp across, green 200, blue 7) and no thumbnail block.
+        ("v23image.v2v", preset(23, legacy=legacy_slot(
+            64, b"".join(bytes((4 * x, 200, 7)) for y in range(64) for x in range(64))))),
         # Out-of-range values keep what the record held.
         ("badvalues.v2v", preset(48, values={11: 99, 43: 0, 88: 7, 87: 0, 76: 1 << 30,
                                              81: -5, 72: 100000, 21: -2, 2: 70000})),

@@ -261,6 +261,38 @@ TEST_F(PresetFiles, OlderVersionsAreUpgraded)
         ExpectVersion48Fields(settings);
     }
     {
+        // Output mode 14 below version 34: fov u = atan(tan(t pi/2) / 2) 2/pi
+        // of t = fov / 180, in degrees; the float then follows the whole
+        // degrees (version 46 or lower).
+        struct Case { const char* file; int32_t fovDegrees; };
+        for (Case c : {Case{"v33fov90.v2v", 53}, Case{"v33fov-20.v2v", 0},
+                       Case{"v33fov200.v2v", 200}}) {
+            SetDefaultSettings();
+            ASSERT_EQ(Read(fx + "/" + c.file), 0) << c.file;
+            EXPECT_EQ(settings->outputMode, 14) << c.file;
+            EXPECT_EQ(settings->fovDegrees, c.fovDegrees) << c.file;
+            EXPECT_EQ(settings->fov, (float)c.fovDegrees) << c.file;
+        }
+    }
+    {
+        // Version 23: the image slot holds the thumbnail; modes renumbered
+        // 35 -> 36 -> 37 -> 38 -> 39; the input projection scaled by 1 / 0.3.
+        SetDefaultSettings();
+        uint8_t has = 0;
+        ASSERT_EQ(Read(fx + "/v23image.v2v", kReadFull, &has), 0);
+        EXPECT_EQ(has, 1);
+        EXPECT_EQ(settings->outputMode, 39);
+        EXPECT_EQ(settings->inputProjection, 23);
+        EXPECT_EQ(settings->faces, 0);
+        EXPECT_EQ(settings->legacyInts5[3], 0);
+        ExpectColor(settings->legacyColors[4], 6700, 6800, 6900);  // the slots after it align
+        int32_t r, g, b, a;
+        GetPixelRgba8(64, 64, &globals->presetThumbnail, 0, &r, &g, &b, &a);
+        EXPECT_NEAR(r, 128, 4);  // the ramp, resampled from 64 to 128 pixels
+        EXPECT_EQ(g, 200);
+        EXPECT_EQ(b, 7);
+    }
+    {
         SetDefaultSettings();
         ASSERT_EQ(Read(fx + "/t4.v2v"), 0);
         ExpectColor(settings->legacyColors[3], 3400, 3500, 3600);
@@ -493,9 +525,21 @@ TEST_F(PresetFiles, FolderConverter)
     WriteAll(presets + "/notes v9v.txt", std::vector<unsigned char>{'h', 'i'});
     std::filesystem::create_directories(presets + "/folder.v9v");
     settings->outputMode = 62;
+    settings->noBackdrop = 1;             // fields without a slot in the file
+    settings->facesMapBaseMode = 9;
+    snprintf(settings->presetName, sizeof settings->presetName, "%s", "mine");
+    int32_t pixel = ThumbRed(3, 100);
+    globals->presetThumbWidth = globals->presetThumbHeight = 77;
 
     EXPECT_EQ(ConvertPresetFolder(globals, presets.c_str()), 2);
-    EXPECT_EQ(settings->outputMode, 62);  // the user's settings came back
+    // The user's settings and thumbnail came back whole.
+    EXPECT_EQ(settings->outputMode, 62);
+    EXPECT_EQ(settings->noBackdrop, 1);
+    EXPECT_EQ(settings->facesMapBaseMode, 9);
+    EXPECT_STREQ(settings->presetName, "mine");
+    EXPECT_EQ(std::string(settings->sourceFolder), presets);
+    EXPECT_EQ(ThumbRed(3, 100), pixel);
+    EXPECT_EQ(globals->presetThumbWidth, 77);
     EXPECT_FALSE(std::filesystem::exists(presets + "/old.v9v"));
     std::vector<unsigned char> old = ReadAll(presets + "/old.v5v");
     ASSERT_GE(old.size(), 396u);

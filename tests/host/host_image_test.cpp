@@ -75,3 +75,33 @@ TEST(HostImageFiles, AlphaColoursArriveAsStored)
     ASSERT_EQ(image.channels, 4);
     EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.begin() + 4), (std::vector<int>{200, 100, 50, 128}));
 }
+
+TEST(HostImageFiles, OutputKeepsTheInputsCompressionInTheSameFormat)
+{
+    // Inputs written by ImageMagick; the compression of each output as ImageMagick reads it.
+    std::string folder = FreshTempFolder();
+    struct Case {
+        const char *input, *convertOptions, *output, *expected;
+    } cases[] = {
+        {"none.tif", "-compress none", "none-out.tif", "None"},
+        {"lzw.tif", "-compress lzw", "lzw-out.tif", "LZW"},
+        {"png.png", "", "from-png.tif", "Zip"}, // another format: the TIFF writer's default
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        std::string in = folder + "/" + c.input, out = folder + "/" + c.output, error;
+        CommandResult r = RunCommand(std::string("/usr/bin/convert -size 6x4 gradient:red-blue -depth 8 ") +
+                                     c.convertOptions + " " + in);
+        if (r.exitCode != 0)
+            GTEST_SKIP() << "ImageMagick is not available: " << r.output;
+        HostImage image;
+        ASSERT_TRUE(ReadHostImage(in, &image, &error)) << error;
+        ASSERT_TRUE(WriteHostImage(out, out, image, &error)) << error;
+        r = RunCommand("/usr/bin/identify -format %C " + out);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, c.expected);
+        HostImage back;
+        ASSERT_TRUE(ReadHostImage(out, &back, &error)) << error;
+        EXPECT_EQ(back.pixels, image.pixels);
+    }
+}
