@@ -368,6 +368,7 @@ static void KeepValidValues(SettingsRecord* s, const SettingsRecord* before)
         {&s->cubeSide, &before->cubeSide, 2, 30000},
         {&s->faceSize, &before->faceSize, 2, 30000},
         {&s->brickLayers, &before->brickLayers, 3, 150},
+        {&s->brickColorSet, &before->brickColorSet, 0, 4095},
     };
     for (const Range& r : ranges)
         if (*r.field < r.lo || *r.field > r.hi) *r.field = *r.old;

@@ -140,7 +140,7 @@ def fixtures(jpeg=None):
             64, b"".join(bytes((4 * x, 200, 7)) for y in range(64) for x in range(64))))),
         # Out-of-range values keep what the record held.
         ("badvalues.v2v", preset(48, values={11: 99, 43: 0, 88: 7, 87: 0, 76: 1 << 30,
-                                             81: -5, 72: 100000, 21: -2, 2: 70000})),
+                                             81: -5, 72: 100000, 21: -2, 2: 70000, 79: 4096})),
     ]
     if jpeg is not None:
         files.append(("thumb.v2v", preset(48, thumb=thumbnail_block(jpeg))))

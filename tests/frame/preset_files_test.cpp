@@ -436,6 +436,7 @@ TEST_F(PresetFiles, OutOfRangeValuesKeepWhatTheRecordHeld)
     EXPECT_EQ(settings->cubeSide, 256);
     EXPECT_EQ(settings->faceSize, 500);
     EXPECT_EQ(settings->brickLayers, 20);
+    EXPECT_EQ(settings->brickColorSet, 63);
     EXPECT_EQ(settings->outputMode, 1);
     EXPECT_EQ(settings->tabColor[0], 55255);
     EXPECT_EQ(settings->tabColor[1], 2000);  // the valid neighbours are taken
