@@ -21,6 +21,18 @@ void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes)
   *planes = host && host->planes > 0 ? host->planes : 1;
 }
 
+int32_t FinishOutputIsFloat(const FilterRecord *host, int32_t renderTarget,
+                            const TiledImage *exportSurface)
+{
+  if (renderTarget == 1) return 0;
+  if (renderTarget == 2)
+    return exportSurface && (exportSurface->pixelType == PixelType::GrayFloat ||
+                             exportSurface->pixelType == PixelType::RgbaFloat);
+  int32_t depth, planes;
+  HostPixelLayout(host, &depth, &planes);
+  return depth == 32;
+}
+
 void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderTarget,
                       int32_t glueMode, const IntRect *job, PreviewBuffer *preview,
                       TiledImage *exportSurface)
@@ -34,6 +46,7 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
   t->exportSurface = exportSurface;
   t->alphaPlane = -1;
   HostPixelLayout(host, &t->depth, &t->planes);
+  t->floatOutput = FinishOutputIsFloat(host, renderTarget, exportSurface);
   if (!host) return;
   if (host->filterCase == kFilterCaseEditableTransparencyNoSelection ||
       host->filterCase == kFilterCaseEditableTransparencyWithSelection)
@@ -143,10 +156,10 @@ void CheckerboardColor(int32_t x, int32_t y, float out[4])
   out[3] = 1.0f;
 }
 
-int32_t PrepareFinishColour(const float colour[4], int32_t depth, int32_t planes,
+int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t planes,
                             int32_t glueMode, float out[4])
 {
-  bool floatOut = depth == 32;
+  bool floatOut = floatOutput != 0;
   float c[4] = {colour[0], colour[1], colour[2], colour[3]};
   if (!floatOut) c[3] *= 1.007f;
   if (c[3] < 0.0f) c[3] = 0.0f;
@@ -187,7 +200,7 @@ void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t 
     underneath();
     ApplyGlue(prepared, under, result, t->glueMode);
   }
-  if (t->depth != 32) {
+  if (!t->floatOutput) {
     if (result[3] < 1.0f && t->renderTarget == 0 && t->alphaPlane < 0) {
       underneath();
       float below[4] = {under[0], under[1], under[2], under[3]};
@@ -217,7 +230,7 @@ void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t 
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t)
 {
   float prepared[4];
-  int32_t glued = PrepareFinishColour(colour, t->depth, t->planes, t->glueMode, prepared);
+  int32_t glued = PrepareFinishColour(colour, t->floatOutput, t->planes, t->glueMode, prepared);
   FinishPreparedPixel(x, y, prepared, glued, t);
 }
 

@@ -29,6 +29,7 @@ struct FinishTarget {
   int32_t outWidth, outHeight;     // size of the host's output rectangle
   int32_t planes;           // values per pixel in the host buffers
   int32_t depth;            // 8, 16 or 32 bits per value
+  int32_t floatOutput;      // values are floats, kept above 1 (FinishOutputIsFloat)
   int32_t alphaPlane;       // transparency plane index, -1 without editable transparency
   PreviewBuffer *preview;   // target 1
   TiledImage *exportSurface;  // target 2
@@ -42,6 +43,11 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
 
 // Depth (8, 16 or 32) and values per pixel of the host's image.
 void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes);
+// 1 when the finished values are floats (no alpha boost, spill, glue or clamp
+// to 1): a 32-bit host image, an export into a float surface; never the
+// 8-bit preview.
+int32_t FinishOutputIsFloat(const FilterRecord *host, int32_t renderTarget,
+                            const TiledImage *exportSurface);
 
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
@@ -49,7 +55,7 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
 // workers can run it: alpha boost, clamping, spill, grey, and the glue of
 // the modes that ignore the pixel underneath; it returns 1 when the glue is
 // done. The second, on the host's thread, does the rest.
-int32_t PrepareFinishColour(const float colour[4], int32_t depth, int32_t planes,
+int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t planes,
                             int32_t glueMode, float out[4]);
 void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
                          const FinishTarget *t);

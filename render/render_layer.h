@@ -101,10 +101,10 @@ struct RenderLayer {
   JobMapping *mapping;           /* the job's face lookups and indicatrix cursor */
   /* Optional: the finished colours again, packed row by row over the job
      rectangle (four floats a pixel) and already through the host-independent
-     half of the finishing (PrepareFinishColour) for the host's depth, layout
-     and glue mode below; finishedGlued is its result. */
+     half of the finishing (PrepareFinishColour) for the float output, host
+     layout and glue mode below; finishedGlued is its result. */
   float *finished;
-  int32_t finishDepth, finishPlanes, finishGlueMode, finishedGlued;
+  int32_t finishFloat, finishPlanes, finishGlueMode, finishedGlued;
 };
 
 struct PixelSample {

@@ -139,7 +139,11 @@ bool PrepareRenderJob(RenderJob *job)
   d->layer.job = job;
   // The worker prepares the finishing of its tile for the host's pixels.
   d->layer.finished = PackedColours(d->grid);
-  HostPixelLayout(gFilterRecord, &d->layer.finishDepth, &d->layer.finishPlanes);
+  int32_t depth;
+  HostPixelLayout(gFilterRecord, &depth, &d->layer.finishPlanes);
+  d->layer.finishFloat = FinishOutputIsFloat(
+      gFilterRecord, gSettings->renderTarget,
+      job->globals->workStore ? &job->globals->workStore->exportSurface : nullptr);
   d->layer.finishGlueMode = gSettings->glueMode;
   if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
   return true;

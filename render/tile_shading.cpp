@@ -83,7 +83,7 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
     for (int32_t y = job->top; y < job->bottom; y++)
       for (int32_t x = job->left; x < job->right; x++, out += 4)
         layer->finishedGlued = PrepareFinishColour(LayerCell(layer, x, y)->colour,
-                                                   layer->finishDepth, layer->finishPlanes,
+                                                   layer->finishFloat, layer->finishPlanes,
                                                    layer->finishGlueMode, out);
   }
 }

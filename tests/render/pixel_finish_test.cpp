@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/session_globals.h"
+#include "images/tiled_image.h"
 #include "platform/filter_record.h"
 #include "render/pixel_finish.h"
 
@@ -155,10 +156,9 @@ TEST(PixelFinish, PreviewShowsTheCheckerboardBehindTransparency)
   EXPECT_EQ(planes[0][3 * 16 + 9], (unsigned char)(0.8f * 255.0f));
 }
 
-TEST(PixelFinish, FloatImageInThePreviewCutsOverRangeColourTo255)
+TEST(PixelFinish, PreviewWriteCutsOverRangeColourTo255)
 {
-  // A 32-bit image keeps colour above 1; its 8-bit preview shows it white,
-  // not wrapped round.
+  // Colour above 1 reaching the 8-bit preview shows white, not wrapped round.
   unsigned char planes[3][4 * 4] = {};
   PreviewBuffer pb = {};
   pb.data = &planes[0][0];
@@ -168,10 +168,53 @@ TEST(PixelFinish, FloatImageInThePreviewCutsOverRangeColourTo255)
   HostTile tile(4, 4, 3, 32, kFilterCaseFlatImageNoSelection, 1);
   tile.t.preview = &pb;
   const float bright[4] = {2.0f, 70000.0f, 0.5f, 1.0f};
-  FinishPixel(1, 1, bright, &tile.t);
+  WriteOutputPixel(1, 1, bright, &tile.t);
   EXPECT_EQ(planes[0][5], 255);
   EXPECT_EQ(planes[1][5], 255);
   EXPECT_EQ(planes[2][5], 127);
+}
+
+TEST(PixelFinish, FloatOutputFollowsTheTargetNotOnlyTheHostsDepth)
+{
+  // The preview is 8-bit whatever the image; an export is float exactly when
+  // its surface is. Float output keeps 2.5 and alpha 0.995; the others boost
+  // alpha to 1 and cut colour to 1 after the spill.
+  struct { int depth, target; PixelType surface; float red, alpha; } kCases[] = {
+    {8, 2, PixelType::RgbaFloat, 2.5f, 0.995f},
+    {32, 2, PixelType::Rgba8, 1.0f, 1.0f},
+    {32, 0, PixelType::Rgba8, 2.5f, 0.995f},
+  };
+  for (const auto &k : kCases) {
+    TiledImage surface = {};
+    ASSERT_TRUE(CreateTiledImage(&surface, 4, 4, k.surface, PixelWrapClamp));
+    HostTile tile(4, 4, 4, k.depth, kFilterCaseEditableTransparencyNoSelection, k.target);
+    tile.t.exportSurface = &surface;
+    InitFinishTarget(&tile.t, &tile.host, k.target, 1, &tile.t.job, nullptr, &surface);
+    const float c[4] = {2.5f, 0.0f, 0.0f, 0.995f};
+    FinishPixel(1, 1, c, &tile.t);
+    float got[4];
+    if (k.target == 2) {
+      GetPixelFloat(1, 1, &surface, 0, got);
+    } else {
+      std::memcpy(got, tile.out.data() + (4 + 1) * 16, sizeof got);
+    }
+    EXPECT_NEAR(got[0], k.red, 1e-6f) << k.depth << " " << k.target;
+    EXPECT_NEAR(got[3], k.alpha, 1e-6f) << k.depth << " " << k.target;
+    ReleaseTiledImage(&surface);
+  }
+  // A 32-bit image in the preview: the boost makes 0.995 opaque, so no
+  // checkerboard shows through.
+  unsigned char planes[3][4 * 4] = {};
+  PreviewBuffer pb = {};
+  pb.data = &planes[0][0];
+  pb.width = pb.height = 4;
+  pb.planeSize = 16;
+  pb.planes = 3;
+  HostTile tile(4, 4, 3, 32, kFilterCaseFlatImageNoSelection, 1);
+  tile.t.preview = &pb;
+  const float dark[4] = {0.0f, 0.0f, 0.0f, 0.995f};
+  FinishPixel(1, 1, dark, &tile.t);
+  EXPECT_EQ(planes[0][5], 0);
 }
 
 }  // namespace
