@@ -51,32 +51,59 @@ void PutPadding(unsigned char *at, int32_t depth, int16_t v)
 
 /* Fills buffer with rect (in sampled coordinates at rate) of image, planes lo..hi.
  * Pixels outside the image: padding -1 repeats the nearest edge pixel, 0..255 is a
- * value, anything else leaves zeros. */
+ * value, anything else leaves zeros. Each row copies its run of pixels inside the
+ * image in one go where it can and treats only the ends pixel by pixel. */
 void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, int16_t lo, int16_t hi,
                 int16_t padding, std::vector<unsigned char> *buffer, int32_t *rowBytes)
 {
     int32_t bps = image.BytesPerSample();
     int32_t planes = hi - lo + 1;
     int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
-    *rowBytes = width * planes * bps;
-    buffer->assign((size_t)((int64_t)*rowBytes * height), 0);
+    int32_t pixelBytes = planes * bps;
+    int64_t imagePixelBytes = (int64_t)image.channels * bps;
+    bool padValue = padding >= 0 && padding <= 255;
+    *rowBytes = width * pixelBytes;
+    buffer->resize((size_t)((int64_t)*rowBytes * height));
+    /* Columns x in [spanLeft, spanRight) sample inside the image horizontally. */
+    int64_t columns = ((int64_t)image.width + rate - 1) / rate;
+    int32_t spanLeft = (int32_t)std::clamp<int64_t>(-(int64_t)rect.left, 0, width);
+    int32_t spanRight = (int32_t)std::clamp<int64_t>(columns - rect.left, spanLeft, width);
     for (int32_t y = 0; y < height; y++) {
         int64_t sy = (int64_t)(rect.top + y) * rate;
+        unsigned char *row = buffer->data() + (int64_t)y * *rowBytes;
+        bool rowInside = sy >= 0 && sy < image.height;
+        int32_t cy = (int32_t)std::clamp<int64_t>(sy, 0, image.height - 1);
+        const unsigned char *source = const_cast<HostImage &>(image).Pixel(0, cy) + lo * bps;
         for (int32_t x = 0; x < width; x++) {
+            if (x == spanLeft && spanRight > spanLeft && (rowInside || padding == -1)) {
+                /* The run inside the image (in a row outside it, the edge row repeated). */
+                int32_t n = spanRight - spanLeft;
+                const unsigned char *from = source + ((int64_t)rect.left + x) * rate * imagePixelBytes;
+                unsigned char *to = row + (int64_t)x * pixelBytes;
+                if (rate == 1 && pixelBytes == imagePixelBytes) {
+                    memcpy(to, from, (size_t)n * pixelBytes);
+                } else {
+                    for (int32_t i = 0; i < n; i++)
+                        memcpy(to + (int64_t)i * pixelBytes, from + (int64_t)i * rate * imagePixelBytes,
+                               (size_t)pixelBytes);
+                }
+                x = spanRight - 1;
+                continue;
+            }
             int64_t sx = (int64_t)(rect.left + x) * rate;
-            unsigned char *to = buffer->data() + (int64_t)y * *rowBytes + (int64_t)x * planes * bps;
-            bool inside = sx >= 0 && sy >= 0 && sx < image.width && sy < image.height;
-            if (!inside && padding >= 0 && padding <= 255) {
+            unsigned char *to = row + (int64_t)x * pixelBytes;
+            bool inside = rowInside && sx >= 0 && sx < image.width;
+            if (!inside && padValue) {
                 for (int32_t p = 0; p < planes; p++)
                     PutPadding(to + p * bps, image.depth, padding);
                 continue;
             }
-            if (!inside && padding != -1)
+            if (!inside && padding != -1) {
+                memset(to, 0, (size_t)pixelBytes);
                 continue;
+            }
             int32_t cx = (int32_t)std::clamp<int64_t>(sx, 0, image.width - 1);
-            int32_t cy = (int32_t)std::clamp<int64_t>(sy, 0, image.height - 1);
-            const unsigned char *from = const_cast<HostImage &>(image).Pixel(cx, cy) + lo * bps;
-            memcpy(to, from, (size_t)(planes * bps));
+            memcpy(to, source + (int64_t)cx * imagePixelBytes, (size_t)pixelBytes);
         }
     }
 }
@@ -133,11 +160,18 @@ void CommitPending(HostRun *run)
     const HostRect32 &r = run->outPendingRect;
     int32_t rowBytes = (r.right - r.left) * planes * bps;
     HostRect32 area = Intersect(r, run->filterRect);
-    for (int32_t y = area.top; y < area.bottom; y++)
+    bool wholePixels = planes == image.channels;
+    for (int32_t y = area.top; y < area.bottom; y++) {
+        const unsigned char *from = run->outBuffer.data() + (int64_t)(y - r.top) * rowBytes;
+        if (wholePixels && area.right > area.left) { /* the row's pixels are contiguous on both sides */
+            memcpy(image.Pixel(area.left, y), from + (int64_t)(area.left - r.left) * planes * bps,
+                   (size_t)((int64_t)(area.right - area.left) * planes * bps));
+            continue;
+        }
         for (int32_t x = area.left; x < area.right; x++)
-            memcpy(image.Pixel(x, y) + run->outPendingLo * bps,
-                   run->outBuffer.data() + (int64_t)(y - r.top) * rowBytes + (int64_t)(x - r.left) * planes * bps,
+            memcpy(image.Pixel(x, y) + run->outPendingLo * bps, from + (int64_t)(x - r.left) * planes * bps,
                    (size_t)(planes * bps));
+    }
 }
 
 /* Delivers the buffers for the rectangles now requested. */

@@ -246,10 +246,11 @@ void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget
     int32_t px = x < 0 ? 0 : x >= pb->width ? pb->width - 1 : x;
     int32_t py = y < 0 ? 0 : y >= pb->height ? pb->height - 1 : y;
     int64_t at = (int64_t)py * pb->width + px, stride = pb->planeSize;
+    // Float images keep colour above 1, which the 8-bit preview cuts to 255.
     if (t->planes >= 3 && pb->planes >= 3) {
-      for (int i = 0; i < 3; i++) pb->data[i * stride + at] = (unsigned char)(c[i] * 255.0f);
+      for (int i = 0; i < 3; i++) PutHostValue(pb->data + i * stride + at, 0, 8, c[i] * 255.0f);
     } else {
-      pb->data[at] = (unsigned char)(c[1] * 255.0f);
+      PutHostValue(pb->data + at, 0, 8, c[1] * 255.0f);
     }
     return;
   }

@@ -3,6 +3,7 @@
  * selector sequence, refusals, terminology resolution and the panorel program. */
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -660,6 +661,54 @@ TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
             row0.push_back(((unsigned char *)fr.inData)[x]);
         EXPECT_EQ(row0, c.row0);
     }
+    DisposeHostRun(&run);
+}
+
+TEST(HostSession, InDataMatchesTheImagePixelByPixel)
+{
+    // Every delivered sample against the image read one pixel at a time, for rectangles
+    // over each edge, sampling rates, paddings and plane ranges, one request after another
+    // so that a larger earlier buffer cannot leave stale bytes behind.
+    HostImage image = PatternImage(5, 4, 3, false, 16, 3);
+    HostRun run;
+    std::string error;
+    ASSERT_TRUE(InitHostRun(&run, &Fixture(), &image, HostOptions(), &error));
+    ASSERT_EQ(CallSelector(&run, kFilterSelectorParameters), 0);
+    FilterRecord &fr = run.record;
+    const HostRect32 none = {0, 0, 0, 0};
+    const HostRect32 rects[] = {{-2, -3, 6, 7}, {0, 0, 4, 5}, {1, 2, 3, 9}, {-4, -1, 0, 2}, {5, 6, 7, 8}, {2, -7, 3, -1}};
+    const int16_t paddings[] = {-1, 7, -2};
+    const int16_t planes[][2] = {{0, 2}, {1, 2}, {1, 1}};
+    const uint16_t *pixels = (const uint16_t *)image.pixels.data();
+    for (int32_t rate : {1, 2, 3})
+        for (const int16_t *p : planes)
+            for (int16_t padding : paddings)
+                for (const HostRect32 &r : rects) {
+                    SCOPED_TRACE(testing::Message() << "rate " << rate << " planes " << p[0] << ".." << p[1]
+                                                    << " padding " << padding << " rect " << r.top << ","
+                                                    << r.left << "," << r.bottom << "," << r.right);
+                    run.big.inRect32 = r;
+                    run.big.outRect32 = run.big.maskRect32 = none;
+                    fr.inputPadding = padding;
+                    fr.inLoPlane = p[0], fr.inHiPlane = p[1];
+                    fr.inputRate = rate << 16;
+                    ASSERT_EQ(fr.advanceState(), 0);
+                    int32_t n = p[1] - p[0] + 1;
+                    for (int32_t y = 0; y < r.bottom - r.top; y++)
+                        for (int32_t x = 0; x < r.right - r.left; x++)
+                            for (int32_t c = 0; c < n; c++) {
+                                int32_t sx = (r.left + x) * rate, sy = (r.top + y) * rate;
+                                bool inside = sx >= 0 && sy >= 0 && sx < 5 && sy < 4;
+                                int32_t want = 0;
+                                if (inside || padding == -1)
+                                    want = pixels[(std::clamp(sy, 0, 3) * 5 + std::clamp(sx, 0, 4)) * 3 + p[0] + c];
+                                else if (padding == 7)
+                                    want = (7 * 32768 + 127) / 255;
+                                uint16_t got;
+                                memcpy(&got, (const unsigned char *)fr.inData + y * fr.inRowBytes + (x * n + c) * 2, 2);
+                                ASSERT_EQ(got, want) << x << "," << y << " plane " << c;
+                            }
+                }
     DisposeHostRun(&run);
 }
 

@@ -155,4 +155,23 @@ TEST(PixelFinish, PreviewShowsTheCheckerboardBehindTransparency)
   EXPECT_EQ(planes[0][3 * 16 + 9], (unsigned char)(0.8f * 255.0f));
 }
 
+TEST(PixelFinish, FloatImageInThePreviewCutsOverRangeColourTo255)
+{
+  // A 32-bit image keeps colour above 1; its 8-bit preview shows it white,
+  // not wrapped round.
+  unsigned char planes[3][4 * 4] = {};
+  PreviewBuffer pb = {};
+  pb.data = &planes[0][0];
+  pb.width = pb.height = 4;
+  pb.planeSize = 16;
+  pb.planes = 3;
+  HostTile tile(4, 4, 3, 32, kFilterCaseFlatImageNoSelection, 1);
+  tile.t.preview = &pb;
+  const float bright[4] = {2.0f, 70000.0f, 0.5f, 1.0f};
+  FinishPixel(1, 1, bright, &tile.t);
+  EXPECT_EQ(planes[0][5], 255);
+  EXPECT_EQ(planes[1][5], 255);
+  EXPECT_EQ(planes[2][5], 127);
+}
+
 }  // namespace
