@@ -136,6 +136,46 @@ TEST(ModeShading, SpecialShapes)
   EXPECT_FLOAT_EQ(f[3], 1.0f);
 }
 
+TEST(ModeShading, LitGlobeHighlightAndPlaneShapes)
+{
+  RenderLayer layer = {};
+  PixelSample s = {};
+  // A black globe facing the first light straight on shows only its full
+  // highlight (0.7 in every channel), then the atmosphere mixes in the sky.
+  layer.outputMode = 139;
+  s.code = kSampleInside;
+  s.globeNormal = {0.54f, 0.42f, 0.7293833f};
+  float g[4] = {0, 0, 0, 1};
+  ApplyModeShading(&s, g, &layer);
+  float w = AtmosphereWeight(&s.globeNormal), sky[3];
+  SkyRampColor(0.42f, sky);
+  for (int c = 0; c < 3; c++) EXPECT_NEAR(g[c], 0.7f + w * (0.5f * sky[c] - 0.7f), 1e-4) << c;
+  EXPECT_FLOAT_EQ(g[3], 1.0f);
+  // Strip sphere: disc cores take the tab colour.
+  for (int c = 0; c < 4; c++) layer.tabColour[c] = 0.1f * (float)(c + 1);
+  layer.outputMode = 301;
+  s.stripKind = 1;
+  s.code = kSampleDiscCore - 3;
+  float t[4] = {0.9f, 0.9f, 0.9f, 0.2f};
+  ApplyModeShading(&s, t, &layer);
+  EXPECT_FLOAT_EQ(t[0], 0.1f);
+  EXPECT_FLOAT_EQ(t[2], 0.3f);
+  EXPECT_FLOAT_EQ(t[3], 1.0f);
+  // Cylinder band: full brightness at the middle row, dark a quarter turn away.
+  layer.outputMode = 299;
+  layer.view.span = 0.5f;
+  layer.aspect = 1.0f;
+  s.code = kSampleInside;
+  struct { float unitY, scale; } kRows[] = {{0.5f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+  for (const auto &r : kRows) {
+    s.unitY = r.unitY;
+    float c[4] = {0.8f, 0.4f, 0.2f, 1};
+    ApplyModeShading(&s, c, &layer);
+    EXPECT_NEAR(c[0], 0.8f * r.scale, 1e-6) << r.unitY;
+    EXPECT_NEAR(c[2], 0.2f * r.scale, 1e-6) << r.unitY;
+  }
+}
+
 TEST(ColourOps, CompositingAndBlending)
 {
   float bottom[4] = {0.0f, 0.0f, 1.0f, 0.5f};
