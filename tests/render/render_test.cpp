@@ -7,6 +7,7 @@
 
 #include "render/input_prep.h"
 #include "render/pixel_shading.h"
+#include "render/tile_shading.h"
 #include "render_fixture.h"
 
 namespace {
@@ -187,6 +188,31 @@ TEST(RenderPipeline, GraticuleLinesOnAnEquirectangularOutput)
       else EXPECT_LT(grey, 0.02f) << x << "," << y;
     }
   }
+}
+
+TEST(RenderPipeline, SamplingFactorThinsTheGraticule)
+{
+  // The same traced coverage drawn at a sampling factor of 4 gets a quarter
+  // of the alpha: on a black source under a white overlay the grey is the
+  // overlay's alpha.
+  RenderFixture f;
+  f.MakeSource(96, 48, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = 0.0f; c[3] = 1.0f; });
+  f.settings.outputMode = 1;
+  f.settings.graticule = 6;
+  f.settings.noBackdrop = 1;
+  f.settings.overlayColor[0] = f.settings.overlayColor[1] = f.settings.overlayColor[2] = 65535;
+  auto probe = f.MakeProbe();
+  RenderLayer *layer = probe->layer.get();
+  IntRect job = {0, 0, 48, 96};
+  PrecomputeJobMapping(layer, &job);
+  ASSERT_EQ(layer->samplingFactor, 1);
+  ShadeTile(layer, &job);
+  float full = LayerCell(layer, 7, 20)->colour[1];
+  layer->samplingFactor = 4;
+  ShadeTile(layer, &job);
+  float thinned = LayerCell(layer, 7, 20)->colour[1];
+  EXPECT_GT(full, 0.2f);
+  EXPECT_NEAR(thinned, full / 4.0f, 1e-5f);
 }
 
 TEST(RenderPipeline, AReusedGridShadesLikeAFreshOne)
