@@ -141,11 +141,13 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
   layer->anamorphosis = s->anamorphosis ? 1 : 0;
 
   int32_t mode = layer->outputMode;
-  layer->netMode = IsNetMode(mode == 1045 ? layer->facesMapMode : mode);
+  // A map of faces shows the net of the faces-map mode.
+  int32_t netOf = mode == 1045 ? layer->facesMapMode : mode;
+  layer->netMode = IsNetMode(netOf);
   float tabSize = layer->tabs * 0.005f;
   if (layer->netMode && layer->net && ctx->firstOfPass) {
     if (layer->net->exportFace == -1) {
-      UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
+      UpdateNetIfChanged(netOf, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
                          notPreview);
     } else {
       // A per-face export: the face's offset, angle and the common scale come
