@@ -4,4 +4,4 @@ set -e
 here=$(dirname "$0")
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y --no-install-recommends $(grep -v '^#' "$here/deps.txt")
+apt-get install -y $(grep -v '^#' "$here/deps.txt")
