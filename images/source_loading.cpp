@@ -4,8 +4,6 @@
 // samples are converted into the tile.
 #include "images/source_loading.h"
 
-#include <cstring>
-
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/session.h"
@@ -24,13 +22,6 @@ int32_t HostDepthCode() {
   if (HostIs32Bit()) return 32;
   if (HostIs16Bit()) return 16;
   return 8;
-}
-
-template <typename T>
-T LoadSample(const unsigned char* p) {
-  T v;
-  std::memcpy(&v, p, sizeof(T));
-  return v;
 }
 
 }  // namespace
@@ -63,18 +54,18 @@ void ConvertHostTile(TiledImage* image, int32_t n) {
         uint32_t a = alpha ? p[alphaIndex] : 255;
         StoreU32(out + 4 * x, ((uint32_t)p[0] << 24) | ((uint32_t)p[i1] << 16) | ((uint32_t)p[i2] << 8) | a);
       } else if (depth == 16) {
-        uint16_t a = alpha ? LoadSample<uint16_t>(p + 2 * alphaIndex) : 32768;
+        uint16_t a = alpha ? LoadU16(p + 2 * alphaIndex) : 32768;
         unsigned char* q = out + 8 * x;
-        StoreU16(q, LoadSample<uint16_t>(p));
-        StoreU16(q + 2, LoadSample<uint16_t>(p + 2 * i1));
-        StoreU16(q + 4, LoadSample<uint16_t>(p + 2 * i2));
+        StoreU16(q, LoadU16(p));
+        StoreU16(q + 2, LoadU16(p + 2 * i1));
+        StoreU16(q + 4, LoadU16(p + 2 * i2));
         StoreU16(q + 6, a);
       } else {
-        float a = alpha ? LoadSample<float>(p + 4 * alphaIndex) : 1.0f;
+        float a = alpha ? LoadF32(p + 4 * alphaIndex) : 1.0f;
         unsigned char* q = out + 16 * x;
-        StoreF32(q, LoadSample<float>(p));
-        StoreF32(q + 4, LoadSample<float>(p + 4 * i1));
-        StoreF32(q + 8, LoadSample<float>(p + 4 * i2));
+        StoreF32(q, LoadF32(p));
+        StoreF32(q + 4, LoadF32(p + 4 * i1));
+        StoreF32(q + 8, LoadF32(p + 4 * i2));
         StoreF32(q + 12, a);
       }
     }
