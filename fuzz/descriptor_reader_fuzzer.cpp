@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "frame/frame_globals.h"
 #include "frame/script_params.h"
@@ -47,7 +48,7 @@ uint8_t GetKey(HostReadToken, FourCC* key, FourCC* type, int32_t* flags)
     uint8_t b;
     if (!Take(&b, 1)) return 0;
     if (b < 200)
-        *key = kScriptKeyList[b % 45];
+        *key = kScriptKeyList[b % (std::size(kScriptKeyList) - 1)];
     else if (!Take(key, 4))
         return 0;
     *type = 0;

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/preset_files.h"
 #include "images/jpeg_codec.h"
 
-static void Sink(void* context, int32_t y, const unsigned char* row, int32_t width,
+static void Sink(void* context, int32_t, const unsigned char* row, int32_t width,
                  int32_t components)
 {
     // Touch every byte so that a row the decoder did not fill is noticed.
@@ -15,7 +16,7 @@ static void Sink(void* context, int32_t y, const unsigned char* row, int32_t wid
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 49152) return 0;
+    if (size > (size_t)kThumbnailBlockBytes) return 0;
     uint32_t sum = 0;
     int32_t w, h;
     DecodeJpegRows(data, (int64_t)size, 128, Sink, &sum, &w, &h);

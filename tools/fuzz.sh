@@ -6,7 +6,6 @@
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-jobs=$(nproc)
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPANOREL_BENCH=OFF "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
@@ -25,7 +24,7 @@ for src in fuzz/*_fuzzer.cpp; do
   corpus="build-fuzz/fuzz/corpus-$name"
   mkdir -p "$corpus"
   seeds="build-fuzz/fuzz/seeds/$name"
-  [ -d "$seeds" ] || mkdir -p "$seeds"
+  mkdir -p "$seeds"
   log="build-fuzz/fuzz/$name.log"
   export PANOREL_TEMP="$PWD/build-fuzz/fuzz/temp-$name"
   mkdir -p "$PANOREL_TEMP"

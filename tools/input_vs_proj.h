@@ -82,17 +82,20 @@ inline const std::vector<Case> &Cases() {
   return cases;
 }
 
-/* Runs `proj` on the points; false when proj cannot be run. Output "*"
-   (no result) comes back as NaN. */
+/* Runs `proj` on the points, writing the numbers in and reading them back
+   with `number_format`; false when proj cannot be run. Output "*" (no
+   result) comes back as NaN. Shared with tools/proj_compare.h. */
 inline bool RunProj(const std::string &args, const std::vector<LonLat> &pts,
-                    std::vector<LonLat> *xy) {
-  std::string data;
-  char line[80];
+                    std::vector<LonLat> *xy, const char *number_format = "%.12f") {
+  const std::string fmt = number_format;
+  std::string cmd = "proj -f " + fmt + " " + args + " +R=1 2>/dev/null <<'END'\n";
+  const std::string line_format = fmt + " " + fmt + "\n";
+  char line[96];
   for (const LonLat &p : pts) {
-    std::snprintf(line, sizeof line, "%.12f %.12f\\n", p.lon, p.lat);
-    data += line;
+    std::snprintf(line, sizeof line, line_format.c_str(), p.lon, p.lat);
+    cmd += line;
   }
-  std::string cmd = "printf '%b' '" + data + "' | proj -f %.12f " + args + " +R=1 2>/dev/null";
+  cmd += "END\n";
   FILE *f = popen(cmd.c_str(), "r");
   if (!f) return false;
   xy->clear();
@@ -110,8 +113,7 @@ inline bool RunProj(const std::string &args, const std::vector<LonLat> &pts,
   return status == 0 && xy->size() == pts.size();
 }
 
-inline bool ProjAvailable() { return std::system("proj 2>/dev/null </dev/null >/dev/null") != 127 &&
-                                     std::system("command -v proj >/dev/null 2>&1") == 0; }
+inline bool ProjAvailable() { return std::system("command -v proj >/dev/null 2>&1") == 0; }
 
 inline Vec3f DirectionOf(LonLat p) {
   double l = p.lon * kPi / 180.0, b = p.lat * kPi / 180.0;

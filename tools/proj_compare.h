@@ -24,6 +24,7 @@
 #include "projections/view_rotation.h"
 #include "projections/world_maps.h"
 #include "render/render_layer.h"
+#include "tools/input_vs_proj.h"
 
 /* How PROJ's plane point becomes the mode's input. */
 enum ProjPlane { kPlaneXY = 0, kPlaneRaw = 1, kPlaneP = 2 };
@@ -100,36 +101,6 @@ static inline double AngleBetween(Vec3 a, Vec3 b) {
   return std::atan2(Vec3Length(c), Vec3Dot(a, b));
 }
 
-/* Runs PROJ's forward map on the points; false when proj cannot be run. */
-static inline bool RunProjForward(const char *args, const std::vector<double> &lon,
-                                  const std::vector<double> &lat, std::vector<double> *x,
-                                  std::vector<double> *y) {
-  std::string cmd = std::string("proj ") + args + " +R=1 -f %.17g <<'END'\n";
-  char line[96];
-  for (size_t i = 0; i < lon.size(); i++) {
-    std::snprintf(line, sizeof line, "%.17g %.17g\n", lon[i], lat[i]);
-    cmd += line;
-  }
-  cmd += "END\n";
-  FILE *f = popen(cmd.c_str(), "r");
-  if (!f) return false;
-  x->clear();
-  y->clear();
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, f)) {
-    double a, b;
-    if (std::sscanf(buf, "%lf %lf", &a, &b) == 2) {
-      x->push_back(a);
-      y->push_back(b);
-    } else {
-      x->push_back(NAN);
-      y->push_back(NAN);
-    }
-  }
-  int rc = pclose(f);
-  return rc == 0 && x->size() == lon.size();
-}
-
 /* The double-precision core of a mode at its input point. */
 static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X, double Y,
                                double a, double b, double Px, double Py, Vec3 *d) {
@@ -194,21 +165,22 @@ static inline void ProjCaseLayer(const ProjCase &c, RenderLayer *l) {
 /* Compares one mode at n random points; false when proj is missing. */
 static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e) {
   std::memset(e, 0, sizeof *e);
-  std::vector<double> lon, lat, x, y;
+  std::vector<input_vs_proj::LonLat> pts, xy;
   uint32_t seed = 12345u + (uint32_t)c.mode;
   for (int i = 0; i < n; i++) {
-    lon.push_back((2.0 * ProjCompareRandom(&seed) - 1.0) * c.lonMax);
-    lat.push_back((2.0 * ProjCompareRandom(&seed) - 1.0) * c.latMax);
+    double lon = (2.0 * ProjCompareRandom(&seed) - 1.0) * c.lonMax;
+    double lat = (2.0 * ProjCompareRandom(&seed) - 1.0) * c.latMax;
+    pts.push_back(input_vs_proj::LonLat{lon, lat});
   }
-  if (!RunProjForward(c.proj, lon, lat, &x, &y)) return false;
+  if (!input_vs_proj::RunProj(c.proj, pts, &xy, "%.17g")) return false;
   static RenderLayer layer;
   static JobMapping job;
   ProjCaseLayer(c, &layer);
   const PlaneView &v = layer.view;
   double A = layer.aspect;
   for (int i = 0; i < n; i++) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-    double px = x[i] / c.kx, py = -y[i] / c.ky;
+    if (!std::isfinite(xy[i].lon) || !std::isfinite(xy[i].lat)) continue;
+    double px = xy[i].lon / c.kx, py = -xy[i].lat / c.ky;
     double u, w;
     if (c.plane == kPlaneRaw) {
       u = px + 0.5, w = py + 0.5;
@@ -222,7 +194,7 @@ static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e) {
     double Y = c.plane == kPlaneXY ? py : b * v.span * A;
     double Px = c.plane == kPlaneP ? px : (u - 0.5) * v.span + v.centre_x;
     double Py = c.plane == kPlaneP ? py : (w - 0.5) * A * v.span + v.centre_y;
-    Vec3 truth = DirectionOfLonLat(lon[i], lat[i]);
+    Vec3 truth = DirectionOfLonLat(pts[i].lon, pts[i].lat);
     Vec3 d;
     e->points++;
     if (ProjCaseCore(c, layer, X, Y, a, b, Px, Py, &d))

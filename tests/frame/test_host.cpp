@@ -1,11 +1,9 @@
 // The in-test host of the frame tests.
 #include "tests/frame/test_host.h"
 
-#include <cstdlib>
-#include <unistd.h>
-
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
+#include "tests/platform/test_support.h"
 
 TestHost *gTestHost = nullptr;
 
@@ -251,18 +249,4 @@ void TestHost::Run()
     Call(kFilterSelectorFinish);
 }
 
-std::string MakeTestTempFolder()
-{
-    const char *root = getenv("PANOREL_TEST_TEMP_ROOT");
-    std::string base = root && *root ? root : "/tmp";
-    std::string cmd = "mkdir -p '" + base + "'";
-    if (system(cmd.c_str()) != 0)
-        return "";
-    std::string templ = base + "/frame-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data()))
-        return "";
-    setenv("PANOREL_TEMP", buf.data(), 1);
-    return buf.data();
-}
+std::string MakeTestTempFolder() { return FreshTestTempFolder("frame-"); }

@@ -1,4 +1,5 @@
-/* test_support.h: a fresh private temp folder for one test (sets PANOREL_TEMP). */
+/* test_support.h: a fresh private temp folder for one test (sets PANOREL_TEMP), so that
+   parallel tests never share files. */
 #ifndef PANOREL_TESTS_PLATFORM_TEST_SUPPORT_H
 #define PANOREL_TESTS_PLATFORM_TEST_SUPPORT_H
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,23 @@ inline std::string FreshTempFolder()
     std::filesystem::create_directories(folder);
     setenv("PANOREL_TEMP", folder.c_str(), 1);
     return folder.string();
+}
+
+/* Makes a fresh <root>/<prefix>XXXXXX by mkdtemp and points PANOREL_TEMP at it;
+   "" when it cannot be made. */
+inline std::string FreshTestTempFolder(const char *prefix)
+{
+    const char *root = getenv("PANOREL_TEST_TEMP_ROOT");
+    std::string base = root && *root ? root : "/tmp";
+    std::error_code error;
+    std::filesystem::create_directories(base, error);
+    std::string pattern = base + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        return "";
+    setenv("PANOREL_TEMP", buf.data(), 1);
+    return buf.data();
 }
 
 #endif

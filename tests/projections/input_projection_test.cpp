@@ -12,7 +12,7 @@
 
 #include "projections/angles.h"
 #include "projections/input_projection.h"
-#include "tests/projections/test_temp.h"
+#include "tests/platform/test_support.h"
 #include "tools/input_vs_proj.h"
 
 namespace {

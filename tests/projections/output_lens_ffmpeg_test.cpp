@@ -17,22 +17,10 @@
 #include <vector>
 
 #include "projections/view_rotation.h"
+#include "tests/platform/test_support.h"
 #include "tests/projections/output_test_util.h"
 
 static bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
-/* A fresh temp folder of this test, also given to the code as PANOREL_TEMP. */
-static std::string FreshTempFolder() {
-  const char *root = std::getenv("PANOREL_TEST_TEMP_ROOT");
-  std::string base = root && *root ? root : "/tmp";
-  std::system(("mkdir -p '" + base + "'").c_str());
-  std::string templ = base + "/lens_ffmpeg_XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return "";
-  setenv("PANOREL_TEMP", buf.data(), 1);
-  return buf.data();
-}
 
 static const int kSrcW = 2048, kSrcH = 1024;
 
@@ -59,7 +47,7 @@ struct LensCase {
 
 TEST(LensViewsAgainstFfmpeg, FlatAndStereographicWithRotation) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-  std::string dir = FreshTempFolder();
+  std::string dir = FreshTestTempFolder("lens_ffmpeg_");
   ASSERT_FALSE(dir.empty());
   std::string src = dir + "/src.raw", out = dir + "/out.raw";
   ASSERT_TRUE(WriteSource(src));

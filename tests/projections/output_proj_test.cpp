@@ -7,10 +7,8 @@
 
 #include "tools/proj_compare.h"
 
-static bool HaveProj() { return std::system("command -v proj >/dev/null 2>&1") == 0; }
-
 TEST(OutputMapsAgainstProj, EveryModeWithACounterpart) {
-  if (!HaveProj()) GTEST_SKIP() << "proj (proj-bin) is not installed";
+  if (!input_vs_proj::ProjAvailable()) GTEST_SKIP() << "proj (proj-bin) is not installed";
   for (const ProjCase &c : kProjCases) {
     ProjErrors e;
     ASSERT_TRUE(CompareWithProj(c, 400, &e)) << c.name;

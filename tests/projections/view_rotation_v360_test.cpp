@@ -14,7 +14,7 @@
 
 #include "projections/angles.h"
 #include "projections/view_rotation.h"
-#include "tests/projections/test_temp.h"
+#include "tests/platform/test_support.h"
 
 namespace {
 
