@@ -7,6 +7,7 @@
 
 #include "frame/text.h"
 #include "platform/folders.h"
+#include "platform/paths.h"
 #include "platform/temp_folder.h"
 
 static int32_t Bound(int32_t capacity)
@@ -31,20 +32,11 @@ bool JoinPathRecord(PathRecord *record, const char *folder, const char *name, in
 {
     if (!record || !folder || !name)
         return false;
-    size_t f = strlen(folder), n = strlen(name);
-    bool sep = f > 0 && folder[f - 1] != '\\' && folder[f - 1] != '/';
-    if (f + (sep ? 1 : 0) + n + 1 > (size_t)Bound(capacity)) {
-        record->path[0] = 0;
-        return false;
-    }
+    // Joined aside first: folder or name may lie inside the record itself.
     char joined[kPathBytes];
-    memcpy(joined, folder, f);
-    if (sep)
-        joined[f++] = '/';
-    memcpy(joined + f, name, n);
-    joined[f + n] = 0;
-    memcpy(record->path, joined, f + n + 1);
-    return true;
+    bool ok = PlatformJoinPath(joined, (size_t)Bound(capacity), folder, name);
+    memcpy(record->path, joined, strlen(joined) + 1);
+    return ok;
 }
 
 int32_t PathRecordFileName(const PathRecord *record, char *out, int32_t capacity)

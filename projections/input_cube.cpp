@@ -34,8 +34,6 @@ int32_t CubeFaceOfDirection(Vec3f d, float *s, float *t) {
   return 3;
 }
 
-static bool InUnit(float x) { return x >= 0.0f && x <= 1.0f; }
-
 /* Zenith square (face 5) on the left half, nadir square (face 2) on the
    right; the edge weight fades to 0 at each square's border. */
 static void MapZenithNadir(const Vec3f &d, InputResult *res) {

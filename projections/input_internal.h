@@ -26,6 +26,9 @@ struct InputResult {
   bool alpha_written;
 };
 
+/* Whether a source coordinate lies in [0, 1]. */
+inline bool InUnit(float x) { return x >= 0.0f && x <= 1.0f; }
+
 /* Outside with u = v = -1. */
 void SetOutside(InputResult *r);
 /* Region 3 for the right half of an interrupted map. */

@@ -20,8 +20,6 @@ int32_t HalfRegion(float u) { return u > 0.5f ? 3 : 2; }
 
 bool IsSoccerInput(int32_t projection) { return projection == kInputSoccer; }
 
-static bool InUnit(float x) { return x >= 0.0f && x <= 1.0f; }
-
 /* Polar-style layouts: radius r (in units of the source's half width) along
    the angle A = AngleOf(x, y), so that sin A = -x / rho, cos A = -y / rho. */
 static void RadialLayout(const Vec3f &d, float r, float v_scale, InputResult *res) {
