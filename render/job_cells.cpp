@@ -4,23 +4,6 @@
 #include "render/overlays.h"
 #include "render/render_layer.h"
 
-namespace {
-
-float* OverlayField(PixelSample* cell, int32_t plane) {
-  switch (plane) {
-    case kPlaneGraticule:
-      return &cell->graticuleCoverage;
-    case kPlaneOutline:
-      return &cell->outlineCoverage;
-    case kPlaneMark:
-      return &cell->markCoverage;
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
 PixelSample* GetJobCell(int32_t x, int32_t y, const RenderLayer* layer) {
   return layer && layer->grid ? LayerCell(layer, x, y) : nullptr;
 }
@@ -62,13 +45,13 @@ void GetCellColor(int32_t x, int32_t y, const RenderLayer* layer, float rgba[4])
 
 float GetCellOverlay(int32_t x, int32_t y, const RenderLayer* layer, int32_t plane) {
   PixelSample* c = GetJobCell(x, y, layer);
-  float* f = c ? OverlayField(c, plane) : nullptr;
+  float* f = c ? OverlayCoverage(c, plane) : nullptr;
   return f ? *f : 0.0f;
 }
 
 void SetCellOverlay(int32_t x, int32_t y, const RenderLayer* layer, int32_t plane, float coverage) {
   PixelSample* c = GetJobCell(x, y, layer);
-  if (float* f = c ? OverlayField(c, plane) : nullptr) *f = coverage;
+  if (float* f = c ? OverlayCoverage(c, plane) : nullptr) *f = coverage;
 }
 
 void ClearCellOverlays(int32_t x, int32_t y, const RenderLayer* layer) {

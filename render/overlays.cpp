@@ -18,16 +18,20 @@ int32_t GraticuleBands(int32_t setting)
   return kBands[setting];
 }
 
-static float *PlaneOf(PixelSample *cell, int32_t plane)
+float *OverlayCoverage(PixelSample *cell, int32_t plane)
 {
-  return plane == kPlaneGraticule ? &cell->graticuleCoverage
-         : plane == kPlaneOutline ? &cell->outlineCoverage : &cell->markCoverage;
+  switch (plane) {
+  case kPlaneGraticule: return &cell->graticuleCoverage;
+  case kPlaneOutline: return &cell->outlineCoverage;
+  case kPlaneMark: return &cell->markCoverage;
+  default: return nullptr;
+  }
 }
 
 static void AddToPlane(RenderLayer *layer, int32_t x, int32_t y, int32_t plane, float w)
 {
   PixelSample *cell = LayerCell(layer, x, y);
-  if (cell) *PlaneOf(cell, plane) += w;
+  if (float *f = cell ? OverlayCoverage(cell, plane) : nullptr) *f += w;
 }
 
 void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer *layer,

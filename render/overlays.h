@@ -6,10 +6,14 @@
 
 #include <cstdint>
 
+struct PixelSample;
 struct RenderLayer;
 struct ShadingRecord;
 
 enum OverlayPlane : int32_t { kPlaneGraticule = 0, kPlaneOutline = 1, kPlaneMark = 2 };
+
+// The coverage field of a cell for a plane; null for an unknown plane.
+float *OverlayCoverage(PixelSample *cell, int32_t plane);
 
 // Latitude bands G of a graticule setting (1 none .. 7); 0 for none.
 // Values outside 1..7 are clamped into that range.
