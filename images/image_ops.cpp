@@ -84,7 +84,7 @@ void ResampleTiledImage(const TiledImage* source, TiledImage* destination, IntRe
 void CopyTiledImage(const TiledImage* source, TiledImage* destination) {
   if (!source || !destination) return;
   if (TiledImageSameSize(source, destination)) {
-    if (source->tiles && destination->tiles) CopyTiledImageLevel(source, destination, 0, 0);
+    CopyTiledImageLevel(source, destination, 0, 0);
     BuildImagePyramid(destination);
     return;
   }
