@@ -83,7 +83,9 @@ void ResampleTiledImage(const TiledImage* source, TiledImage* destination, IntRe
 
 void CopyTiledImage(const TiledImage* source, TiledImage* destination) {
   if (!source || !destination) return;
-  if (TiledImageSameSize(source, destination)) {
+  // A level copy moves pixels only between images of one type; any other
+  // pair goes through the resampler, which converts.
+  if (TiledImageSameSize(source, destination) && source->pixelType == destination->pixelType) {
     CopyTiledImageLevel(source, destination, 0, 0);
     BuildImagePyramid(destination);
     return;

@@ -98,6 +98,20 @@ TEST(ImageCopyThreaded, CopyBetweenSizesSamplesTheRatioLevel) {
   PlatformSetProcessorCountOverride(0);
 }
 
+TEST(ImageCopyThreaded, SameSizeOfAnotherTypeIsConverted) {
+  ImageHolder src, dst;
+  ASSERT_TRUE(CreateTiledImage(&src.image, 8, 8, PixelType::Rgba8, PixelWrapClamp));
+  ASSERT_TRUE(CreateTiledImage(&dst.image, 8, 8, PixelType::Rgba16, PixelWrapClamp));
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 8; x++) PutPixelRgba8(x, y, &src.image, 0, 255, 0, 0, 255);
+  CopyTiledImage(&src.image, &dst.image);
+  int32_t r, g, b, a;
+  GetPixelRgba16(3, 4, &dst.image, 0, &r, &g, &b, &a);
+  EXPECT_EQ(r, 32768);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(a, 32768);
+}
+
 TEST(ImageTestPattern, XorPatternPerType) {
   ImageHolder a, f, g;
   ASSERT_TRUE(CreateTiledImage(&a.image, 300, 3, PixelType::Rgba16, PixelWrapClamp));
