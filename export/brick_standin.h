@@ -1,8 +1,7 @@
 // brick_standin.h: STAND-IN for the brick sphere model until it is built.
 // The brick preview's job set-up and shading call these names; the stand-in
 // builds no grid and colours every brick hit black.
-#ifndef PANOREL_EXPORT_BRICK_STANDIN_H
-#define PANOREL_EXPORT_BRICK_STANDIN_H
+#pragma once
 
 #include <cstdint>
 
@@ -13,5 +12,3 @@ int BrickGridHasCells(const BrickGrid *grid);
 void CreateBrickGrid(BrickGrid *grid, int32_t layers, int32_t plates, int32_t diffusion,
                      int32_t colourSet);
 void BuildBrickSphere(BrickGrid *grid);
-
-#endif

@@ -7,8 +7,7 @@
  * hex digits when a byte is not printable. Floats are written with 17 significant
  * digits, so a saved descriptor reads back bit for bit.
  */
-#ifndef PANOREL_HOST_DESCRIPTOR_JSON_H
-#define PANOREL_HOST_DESCRIPTOR_JSON_H
+#pragma once
 
 #include <string>
 
@@ -21,5 +20,3 @@ bool DescriptorFromJson(const std::string &text, Descriptor *d, std::string *err
 /* The code of a 4-character or "0x........" text; false when it is neither. */
 bool ParseFourCC(const std::string &text, FourCC *code);
 std::string FourCCJsonText(FourCC code);
-
-#endif

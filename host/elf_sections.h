@@ -4,8 +4,7 @@
  * This reads the section headers itself (ELF32 or ELF64, either byte order) and checks
  * every offset and size against the file before it trusts it.
  */
-#ifndef PANOREL_HOST_ELF_SECTIONS_H
-#define PANOREL_HOST_ELF_SECTIONS_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -18,5 +17,3 @@ bool ReadElfSection(const std::string &path, const std::string &name,
 /* The same on an ELF image already in memory. */
 bool FindElfSection(const std::vector<unsigned char> &file, const std::string &name,
                     std::vector<unsigned char> *bytes, std::string *error);
-
-#endif

@@ -6,8 +6,7 @@
  * any other channel count is a multichannel image. Files are read and written with
  * OpenImageIO (JPEG, PNG, TIFF, OpenEXR, Radiance HDR and whatever else it knows).
  */
-#ifndef PANOREL_HOST_HOST_IMAGE_H
-#define PANOREL_HOST_HOST_IMAGE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -46,5 +45,3 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
  * file keeps the input's compression; otherwise the writer's default applies. */
 bool WriteHostImage(const std::string &path, const std::string &formatPath,
                     const HostImage &image, std::string *error);
-
-#endif

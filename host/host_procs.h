@@ -8,8 +8,7 @@
  * key of the list given at open was absent. The callbacks keep their state in this
  * module: one host per process.
  */
-#ifndef PANOREL_HOST_HOST_PROCS_H
-#define PANOREL_HOST_HOST_PROCS_H
+#pragma once
 
 #include <stdint.h>
 
@@ -52,5 +51,3 @@ int32_t LiveHostHandles();
 int32_t LiveHostBuffers();
 int32_t LiveDescriptorReaders();
 int32_t LiveDescriptorWriters();
-
-#endif

@@ -9,8 +9,7 @@
  * any rectangle is non-empty. The callbacks reach the run through a module global:
  * one run at a time per process.
  */
-#ifndef PANOREL_HOST_HOST_SESSION_H
-#define PANOREL_HOST_HOST_SESSION_H
+#pragma once
 
 #include <stdint.h>
 
@@ -102,5 +101,3 @@ HostRect32 RequestedMaskRect(const HostRun *run);
 
 /* The name of a result code ("cancelled", "out of memory", ...). */
 std::string ResultName(int16_t result);
-
-#endif

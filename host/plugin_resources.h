@@ -6,8 +6,7 @@
  * high byte). docs/host.md describes both layouts. The parsers check every length
  * against the bytes they have and fail with the offset where a record breaks off.
  */
-#ifndef PANOREL_HOST_PLUGIN_RESOURCES_H
-#define PANOREL_HOST_PLUGIN_RESOURCES_H
+#pragma once
 
 #include <stdint.h>
 
@@ -86,5 +85,3 @@ bool ParseAete(const std::vector<unsigned char> &bytes, AeteInfo *aete, std::str
 /* Reads both sections of the plug-in file and parses them. */
 bool ReadPluginResources(const std::string &pluginPath, PiplInfo *pipl, AeteInfo *aete,
                          std::string *error);
-
-#endif

@@ -7,8 +7,7 @@
  * ignoring case and surrounding spaces (and the symbol bytes some names end with);
  * the first of duplicate names wins.
  */
-#ifndef PANOREL_HOST_TERMINOLOGY_H
-#define PANOREL_HOST_TERMINOLOGY_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ const AeteParameter *FindTermParameter(const AeteInfo &aete, const std::string &
 
 /* "integer", "float", or the enumeration type's text. */
 std::string TermTypeName(uint32_t type);
-
-#endif

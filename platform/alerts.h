@@ -5,8 +5,7 @@
  * goes to the host's alert callback (host_window.h); without one it is written to
  * standard error, so no alert is ever lost.
  */
-#ifndef PANOREL_PLATFORM_ALERTS_H
-#define PANOREL_PLATFORM_ALERTS_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -22,5 +21,3 @@ void PlatformDeliverAlert(const void *platformData, const char *templateName, co
 
 /* Delivers the about text the same way. */
 void PlatformDeliverAbout(const void *platformData, const char *text);
-
-#endif

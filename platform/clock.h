@@ -4,8 +4,7 @@
  * timers); PlatformSystemSeconds is the calendar time in seconds since 1970 (UTC).
  * Tests replace either source with PlatformSetClockSources; null restores the real one.
  */
-#ifndef PANOREL_PLATFORM_CLOCK_H
-#define PANOREL_PLATFORM_CLOCK_H
+#pragma once
 
 #include <stdint.h>
 
@@ -20,5 +19,3 @@ typedef struct PlatformDateTime {
     int32_t year, month, day, hour, minute, second;
 } PlatformDateTime;
 void PlatformUtcFields(int64_t seconds, PlatformDateTime *out);
-
-#endif

@@ -4,13 +4,10 @@
  * sees 2. $PANOREL_THREADS (a positive number; the host's --threads sets it) or a
  * test's PlatformSetProcessorCountOverride take precedence. Always at least 1.
  */
-#ifndef PANOREL_PLATFORM_CPU_H
-#define PANOREL_PLATFORM_CPU_H
+#pragma once
 
 #include <stdint.h>
 
 int32_t PlatformProcessorCount(void);
 /* n > 0 forces the count; 0 removes the override. */
 void PlatformSetProcessorCountOverride(int32_t n);
-
-#endif

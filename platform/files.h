@@ -5,8 +5,7 @@
  * position before closing); a file inside the temp folder is opened without following
  * symbolic links. Byte counts are 64-bit. Every call returns true on success.
  */
-#ifndef PANOREL_PLATFORM_FILES_H
-#define PANOREL_PLATFORM_FILES_H
+#pragma once
 
 #include <stdint.h>
 
@@ -32,5 +31,3 @@ bool PlatformClose(PlatformFile *file);
 bool PlatformRename(const char *from, const char *to);
 bool PlatformDelete(const char *path);
 bool PlatformExists(const char *path);      /* a file or folder is there */
-
-#endif

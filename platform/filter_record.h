@@ -9,8 +9,7 @@
  *
  * The host's side of the contract (what each callback promises) is in docs/host.md.
  */
-#ifndef PANOREL_PLATFORM_FILTER_RECORD_H
-#define PANOREL_PLATFORM_FILTER_RECORD_H
+#pragma once
 
 #include <stdint.h>
 
@@ -408,6 +407,4 @@ void PluginMain(int16_t selector, void *record, intptr_t *data, int16_t *result)
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

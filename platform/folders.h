@@ -3,8 +3,7 @@
  * Listings are sorted by byte order of the names, so results never depend on the
  * order the file system returns, and leave out "." and "..".
  */
-#ifndef PANOREL_PLATFORM_FOLDERS_H
-#define PANOREL_PLATFORM_FOLDERS_H
+#pragma once
 
 #include <stdint.h>
 #include <string>
@@ -18,5 +17,3 @@ bool PlatformIsFolder(const char *path);
 /* The names (not paths) in folder of the kinds asked for, sorted; false when the
  * folder cannot be read. */
 bool PlatformListFolder(const char *folder, int32_t kinds, std::vector<std::string> *names);
-
-#endif

@@ -6,8 +6,7 @@
  * as finished text (the "^0".."^3" markers already substituted). The dialogs that come
  * later use the same record; a host that cannot show one leaves its callback null.
  */
-#ifndef PANOREL_PLATFORM_HOST_WINDOW_H
-#define PANOREL_PLATFORM_HOST_WINDOW_H
+#pragma once
 
 #include <stdint.h>
 
@@ -33,6 +32,4 @@ const HostWindowRecord *PlatformHostWindow(const void *platformData);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -4,8 +4,7 @@
  * writes at most kPlatformPathCapacity bytes including the terminator and fails
  * cleanly (false, out set to the empty text) instead of cutting a path short.
  */
-#ifndef PANOREL_PLATFORM_PATHS_H
-#define PANOREL_PLATFORM_PATHS_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -26,5 +25,3 @@ bool PlatformCopyPath(char *out, size_t capacity, const char *text);
  * has none); name := the part after it. Either out pointer may be null. */
 bool PlatformSplitPath(const char *path, char *folder, size_t folderCapacity, char *name,
                        size_t nameCapacity);
-
-#endif

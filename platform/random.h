@@ -4,8 +4,7 @@
  * 0..32767. The state starts at 1 in every loaded module and is per module, not per
  * thread: only the host's thread draws numbers.
  */
-#ifndef PANOREL_PLATFORM_RANDOM_H
-#define PANOREL_PLATFORM_RANDOM_H
+#pragma once
 
 #include <stdint.h>
 
@@ -13,5 +12,3 @@ enum { kPlatformRandMax = 0x7fff };
 
 void PlatformSeedRandom(uint32_t seed);
 int32_t PlatformRandom(void);
-
-#endif

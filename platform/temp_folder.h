@@ -5,8 +5,7 @@
  * mode 0700 when missing (parents 0700 too); a symbolic link or a folder of another
  * user is refused. The text ends with "/".
  */
-#ifndef PANOREL_PLATFORM_TEMP_FOLDER_H
-#define PANOREL_PLATFORM_TEMP_FOLDER_H
+#pragma once
 
 #include <stddef.h>
 
@@ -17,5 +16,3 @@ bool PlatformTempFolder(char *out, size_t capacity);
 /* True when path names something inside the temp folder (files there are opened
  * without following symbolic links). */
 bool PlatformIsInTempFolder(const char *path);
-
-#endif

@@ -6,8 +6,7 @@
  * nobody waiting stays until someone waits. PlatformWaitAny waits on up to
  * kPlatformMaxWaitEvents events at once and clears only the one it returns.
  */
-#ifndef PANOREL_PLATFORM_THREADS_H
-#define PANOREL_PLATFORM_THREADS_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -33,5 +32,3 @@ void PlatformResetEvent(PlatformEvent *event);
 bool PlatformWaitEvent(PlatformEvent *event, int32_t timeoutMs);
 /* Index of a signalled event (the lowest when several are), or kPlatformWaitTimeout. */
 int32_t PlatformWaitAny(PlatformEvent *const *events, int32_t count, int32_t timeoutMs);
-
-#endif

@@ -2,8 +2,7 @@
    (the output net or the input polyhedron), kept in the RenderJob. The face
    lookup keeps its cache of hits here, and the output mapping reads the hit
    it found. The sweep list of the lookup is added by the face lookup itself. */
-#ifndef POLYHEDRA_FACE_LOOKUP_STATE_H
-#define POLYHEDRA_FACE_LOOKUP_STATE_H
+#pragma once
 
 #include <cstdint>
 
@@ -25,5 +24,3 @@ struct FaceLookupState {
   float bandY0, bandY1;
   int32_t fallbackTriangle, fallbackFace;
 };
-
-#endif

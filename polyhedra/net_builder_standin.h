@@ -1,8 +1,7 @@
 // STAND-IN until the solid catalogue, the net builder and the face sweep
 // lists are built: no output mode has a solid yet, so the job set-up never
 // builds a net. Delete with net_builder_standin.cpp when the real ones land.
-#ifndef PANOREL_POLYHEDRA_NET_BUILDER_STANDIN_H
-#define PANOREL_POLYHEDRA_NET_BUILDER_STANDIN_H
+#pragma once
 
 #include <cstdint>
 
@@ -27,5 +26,3 @@ uint8_t BuildNet(NetModel *model, int32_t solid, int32_t layoutKind, int32_t fit
                  int32_t reserved, const void *allocator, int32_t fullDetail);
 void BuildFaceSweepList(const NetModel *model, float yMin, float yMax, int32_t layer, float margin,
                         FaceLookupState *state, float xMin, float xMax, int32_t cull);
-
-#endif

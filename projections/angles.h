@@ -1,8 +1,7 @@
 /* Angles and equirectangular coordinates. Equirectangular (u, v) lie in
    [0, 1], u across and v down: u = 0.5 is +z, u = 0.75 is +x, u = 0 and 1
    are -z; v = 0 is straight up (+y), v = 1 straight down. */
-#ifndef PROJECTIONS_ANGLES_H
-#define PROJECTIONS_ANGLES_H
+#pragma once
 
 #include "projections/vec3.h"
 
@@ -19,5 +18,3 @@ void DirToEquirectF(Vec3f d, float *u, float *v);
 Vec3f EquirectToDirF(float u, float v);
 void DirToEquirect(Vec3 d, double *u, double *v);
 Vec3 EquirectToDir(double u, double v);
-
-#endif

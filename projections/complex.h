@@ -1,8 +1,7 @@
 /* Complex numbers and 2-D points. One record serves both: a plane point or
    vector is a Complex with x = re and y = im. All functions return new values
    and keep no state. */
-#ifndef PROJECTIONS_COMPLEX_H
-#define PROJECTIONS_COMPLEX_H
+#pragma once
 
 struct Complex {
   double re;
@@ -36,5 +35,3 @@ Complex Perp2(Complex z);
 /* In place, single precision: multiplies (x, y) by the reciprocal square root
    of its squared length; a zero vector stays zero. */
 void Normalize2F(float *x, float *y);
-
-#endif

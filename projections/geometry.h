@@ -1,8 +1,7 @@
 /* Planes, lines, segments, triangles and ray-quadric hits for the net and
    shape builders (double precision) and the per-pixel face lookup
    (DirectionInTriangle, single precision). */
-#ifndef PROJECTIONS_GEOMETRY_H
-#define PROJECTIONS_GEOMETRY_H
+#pragma once
 
 #include "projections/matrix.h"
 
@@ -74,5 +73,3 @@ int RayTriangleIntersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, double *t, doub
 bool DirectionInTriangle(Vec3f a, Vec3f b, Vec3f c, Vec3f p);
 bool IntersectRayQuadric(Vec3 origin, Vec3 direction, Vec3 centre, QuadricHit *near_hit,
                          QuadricHit *far_hit, int kind);
-
-#endif

@@ -1,7 +1,6 @@
 /* Shared by the input projection families: the derived coordinates of one
    direction and the result being built. Not for use outside projections/. */
-#ifndef PROJECTIONS_INPUT_INTERNAL_H
-#define PROJECTIONS_INPUT_INTERNAL_H
+#pragma once
 
 #include "projections/input_projection.h"
 
@@ -40,5 +39,3 @@ float LazyTableLookup(const float *table, float b);
 void MapWorldInput(int32_t projection, const InputPoint *p, InputResult *r);
 void MapCubeInput(int32_t projection, const InputPoint *p, InputResult *r);
 void MapGoresInput(int32_t projection, const InputPoint *p, InputResult *r);
-
-#endif

@@ -6,8 +6,7 @@
    source a sample came from: 2 the main part; 3 the right half (u > 0.5) of
    the interrupted maps or the zenith square; the gore index; cube face + 1;
    soccer net triangle + 3; -1 outside where a projection says so. */
-#ifndef PROJECTIONS_INPUT_PROJECTION_H
-#define PROJECTIONS_INPUT_PROJECTION_H
+#pragma once
 
 #include <cstdint>
 
@@ -84,5 +83,3 @@ void RobinsonInverse(float *px, float *py, uint8_t *outside, RobinsonInverseTabl
 
 /* Winkel Tripel with the standard parallel arccos(2 / pi), double. */
 Complex WinkelTripelForward(double lambda, double phi);
-
-#endif

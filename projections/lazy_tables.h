@@ -2,8 +2,7 @@
    999 while a table is not built; the input preparation writes that marker
    before every render and the table is filled on its first lookup (made on
    the host's thread before the workers start). */
-#ifndef PROJECTIONS_LAZY_TABLES_H
-#define PROJECTIONS_LAZY_TABLES_H
+#pragma once
 
 #include <cstdint>
 
@@ -23,5 +22,3 @@ struct MollweideThetaTable {
 struct RobinsonInverseTable {
   float values[kSharedLazyTableEntries];
 };
-
-#endif

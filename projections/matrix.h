@@ -8,8 +8,7 @@
      (x' = M00 x + M10 y + M20 z, ...), which with such an R turns by -angle.
    - Mat4TransformPoint is the column form with translation.
    - MatrixMultiply / Mat3Multiply are the ordinary product A B. */
-#ifndef PROJECTIONS_MATRIX_H
-#define PROJECTIONS_MATRIX_H
+#pragma once
 
 #include "projections/vec3.h"
 
@@ -48,5 +47,3 @@ Vec3 SlerpDirection(Vec3 a, Vec3 b, double f);
 /* Clamped arc cosine in double: arguments a hair outside [-1, 1] (rounding
    of dot products of unit vectors) give 0 or pi rather than NaN. */
 double AcosClamped(double c);
-
-#endif

@@ -2,8 +2,7 @@
    OutputMode and GlueMode and the secondary name (family or solid) of an
    OutputMode. An id without a name gives the empty text, never null. Pure;
    any thread. */
-#ifndef PROJECTIONS_MODE_NAMES_H
-#define PROJECTIONS_MODE_NAMES_H
+#pragma once
 
 #include <cstdint>
 
@@ -11,5 +10,3 @@ const char *InputProjectionName(int32_t id);
 const char *OutputModeName(int32_t id);
 const char *OutputModeSubtitle(int32_t id);
 const char *GlueModeName(int32_t id);
-
-#endif

@@ -3,8 +3,7 @@
 // render's table is resident before its workers start. Every lookup answers
 // (0, 0) and builds nothing. Delete with mode_tables_standin.cpp when the
 // real tables land.
-#ifndef PANOREL_PROJECTIONS_MODE_TABLES_STANDIN_H
-#define PANOREL_PROJECTIONS_MODE_TABLES_STANDIN_H
+#pragma once
 
 #include "projections/complex.h"
 #include "projections/vec3.h"
@@ -17,5 +16,3 @@ Complex EqualSquareaTable(double a, double b, TiledImage *slot);
 Complex WinkelInverseTable(double a, double b, TiledImage *slot);
 Complex LookupTable2(double a, double b, Vec3f *point, TiledImage *slot);
 float MeridianArcInverse(float s, RobinsonInverseTable *table, float shape, int variant);
-
-#endif

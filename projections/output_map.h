@@ -3,8 +3,7 @@
    composite panel or a net's face lookup), through the view rotation and the
    input projection, into a PixelSample. Also the choice of the output-plane
    window and the mode parameters of a RenderLayer. */
-#ifndef PROJECTIONS_OUTPUT_MAP_H
-#define PROJECTIONS_OUTPUT_MAP_H
+#pragma once
 
 #include <cstdint>
 
@@ -40,5 +39,3 @@ void HalfSpaceDirection(Vec3f *direction);
 void TurnSemicircleDirection(Vec3f *direction);
 void WrapTriangleTiling(float count, const NetModel *net, double x, double y, double *outX,
                         double *outY, const FaceLookupState *state);
-
-#endif

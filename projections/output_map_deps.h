@@ -2,8 +2,7 @@
    shapes, the per-pixel face lookup of nets and the few net queries it needs,
    and the brick preview's ray tracer. Until those subsystems exist, the
    *_standin.cpp files in their folders answer every call with "outside". */
-#ifndef PROJECTIONS_OUTPUT_MAP_DEPS_H
-#define PROJECTIONS_OUTPUT_MAP_DEPS_H
+#pragma once
 
 #include <cstdint>
 
@@ -64,5 +63,3 @@ struct BrickRay {
 uint8_t TraceBrickRay(const BrickGrid *grid, BrickRay ray, PixelSample *sample);
 /* The ray of the brick preview at a unit position. */
 BrickRay BrickPreviewRay(float u, float v, const RenderLayer *layer);
-
-#endif

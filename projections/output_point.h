@@ -5,8 +5,7 @@
    P = PixelToPlane (u, v) for the maps that need the window's centre; F and
    F4 the view and half-view factors. Also the per-pixel working state that
    the maps write: the direction, the outside flag and the code override. */
-#ifndef PROJECTIONS_OUTPUT_POINT_H
-#define PROJECTIONS_OUTPUT_POINT_H
+#pragma once
 
 #include <cstdint>
 
@@ -64,5 +63,3 @@ int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
                   PixelSample *sample, MapState *m);
 int MapTableComposition(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
                         PixelSample *sample, MapState *m);
-
-#endif

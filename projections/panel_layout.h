@@ -1,8 +1,7 @@
 /* PanelLayout: the layout of a composite panel mode (copies of one base map
    arranged around the centre), filled by GetPanelLayout; one in every
    RenderLayer. */
-#ifndef PROJECTIONS_PANEL_LAYOUT_H
-#define PROJECTIONS_PANEL_LAYOUT_H
+#pragma once
 
 #include <cstdint>
 
@@ -36,5 +35,3 @@ bool HasPanelSolid(int32_t mode);
 void MapPanelPointF(double x, double y, uint8_t *outside, Vec3f *direction, TiledImage *slot,
                     const void *table, const PanelLayout *layout, const NetModel *net,
                     FaceLookupState *state);
-
-#endif

@@ -1,7 +1,6 @@
 /* The output-plane window and the conversions from output pixels to
    normalised positions (u, v in [0, 1], 0 at the left and top edges). */
-#ifndef PROJECTIONS_PLANE_VIEW_H
-#define PROJECTIONS_PLANE_VIEW_H
+#pragma once
 
 #include <cstdint>
 
@@ -41,5 +40,3 @@ void ImageAspect(const SessionGlobals *globals, float *width, float *height, flo
    -0.5 when enabled; the One form only when mode is 1. */
 float WrapCoordinateIf(float value, int32_t enabled);
 float WrapCoordinateIfOne(float value, int32_t mode);
-
-#endif

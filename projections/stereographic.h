@@ -4,8 +4,7 @@
    is w = 0, the front hemisphere the closed unit disc, and the pole
    (0, 0, -1) has no coordinate.
    The power maps take an outside flag that they may set and never clear. */
-#ifndef PROJECTIONS_STEREOGRAPHIC_H
-#define PROJECTIONS_STEREOGRAPHIC_H
+#pragma once
 
 #include <cstdint>
 
@@ -44,5 +43,3 @@ void SphereComplexPowerThunk(Vec3 *point, double divisor, uint8_t *outside);
    multiplied by cis(angle). */
 void RotateAboutZ(Vec3 *point, double angle);
 void RotateAboutX(Vec3 *point, double angle);
-
-#endif

@@ -2,8 +2,7 @@
    is read from the conformal lookup tables through the ConformalTableSlot.
    Each takes a point (a, b) of the output plane (X to the right, Y down)
    and answers a direction or sets the outside flag. */
-#ifndef PROJECTIONS_TABLE_MAPS_H
-#define PROJECTIONS_TABLE_MAPS_H
+#pragma once
 
 #include <cstdint>
 
@@ -29,5 +28,3 @@ void EllipseMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImag
 void EqualSquareaMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot);
 void WinkelTripelInverse(double a, double b, TiledImage *slot, Vec3f *direction,
                          uint8_t *outside);
-
-#endif

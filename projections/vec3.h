@@ -1,8 +1,7 @@
 /* 3-D vectors in double (Vec3, the geometry builders) and single precision
    (Vec3f, the per-pixel direction). A unit vector is a direction on the
    sphere: y up, +z the centre of the view, +x to the left of the picture. */
-#ifndef PROJECTIONS_VEC3_H
-#define PROJECTIONS_VEC3_H
+#pragma once
 
 #include "projections/complex.h"
 
@@ -57,5 +56,3 @@ void Vec3NormalizeSafe(Vec3 *v);
    negated, 2 y was negated, 4 x and y were swapped. */
 void FoldToOctant(Complex *p, int *flags);
 void UnfoldFromOctant(Complex *p, int flags);
-
-#endif

@@ -3,8 +3,7 @@
    Net effect: world = Ry(-longitude) Rx(-latitude) Rz(-spin) view, so a
    positive latitude brings the view centre to (0, sin lat, cos lat) and a
    positive longitude (at zero latitude) to (-sin lon, 0, cos lon). */
-#ifndef PROJECTIONS_VIEW_ROTATION_H
-#define PROJECTIONS_VIEW_ROTATION_H
+#pragma once
 
 #include <cstdint>
 
@@ -39,5 +38,3 @@ void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, f
 /* Turns the direction in place. The output modes 134, 142 and 143 first
    square its stereographic coordinate; pass -1 for the rotation alone. */
 void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction);
-
-#endif

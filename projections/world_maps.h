@@ -4,8 +4,7 @@
    a unit direction; the int result is 1 when the point lies outside the map.
    The output maps narrow the result to a float direction; the cores are kept
    apart so that they can be checked on their own. */
-#ifndef PROJECTIONS_WORLD_MAPS_H
-#define PROJECTIONS_WORLD_MAPS_H
+#pragma once
 
 #include "projections/vec3.h"
 
@@ -33,5 +32,3 @@ Vec3 RectilinearDirection(double a, double b, double aspect, double F, double sh
 /* Lagrange 69, 89 and Lagrange 3-4 84: the plane point raised through the
    stereographic plane; keep 0 never reports the wedge as outside. */
 int LagrangeInverse(double X, double Y, double exponent, int keep, Vec3 *d);
-
-#endif

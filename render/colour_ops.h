@@ -1,8 +1,7 @@
 // colour_ops.h: the colour operations the shading, the overlays and the
 // pixel finishing share. Colours are four floats, straight (not
 // premultiplied) alpha, red, green, blue, alpha.
-#ifndef PANOREL_RENDER_COLOUR_OPS_H
-#define PANOREL_RENDER_COLOUR_OPS_H
+#pragma once
 
 // Puts top over bottom; the result is stored in bottom.
 void CompositeOver(const float top[4], float bottom[4]);
@@ -12,5 +11,3 @@ void CompositeOverOpaque(const float top[4], float bottom[4]);
 void LerpRgbaWeighted(float out[4], const float a[4], const float b[4], float t);
 // Blend of red, green and blue in square-root space; out's alpha is kept.
 void GlueLerpGamma2(float out[4], const float a[4], const float b[4], float t);
-
-#endif

@@ -2,8 +2,7 @@
 // jobs, on the host's thread: kernel tables, the cube faces of a cross
 // input, wrap and edge modes, the soccer-ball input's net and the marks of
 // the lazily built projection tables.
-#ifndef PANOREL_RENDER_INPUT_PREP_H
-#define PANOREL_RENDER_INPUT_PREP_H
+#pragma once
 
 #include <cstdint>
 
@@ -19,5 +18,3 @@ void SplitVerticalCross(SessionGlobals *globals);
 bool AllocCrossFaces(SessionGlobals *globals, int32_t width, int32_t height, int32_t tag);
 void CopyCrossFace(TiledImage *face, const TiledImage *source, int32_t x, int32_t y);
 void BuildInputPolyhedron(SessionGlobals *globals, int32_t input);
-
-#endif

@@ -1,7 +1,6 @@
 // job_setup.h: the set-up of a tile job's RenderLayer on the host's thread
 // and the mapping pass that fills the job's sample grid on the worker.
-#ifndef PANOREL_RENDER_JOB_SETUP_H
-#define PANOREL_RENDER_JOB_SETUP_H
+#pragma once
 
 #include <cstdint>
 
@@ -51,5 +50,3 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job);
 void ComputePixelSample(float gx, float gy, RenderLayer *layer, PixelSample *cell);
 void InitPixelSample(PixelSample *cell, float unitX, float unitY);
 void MarkSampleOutOfRange(PixelSample *cell);
-
-#endif

@@ -1,8 +1,7 @@
 // mode_shading.h: flat colours of samples that need no image lookup, and the
 // extra shading of a few special output shapes (lit globes with an
 // atmosphere, the folding sphere, disc spheres).
-#ifndef PANOREL_RENDER_MODE_SHADING_H
-#define PANOREL_RENDER_MODE_SHADING_H
+#pragma once
 
 #include <cstdint>
 
@@ -23,5 +22,3 @@ void RampColor(float x, const unsigned char ramp[21][3], float out[3]);
 void SkyRampColor(float y, float out[3]);
 float AtmosphereWeight(const Vec3f *normal);
 float CentredPlaneY(float unitY, const RenderLayer *layer);
-
-#endif

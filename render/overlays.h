@@ -1,8 +1,7 @@
 // overlays.h: the line overlays of a tile (graticule, indicatrix circles,
 // disc-cap edges, face outlines), traced by marching squares over the sample
 // grid and splatted bilinearly into the coverage planes of the cells.
-#ifndef PANOREL_RENDER_OVERLAYS_H
-#define PANOREL_RENDER_OVERLAYS_H
+#pragma once
 
 #include <cstdint>
 
@@ -33,5 +32,3 @@ void TraceGraticuleCell(int32_t x, int32_t y, RenderLayer *layer);
 void DrawMarkCell(int32_t y, int32_t x, RenderLayer *layer, int32_t kind);
 void DrawFaceOutlineCell(const ShadingRecord *record, int32_t y, int32_t x, int isFacesMap,
                          RenderLayer *layer, int32_t plane);
-
-#endif

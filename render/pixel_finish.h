@@ -2,8 +2,7 @@
 // that are written: alpha boost, clamping, spreading of over-range colour,
 // grey conversion, glue with the pixel underneath, the preview's
 // checkerboard, the selection mask, and the host's depth. Host's thread only.
-#ifndef PANOREL_RENDER_PIXEL_FINISH_H
-#define PANOREL_RENDER_PIXEL_FINISH_H
+#pragma once
 
 #include <cstdint>
 
@@ -65,5 +64,3 @@ float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t);
 void SpillOverRange(float colour[4]);
 void CheckerboardColor(int32_t x, int32_t y, float out[4]);
 void WriteOutputPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
-
-#endif

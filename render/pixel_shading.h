@@ -2,8 +2,7 @@
 // RGBA colour per output pixel: one filtered sample inside a face, an
 // analytic blend of two samples across a single straight seam, and
 // supersampling elsewhere.
-#ifndef PANOREL_RENDER_PIXEL_SHADING_H
-#define PANOREL_RENDER_PIXEL_SHADING_H
+#pragma once
 
 #include <cstdint>
 
@@ -42,5 +41,3 @@ void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, i
 int32_t ClassifyCornerFaces(const ShadingRecord *record);
 float WrapAverageU(float a, float b, int32_t wrapMode);
 float WrapAverageV(float a, float b, int32_t wrapMode);
-
-#endif

@@ -3,8 +3,7 @@
    job's sample grid: the mapping at one pixel corner) and the SampleCode
    values. This holds the fields the mapping reads and writes; the job set-up
    and the shading add theirs. */
-#ifndef RENDER_RENDER_LAYER_H
-#define RENDER_RENDER_LAYER_H
+#pragma once
 
 #include <cstdint>
 
@@ -149,5 +148,3 @@ inline PixelSample *LayerCell(const RenderLayer *layer, int32_t x, int32_t y)
   if (cx < 0 || cy < 0 || cx >= layer->gridWidth || cy >= layer->gridHeight) return nullptr;
   return layer->grid + (int64_t)cy * layer->gridWidth + cx;
 }
-
-#endif

@@ -1,7 +1,6 @@
 // tile_shading.h: the second half of a tile job on the worker: overlays,
 // shading of every pixel, outlines, backdrop.
-#ifndef PANOREL_RENDER_TILE_SHADING_H
-#define PANOREL_RENDER_TILE_SHADING_H
+#pragma once
 
 #include "frame/int_rect.h"
 
@@ -9,5 +8,3 @@ struct RenderLayer;
 
 void ShadeTile(RenderLayer *layer, const IntRect *job);
 void ClearTileOverlays(RenderLayer *layer);
-
-#endif

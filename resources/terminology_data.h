@@ -5,6 +5,8 @@
 // and the enumeration maps both read these.
 #pragma once
 #include <cstdint>
+// Tables: one entry a line.
+// clang-format off
 
 constexpr uint32_t FourCharCode(const char (&s)[5])
 {

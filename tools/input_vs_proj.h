@@ -6,8 +6,7 @@
    and by the projection tests.
    Conventions: a direction (x, y, z) has east longitude -atan2(x, z) and
    latitude asin(y); each case says how PROJ's (X, Y) become (u, v). */
-#ifndef TOOLS_INPUT_VS_PROJ_H
-#define TOOLS_INPUT_VS_PROJ_H
+#pragma once
 
 #include <cmath>
 #include <cstdio>
@@ -222,5 +221,3 @@ inline Result Measure(const Case &c, int count = 300, uint32_t seed = 12345) {
 }
 
 }  // namespace input_vs_proj
-
-#endif

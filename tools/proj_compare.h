@@ -7,8 +7,7 @@
    latitude. The error is the angle between the two directions, in radians,
    both for the double-precision core of the map and for the whole float path
    through MapOutputPixel. Shared by tools/proj_errors.cpp and the tests. */
-#ifndef TOOLS_PROJ_COMPARE_H
-#define TOOLS_PROJ_COMPARE_H
+#pragma once
 
 #include <cmath>
 #include <cstdint>
@@ -213,5 +212,3 @@ static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e) {
   }
   return true;
 }
-
-#endif

@@ -1,7 +1,6 @@
 /* host_test_support.h: helpers shared by the host's tests: small images, running the
  * panorel program, reading files. */
-#ifndef PANOREL_TESTS_HOST_HOST_TEST_SUPPORT_H
-#define PANOREL_TESTS_HOST_HOST_TEST_SUPPORT_H
+#pragma once
 
 #include <stdio.h>
 #include <string.h>
@@ -73,5 +72,3 @@ inline std::string ReadWholeFile(const std::string &path)
 }
 
 inline bool FileExists(const std::string &path) { return std::ifstream(path).good(); }
-
-#endif

@@ -154,8 +154,9 @@ TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
         if (c.selection) {
             for (int32_t y = 0; y < 20; y++)
                 for (int32_t x = 0; x < 40; x++)
-                    if (y < 5 || y >= 15 || x < 10 || x >= 30)
+                    if (y < 5 || y >= 15 || x < 10 || x >= 30) {
                         ASSERT_EQ(memcmp(image.Pixel(x, y), before.Pixel(x, y), (size_t)(c.channels * c.depth / 8)), 0);
+                    }
         }
         // A second Start without Parameters (repeat filter) reuses the handles.
         EXPECT_EQ(CallSelector(&run, kFilterSelectorPrepare), 0);
@@ -254,8 +255,9 @@ TEST(PluginProgram, RefusedUsageAndCancelledRuns)
     ASSERT_TRUE(WriteHostImage(in, in, PatternImage(16, 8, 3, false, 8), &error));
     ASSERT_TRUE(WriteHostImage(five, five, PatternImage(16, 8, 5, false, 8), &error));
     CommandResult exif = RunCommand("exiftool -s3 -SamplesPerPixel " + five);
-    if (exif.exitCode == 0)
+    if (exif.exitCode == 0) {
         EXPECT_EQ(exif.output, "5\n"); // really five channels, by a reader we did not write
+    }
 
     CommandResult r = RunCommand(Panorel("apply " + five + " " + out));
     EXPECT_EQ(r.exitCode, 1);

@@ -1,7 +1,6 @@
 /* test_support.h: a fresh private temp folder for one test (sets PANOREL_TEMP), so that
    parallel tests never share files. */
-#ifndef PANOREL_TESTS_PLATFORM_TEST_SUPPORT_H
-#define PANOREL_TESTS_PLATFORM_TEST_SUPPORT_H
+#pragma once
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -45,5 +44,3 @@ inline std::string FreshTestTempFolder(const char *prefix)
     setenv("PANOREL_TEMP", buf.data(), 1);
     return buf.data();
 }
-
-#endif

@@ -1,7 +1,6 @@
 /* Helpers of the output-map tests: a RenderLayer for one mode set up the way
    the job set-up does for the mapping, and one mapped sample. */
-#ifndef TESTS_PROJECTIONS_OUTPUT_TEST_UTIL_H
-#define TESTS_PROJECTIONS_OUTPUT_TEST_UTIL_H
+#pragma once
 
 #include <cmath>
 #include <cstring>
@@ -58,5 +57,3 @@ inline void PlaneToUnit(const RenderLayer &l, double X, double Y, double *u, dou
   *u = X / l.view.span + l.view.centre_x + 0.5;
   *v = Y / (l.view.span * l.aspect) + 0.5;
 }
-
-#endif
