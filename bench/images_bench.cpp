@@ -15,30 +15,35 @@
 
 namespace {
 
-TiledImage* MakeSource(PixelType type, int32_t w, int32_t h) {
-  TiledImage* im = NewTiledImage(w, h, type, PixelWrapX);
-  std::mt19937 rng(1);
-  for (int32_t y = 0; y < h; y++)
-    for (int32_t x = 0; x < w; x++) {
-      uint32_t r = rng();
-      float c[4] = {(r & 255) / 255.0f, ((r >> 8) & 255) / 255.0f, ((r >> 16) & 255) / 255.0f, 1.0f};
-      PutPixelFloat(x, y, im, 0, c);
-    }
-  return im;
+TiledImage *MakeSource(PixelType type, int32_t w, int32_t h)
+{
+    TiledImage *im = NewTiledImage(w, h, type, PixelWrapX);
+    std::mt19937 rng(1);
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            uint32_t r = rng();
+            float c[4] = {(r & 255) / 255.0f, ((r >> 8) & 255) / 255.0f, ((r >> 16) & 255) / 255.0f,
+                          1.0f};
+            PutPixelFloat(x, y, im, 0, c);
+        }
+    return im;
 }
 
 // Arguments: pixel type code, processors (0 = all), float level filter.
-void BM_BuildPyramid(benchmark::State& state) {
-  PixelType type = (PixelType)state.range(0);
-  TiledImage* im = MakeSource(type, 8192, 4096);
-  im->floatLevelBuild = (int32_t)state.range(2);
-  PlatformSetProcessorCountOverride((int32_t)state.range(1));
-  for (auto _ : state) BuildImagePyramid(im);
-  PlatformSetProcessorCountOverride(0);
-  double bytes = 8192.0 * 4096.0 * im->bytesPerPixel;  // level 0, read once per build
-  state.counters["GB/s"] = benchmark::Counter(bytes / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["processors"] = state.range(1) ? (double)state.range(1) : (double)PlatformProcessorCount();
-  DestroyTiledImage(&im);
+void BM_BuildPyramid(benchmark::State &state)
+{
+    PixelType type = (PixelType)state.range(0);
+    TiledImage *im = MakeSource(type, 8192, 4096);
+    im->floatLevelBuild = (int32_t)state.range(2);
+    PlatformSetProcessorCountOverride((int32_t)state.range(1));
+    for (auto _ : state) BuildImagePyramid(im);
+    PlatformSetProcessorCountOverride(0);
+    double bytes = 8192.0 * 4096.0 * im->bytesPerPixel; // level 0, read once per build
+    state.counters["GB/s"] =
+        benchmark::Counter(bytes / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["processors"] =
+        state.range(1) ? (double)state.range(1) : (double)PlatformProcessorCount();
+    DestroyTiledImage(&im);
 }
 BENCHMARK(BM_BuildPyramid)
     ->ArgNames({"type", "cpus", "float"})
@@ -54,74 +59,85 @@ BENCHMARK(BM_BuildPyramid)
     ->MeasureProcessCPUTime();
 
 struct Footprint {
-  float dux, dvx, duy, dvy, u, v;
+    float dux, dvx, duy, dvy, u, v;
 };
 
-std::vector<Footprint> MakeFootprints(int32_t w, int32_t h, size_t n) {
-  std::mt19937 rng(2);
-  std::uniform_real_distribution<float> pos(0.0f, 1.0f), len(0.5f, 8.0f), ang(0.0f, 6.2831853f);
-  std::vector<Footprint> out(n);
-  // Sample positions in raster order over a 256-wide grid, as a render visits
-  // its output pixels; each footprint a random ellipse.
-  size_t k = 0;
-  for (Footprint& f : out) {
-    // A random ellipse in pixels: elongation 1 to 8, any direction.
-    float a = len(rng), b = a / (1.0f + 7.0f * pos(rng)), t = ang(rng);
-    f.dux = a * std::cos(t) / w;
-    f.dvx = a * std::sin(t) / h;
-    f.duy = -b * std::sin(t) / w;
-    f.dvy = b * std::cos(t) / h;
-    f.u = ((float)(k % 256) + 0.5f) / 256.0f;
-    f.v = ((float)((k / 256) % 256) + 0.5f) / 256.0f;
-    k++;
-  }
-  return out;
+std::vector<Footprint> MakeFootprints(int32_t w, int32_t h, size_t n)
+{
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> pos(0.0f, 1.0f), len(0.5f, 8.0f), ang(0.0f, 6.2831853f);
+    std::vector<Footprint> out(n);
+    // Sample positions in raster order over a 256-wide grid, as a render visits
+    // its output pixels; each footprint a random ellipse.
+    size_t k = 0;
+    for (Footprint &f : out) {
+        // A random ellipse in pixels: elongation 1 to 8, any direction.
+        float a = len(rng), b = a / (1.0f + 7.0f * pos(rng)), t = ang(rng);
+        f.dux = a * std::cos(t) / w;
+        f.dvx = a * std::sin(t) / h;
+        f.duy = -b * std::sin(t) / w;
+        f.dvy = b * std::cos(t) / h;
+        f.u = ((float)(k % 256) + 0.5f) / 256.0f;
+        f.v = ((float)((k / 256) % 256) + 0.5f) / 256.0f;
+        k++;
+    }
+    return out;
 }
 
-using Sampler = void (*)(float, float, float, float, float, float, int32_t, const TiledImage*, float*,
-                        float, SampleLevelSlot*);
+using Sampler = void (*)(float, float, float, float, float, float, int32_t, const TiledImage *,
+                         float *, float, SampleLevelSlot *);
 
 // One thread taking samples of random elliptical footprints from a 2048 x
 // 1024 source. Argument: pixel type code.
-void RunSampler(benchmark::State& state, Sampler sample) {
-  TiledImage* im = MakeSource((PixelType)state.range(0), 2048, 1024);
-  BuildImagePyramid(im);
-  im->uvEdgeMode = UvEdgePoles;
-  std::vector<Footprint> fp = MakeFootprints(2048, 1024, 1 << 16);
-  size_t i = 0;
-  float out[4];
-  SampleLevelSlot slot = {0, 0};
-  for (auto _ : state) {
-    const Footprint& f = fp[i++ & (fp.size() - 1)];
-    sample(f.dux, f.dvx, f.duy, f.dvy, f.u, f.v, 0, im, out, 0.0f, &slot);
-    benchmark::DoNotOptimize(out);
-  }
-  state.counters["Msamples/s"] = benchmark::Counter((double)state.iterations() / 1e6, benchmark::Counter::kIsRate);
-  DestroyTiledImage(&im);
+void RunSampler(benchmark::State &state, Sampler sample)
+{
+    TiledImage *im = MakeSource((PixelType)state.range(0), 2048, 1024);
+    BuildImagePyramid(im);
+    im->uvEdgeMode = UvEdgePoles;
+    std::vector<Footprint> fp = MakeFootprints(2048, 1024, 1 << 16);
+    size_t i = 0;
+    float out[4];
+    SampleLevelSlot slot = {0, 0};
+    for (auto _ : state) {
+        const Footprint &f = fp[i++ & (fp.size() - 1)];
+        sample(f.dux, f.dvx, f.duy, f.dvy, f.u, f.v, 0, im, out, 0.0f, &slot);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["Msamples/s"] =
+        benchmark::Counter((double)state.iterations() / 1e6, benchmark::Counter::kIsRate);
+    DestroyTiledImage(&im);
 }
 
-void BM_SampleAnisotropic(benchmark::State& state) { RunSampler(state, SampleAnisotropic); }
-void BM_SampleIsotropic(benchmark::State& state) { RunSampler(state, SampleIsotropic); }
+void BM_SampleAnisotropic(benchmark::State &state)
+{
+    RunSampler(state, SampleAnisotropic);
+}
+void BM_SampleIsotropic(benchmark::State &state)
+{
+    RunSampler(state, SampleIsotropic);
+}
 BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
 BENCHMARK(BM_SampleIsotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
 
-bool EmptyJob(RenderJob*) { return true; }
+bool EmptyJob(RenderJob *)
+{
+    return true;
+}
 
 // A pass of 256 jobs that do nothing: the pool's own cost per job.
-void BM_PoolCostPerJob(benchmark::State& state) {
-  SetRenderPoolTestHooks(EmptyJob, nullptr, nullptr);
-  PlatformSetProcessorCountOverride((int32_t)state.range(0));
-  PassParameters p;
-  InitPassParameters(&p);
-  SetRenderRect(IntRect{0, 0, 256 * 16, 256 * 16});
-  for (auto _ : state) RunRenderPass(77, 0, &p);
-  PlatformSetProcessorCountOverride(0);
-  SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
-  state.counters["us/job"] = benchmark::Counter(256.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+void BM_PoolCostPerJob(benchmark::State &state)
+{
+    SetRenderPoolTestHooks(EmptyJob, nullptr, nullptr);
+    PlatformSetProcessorCountOverride((int32_t)state.range(0));
+    PassParameters p;
+    InitPassParameters(&p);
+    SetRenderRect(IntRect{0, 0, 256 * 16, 256 * 16});
+    for (auto _ : state) RunRenderPass(77, 0, &p);
+    PlatformSetProcessorCountOverride(0);
+    SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
+    state.counters["us/job"] = benchmark::Counter(
+        256.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PoolCostPerJob)->ArgName("cpus")->Arg(1)->Arg(0)->UseRealTime();
 
-}  // namespace
-
-
+} // namespace

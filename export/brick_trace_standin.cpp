@@ -3,7 +3,8 @@
 #include "projections/output_map_deps.h"
 #include "render/render_layer.h"
 
-uint8_t TraceBrickRay(const BrickGrid *, BrickRay, PixelSample *sample) {
-  sample->code = kSampleOutside;
-  return 0;
+uint8_t TraceBrickRay(const BrickGrid *, BrickRay, PixelSample *sample)
+{
+    sample->code = kSampleOutside;
+    return 0;
 }

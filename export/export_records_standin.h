@@ -13,7 +13,7 @@ enum ExportKind : int32_t {
 
 struct PendingExportJob {
     PathRecord path;
-    int32_t jobKind;          // 2 a PSD job, 5 a JPEG job
+    int32_t jobKind; // 2 a PSD job, 5 a JPEG job
     uint8_t cancelRequest;
 };
 
@@ -23,5 +23,5 @@ struct BrickColorCounts {
 };
 
 struct BrickGrid {
-    int32_t state;            // cleared at Start
+    int32_t state; // cleared at Start
 };

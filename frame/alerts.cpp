@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "frame/host_access.h"
 #include "frame/frame_globals.h"
+#include "frame/host_access.h"
 #include "frame/text.h"
 #include "platform/alerts.h"
 
@@ -27,8 +27,7 @@ void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *
     const char *p[4] = {p0, p1, p2, p3};
     for (int32_t i = 0; i < 4; i++) {
         gAlertParams[i][0] = 0;
-        if (p[i] && !CopyText(gAlertParams[i], kAlertParamSize, p[i]))
-            gAlertParams[i][0] = 0;
+        if (p[i] && !CopyText(gAlertParams[i], kAlertParamSize, p[i])) gAlertParams[i][0] = 0;
     }
 }
 
@@ -40,22 +39,20 @@ bool SubstituteAlertParams(const char *text, char *out, int32_t capacity)
 
 const char *AlertTemplateText(const char *templateName)
 {
-    if (!templateName)
-        return nullptr;
+    if (!templateName) return nullptr;
     for (const AlertTemplate &t : kAlertTemplates)
-        if (strcmp(t.name, templateName) == 0)
-            return t.text;
+        if (strcmp(t.name, templateName) == 0) return t.text;
     return nullptr;
 }
 
 int32_t ShowAlertDialog(const char *templateName)
 {
     const char *text = AlertTemplateText(templateName);
-    if (!text)
-        return 0;
+    if (!text) return 0;
     char finished[1024];
     SubstituteAlertParams(text, finished, sizeof finished);
-    const void *window = gFilterRecord ? HostWindow() : (gAboutRecord ? gAboutRecord->platformData : nullptr);
+    const void *window =
+        gFilterRecord ? HostWindow() : (gAboutRecord ? gAboutRecord->platformData : nullptr);
     PlatformDeliverAlert(window, templateName, finished);
     return 1;
 }

@@ -8,8 +8,7 @@
 
 void *AllocBlock(int64_t size)
 {
-    if (size <= 0)
-        return nullptr;
+    if (size <= 0) return nullptr;
     return malloc((size_t)size);
 }
 
@@ -23,31 +22,32 @@ void FreeBlockRaw(void **slot)
 
 void *AllocWorkBlock(int64_t size, int32_t *handleSlot, BufferProcs *procs)
 {
-    if (handleSlot)
-        *handleSlot = -1;
+    if (handleSlot) *handleSlot = -1;
     return AllocBlock(size);
 }
 
 void FreeWorkBlockRaw(void **slot, int32_t *handleSlot, BufferProcs *procs)
 {
-    if (handleSlot)
-        *handleSlot = -1;
+    if (handleSlot) *handleSlot = -1;
     FreeBlockRaw(slot);
 }
 
 void *AllocGlobalBlock(int64_t size)
 {
-    if (size <= 0)
-        return nullptr;
+    if (size <= 0) return nullptr;
     return calloc(1, (size_t)size);
 }
 
-void FreeGlobalBlock(void *pointer) { free(pointer); }
+void FreeGlobalBlock(void *pointer)
+{
+    free(pointer);
+}
 
 void *AllocHostBuffer(int64_t size, HostBufferID *handleSlot)
 {
     BufferProcs *procs = HostBufferProcs();
-    if (procs && handleSlot && procs->allocateProc && procs->lockProc && size > 0 && size <= INT32_MAX) {
+    if (procs && handleSlot && procs->allocateProc && procs->lockProc && size > 0 &&
+        size <= INT32_MAX) {
         HostBufferID id = nullptr;
         if (procs->allocateProc((int32_t)size, &id) == 0 && id) {
             void *p = procs->lockProc(id, 1);
@@ -55,12 +55,10 @@ void *AllocHostBuffer(int64_t size, HostBufferID *handleSlot)
                 *handleSlot = id;
                 return p;
             }
-            if (procs->freeProc)
-                procs->freeProc(id);
+            if (procs->freeProc) procs->freeProc(id);
         }
     }
-    if (handleSlot)
-        *handleSlot = nullptr;
+    if (handleSlot) *handleSlot = nullptr;
     return AllocGlobalBlock(size);
 }
 
@@ -68,14 +66,11 @@ void FreeHostBufferRaw(void **slot, HostBufferID *handleSlot)
 {
     BufferProcs *procs = HostBufferProcs();
     if (handleSlot && *handleSlot) {
-        if (procs && procs->unlockProc)
-            procs->unlockProc(*handleSlot);
-        if (procs && procs->freeProc)
-            procs->freeProc(*handleSlot);
+        if (procs && procs->unlockProc) procs->unlockProc(*handleSlot);
+        if (procs && procs->freeProc) procs->freeProc(*handleSlot);
         *handleSlot = nullptr;
     } else if (slot && *slot) {
         FreeGlobalBlock(*slot);
     }
-    if (slot)
-        *slot = nullptr;
+    if (slot) *slot = nullptr;
 }

@@ -16,21 +16,24 @@ void FreeHostBufferRaw(void **slot, HostBufferID *handleSlot);
 void *AllocGlobalBlock(int64_t size);
 void FreeGlobalBlock(void *pointer);
 
-template <typename T> void FreeBlockAndNull(T **slot)
+template <typename T>
+void FreeBlockAndNull(T **slot)
 {
     void *p = *slot;
     FreeBlockRaw(&p);
     *slot = nullptr;
 }
 
-template <typename T> void FreeWorkBlock(T **slot, int32_t *handleSlot, BufferProcs *procs)
+template <typename T>
+void FreeWorkBlock(T **slot, int32_t *handleSlot, BufferProcs *procs)
 {
     void *p = *slot;
     FreeWorkBlockRaw(&p, handleSlot, procs);
     *slot = nullptr;
 }
 
-template <typename T> void FreeHostBuffer(T **slot, HostBufferID *handleSlot)
+template <typename T>
+void FreeHostBuffer(T **slot, HostBufferID *handleSlot)
 {
     void *p = *slot;
     FreeHostBufferRaw(&p, handleSlot);

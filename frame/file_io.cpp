@@ -7,23 +7,21 @@
 
 FileStatus OpenFile(const char *path, PlatformFile *file, int32_t mode)
 {
-    if (!path || !file)
-        return kFileOpenFailed;
-    bool ok = mode == kOpenForWrite ? PlatformOpenForWrite(path, file) : PlatformOpenForRead(path, file);
+    if (!path || !file) return kFileOpenFailed;
+    bool ok =
+        mode == kOpenForWrite ? PlatformOpenForWrite(path, file) : PlatformOpenForRead(path, file);
     return ok ? kFileOk : kFileOpenFailed;
 }
 
 FileStatus OpenPathRecord(const PathRecord *record, PlatformFile *file, int32_t mode)
 {
-    if (!record)
-        return kFileOpenFailed;
+    if (!record) return kFileOpenFailed;
     return OpenFile(record->path, file, mode);
 }
 
 FileStatus CloseFile(PlatformFile *file)
 {
-    if (!file || file->fd < 0)
-        return kFileOk;
+    if (!file || file->fd < 0) return kFileOk;
     return PlatformClose(file) ? kFileOk : kFileWriteError;
 }
 
@@ -31,8 +29,7 @@ FileStatus WriteBytes(PlatformFile file, int64_t *count, const void *buffer)
 {
     int64_t done = 0;
     bool ok = count && buffer && PlatformWrite(file, buffer, *count, &done);
-    if (count)
-        *count = done;
+    if (count) *count = done;
     return ok ? kFileOk : kFileWriteError;
 }
 
@@ -40,8 +37,7 @@ FileStatus ReadBytes(PlatformFile file, int64_t *count, void *buffer)
 {
     int64_t done = 0;
     bool ok = count && buffer && PlatformRead(file, buffer, *count, &done);
-    if (count)
-        *count = done;
+    if (count) *count = done;
     return ok ? kFileOk : kFileReadError;
 }
 
@@ -62,8 +58,8 @@ static FileStatus ReadAll(PlatformFile file, unsigned char *bytes, int64_t n)
 FileStatus WriteInt32BE(int32_t value, PlatformFile file)
 {
     uint32_t v = (uint32_t)value;
-    unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
-                          (unsigned char)v};
+    unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16),
+                          (unsigned char)(v >> 8), (unsigned char)v};
     return WriteAll(file, b, 4);
 }
 
@@ -82,13 +78,15 @@ FileStatus WriteInt16BE(int16_t value, PlatformFile file)
     return WriteAll(file, b, 2);
 }
 
-FileStatus WriteByte(uint8_t value, PlatformFile file) { return WriteAll(file, &value, 1); }
+FileStatus WriteByte(uint8_t value, PlatformFile file)
+{
+    return WriteAll(file, &value, 1);
+}
 
 FileStatus WriteZeros(int16_t n, PlatformFile file)
 {
     FileStatus s = kFileOk;
-    for (int16_t i = 0; i < n && s == kFileOk; i++)
-        s = WriteByte(0, file);
+    for (int16_t i = 0; i < n && s == kFileOk; i++) s = WriteByte(0, file);
     return s;
 }
 
@@ -101,8 +99,7 @@ FileStatus WriteFloatBE(float value, PlatformFile file)
 
 FileStatus WriteText(const char *text, PlatformFile file)
 {
-    if (!text)
-        return kFileOpenFailed;
+    if (!text) return kFileOpenFailed;
     return WriteAll(file, (const unsigned char *)text, (int64_t)strlen(text));
 }
 
@@ -111,7 +108,8 @@ FileStatus ReadInt32BE(int32_t *value, PlatformFile file)
     unsigned char b[4];
     FileStatus s = ReadAll(file, b, 4);
     if (s == kFileOk && value)
-        *value = (int32_t)(((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3]);
+        *value = (int32_t)(((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) |
+                           b[3]);
     return s;
 }
 
@@ -119,8 +117,7 @@ FileStatus ReadByte(uint8_t *value, PlatformFile file)
 {
     unsigned char b;
     FileStatus s = ReadAll(file, &b, 1);
-    if (s == kFileOk && value)
-        *value = b;
+    if (s == kFileOk && value) *value = b;
     return s;
 }
 
@@ -128,8 +125,7 @@ FileStatus ReadFloatBE(float *value, PlatformFile file)
 {
     int32_t bits;
     FileStatus s = ReadInt32BE(&bits, file);
-    if (s == kFileOk && value)
-        memcpy(value, &bits, 4);
+    if (s == kFileOk && value) memcpy(value, &bits, 4);
     return s;
 }
 
@@ -137,24 +133,28 @@ FileStatus SkipBytes(int64_t n, PlatformFile file, int32_t readKind, SessionGlob
 {
     unsigned char chunk[256];
     while (n > 256) {
-        if (ReadAll(file, chunk, 256) != kFileOk)
-            return kFileReadError;
+        if (ReadAll(file, chunk, 256) != kFileOk) return kFileReadError;
         n -= 256;
     }
     for (; n > 0; n--)
-        if (ReadAll(file, chunk, 1) != kFileOk)
-            return kFileReadError;
+        if (ReadAll(file, chunk, 1) != kFileOk) return kFileReadError;
     return kFileOk;
 }
 
-FileStatus TruncateFile(PlatformFile file) { return PlatformTruncateHere(file) ? kFileOk : kFileWriteError; }
+FileStatus TruncateFile(PlatformFile file)
+{
+    return PlatformTruncateHere(file) ? kFileOk : kFileWriteError;
+}
 
 uint32_t Swap32(uint32_t v)
 {
     return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
 }
 
-uint16_t Swap16(uint16_t v) { return (uint16_t)((v >> 8) | (v << 8)); }
+uint16_t Swap16(uint16_t v)
+{
+    return (uint16_t)((v >> 8) | (v << 8));
+}
 
 void InitBufferedWriter(BufferedWriter *writer, PlatformFile file)
 {
@@ -165,8 +165,7 @@ void InitBufferedWriter(BufferedWriter *writer, PlatformFile file)
 void BufferedPutByte(uint8_t value, BufferedWriter *writer)
 {
     writer->buffer[writer->fill++] = value;
-    if (writer->fill == kBufferedWriterSize)
-        FlushBufferedWriter(writer);
+    if (writer->fill == kBufferedWriterSize) FlushBufferedWriter(writer);
 }
 
 void BufferedPut16LE(uint16_t value, BufferedWriter *writer)
@@ -177,13 +176,11 @@ void BufferedPut16LE(uint16_t value, BufferedWriter *writer)
 
 void BufferedPut32LE(uint32_t value, BufferedWriter *writer)
 {
-    for (int32_t i = 0; i < 4; i++)
-        BufferedPutByte((uint8_t)(value >> (8 * i)), writer);
+    for (int32_t i = 0; i < 4; i++) BufferedPutByte((uint8_t)(value >> (8 * i)), writer);
 }
 
 void FlushBufferedWriter(BufferedWriter *writer)
 {
-    if (writer->fill > 0)
-        WriteAll(writer->file, writer->buffer, writer->fill);
+    if (writer->fill > 0) WriteAll(writer->file, writer->buffer, writer->fill);
     writer->fill = 0;
 }

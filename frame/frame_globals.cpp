@@ -16,10 +16,12 @@ void *gMainDialogWindow = nullptr;
 SettingsRecord *gSettings = nullptr;
 SessionGlobals *gGlobals = nullptr;
 
-int16_t GetResult() { return gResultSlot ? *gResultSlot : 0; }
+int16_t GetResult()
+{
+    return gResultSlot ? *gResultSlot : 0;
+}
 
 void SetResult(int16_t value)
 {
-    if (gResultSlot)
-        *gResultSlot = value;
+    if (gResultSlot) *gResultSlot = value;
 }

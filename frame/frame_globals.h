@@ -8,12 +8,12 @@
 
 constexpr int32_t kMemoryDotCount = 25;
 
-extern FilterRecord *gFilterRecord;   // set on every call but About
-extern AboutRecord *gAboutRecord;     // set by the About selector only
-extern intptr_t *gDataSlot;           // the host's plug-in data word
-extern int16_t *gResultSlot;          // result word of the current selector
+extern FilterRecord *gFilterRecord; // set on every call but About
+extern AboutRecord *gAboutRecord;   // set by the About selector only
+extern intptr_t *gDataSlot;         // the host's plug-in data word
+extern int16_t *gResultSlot;        // result word of the current selector
 extern int32_t MemoryDotStates[kMemoryDotCount];
-extern uint8_t gMemoryDotMapRead;     // this run read the memory-dot map
+extern uint8_t gMemoryDotMapRead; // this run read the memory-dot map
 extern uint8_t gFolderConverterBusy;
 extern uint8_t gUiTransientFlags[2];
 extern void *gMainDialogWindow;

@@ -4,16 +4,31 @@
 #include <algorithm>
 
 #include "frame/frame_globals.h"
+#include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "frame/session_globals.h"
 
-static FilterRecord *R() { return gFilterRecord; }
+static FilterRecord *R()
+{
+    return gFilterRecord;
+}
 
-int16_t HostPlanes() { return R() ? R()->planes : 0; }
-bool HostIsGray() { return HostPlanes() < 3; }
-int16_t HostImageMode() { return R() ? R()->imageMode : 0; }
-int32_t HostDepth() { return R() ? R()->depth : 0; }
+int16_t HostPlanes()
+{
+    return R() ? R()->planes : 0;
+}
+bool HostIsGray()
+{
+    return HostPlanes() < 3;
+}
+int16_t HostImageMode()
+{
+    return R() ? R()->imageMode : 0;
+}
+int32_t HostDepth()
+{
+    return R() ? R()->depth : 0;
+}
 
 bool HostIs8Bit()
 {
@@ -36,8 +51,7 @@ bool HostIs32Bit()
 bool OutputIsFloat()
 {
     int32_t target = gSettings ? gSettings->renderTarget : 0;
-    if (target == 0)
-        return HostIs32Bit();
+    if (target == 0) return HostIs32Bit();
     if (target == 2 && gGlobals && gGlobals->workStore) {
         PixelType t = gGlobals->workStore->exportSurface.pixelType;
         return t == PixelType::GrayFloat || t == PixelType::RgbaFloat;
@@ -45,17 +59,50 @@ bool OutputIsFloat()
     return false;
 }
 
-void *HostInData() { return R() ? R()->inData : nullptr; }
-void *HostOutData() { return R() ? R()->outData : nullptr; }
-void *HostMaskData() { return R() ? R()->maskData : nullptr; }
-int32_t HostInRowBytes() { return R() ? R()->inRowBytes : 0; }
-int32_t HostOutRowBytes() { return R() ? R()->outRowBytes : 0; }
-int32_t HostMaskRowBytes() { return R() ? R()->maskRowBytes : 0; }
-int16_t HostInLoPlane() { return R() ? R()->inLoPlane : 0; }
-int16_t HostInHiPlane() { return R() ? R()->inHiPlane : 0; }
-bool HostHasMask() { return R() && R()->haveMask; }
-int16_t HostAlphaPlane() { return R() ? R()->inLayerPlanes : 0; }
-int16_t HostFilterCase() { return R() ? R()->filterCase : 0; }
+void *HostInData()
+{
+    return R() ? R()->inData : nullptr;
+}
+void *HostOutData()
+{
+    return R() ? R()->outData : nullptr;
+}
+void *HostMaskData()
+{
+    return R() ? R()->maskData : nullptr;
+}
+int32_t HostInRowBytes()
+{
+    return R() ? R()->inRowBytes : 0;
+}
+int32_t HostOutRowBytes()
+{
+    return R() ? R()->outRowBytes : 0;
+}
+int32_t HostMaskRowBytes()
+{
+    return R() ? R()->maskRowBytes : 0;
+}
+int16_t HostInLoPlane()
+{
+    return R() ? R()->inLoPlane : 0;
+}
+int16_t HostInHiPlane()
+{
+    return R() ? R()->inHiPlane : 0;
+}
+bool HostHasMask()
+{
+    return R() && R()->haveMask;
+}
+int16_t HostAlphaPlane()
+{
+    return R() ? R()->inLayerPlanes : 0;
+}
+int16_t HostFilterCase()
+{
+    return R() ? R()->filterCase : 0;
+}
 
 bool HostEditableTransparency()
 {
@@ -64,22 +111,48 @@ bool HostEditableTransparency()
            c == kFilterCaseEditableTransparencyWithSelection;
 }
 
-uint32_t HostSignature() { return R() ? R()->hostSig : 0; }
-void *HostWindow() { return R() ? R()->platformData : nullptr; }
-BufferProcs *HostBufferProcs() { return R() ? R()->bufferProcs : nullptr; }
-HandleProcs *HostHandleProcs() { return R() ? R()->handleProcs : nullptr; }
-ColorServicesProc HostColorServices() { return R() ? R()->colorServices : nullptr; }
-DisplayPixelsProc HostDisplayPixels() { return R() ? R()->displayPixels : nullptr; }
-bool HostHasAdvanceState() { return R() && R()->advanceState; }
-bool HostSamplingSupport() { return R() && R()->samplingSupport; }
+uint32_t HostSignature()
+{
+    return R() ? R()->hostSig : 0;
+}
+void *HostWindow()
+{
+    return R() ? R()->platformData : nullptr;
+}
+BufferProcs *HostBufferProcs()
+{
+    return R() ? R()->bufferProcs : nullptr;
+}
+HandleProcs *HostHandleProcs()
+{
+    return R() ? R()->handleProcs : nullptr;
+}
+ColorServicesProc HostColorServices()
+{
+    return R() ? R()->colorServices : nullptr;
+}
+DisplayPixelsProc HostDisplayPixels()
+{
+    return R() ? R()->displayPixels : nullptr;
+}
+bool HostHasAdvanceState()
+{
+    return R() && R()->advanceState;
+}
+bool HostSamplingSupport()
+{
+    return R() && R()->samplingSupport;
+}
 
 void SetHostBufferSpace(int32_t n)
 {
-    if (R())
-        R()->bufferSpace = n;
+    if (R()) R()->bufferSpace = n;
 }
 
-PIDescriptorParameters *HostDescriptorParameters() { return R() ? R()->descriptorParameters : nullptr; }
+PIDescriptorParameters *HostDescriptorParameters()
+{
+    return R() ? R()->descriptorParameters : nullptr;
+}
 
 ReadDescriptorProcs *HostReadDescriptorProcs()
 {
@@ -93,27 +166,51 @@ WriteDescriptorProcs *HostWriteDescriptorProcs()
     return d ? d->writeDescriptorProcs : nullptr;
 }
 
-void *HostIccProfileData() { return R() ? R()->iCCprofileData : nullptr; }
-int32_t HostIccProfileSize() { return R() ? R()->iCCprofileSize : 0; }
-bool HostCanUseIccProfiles() { return R() && R()->canUseICCProfiles; }
+void *HostIccProfileData()
+{
+    return R() ? R()->iCCprofileData : nullptr;
+}
+int32_t HostIccProfileSize()
+{
+    return R() ? R()->iCCprofileSize : 0;
+}
+bool HostCanUseIccProfiles()
+{
+    return R() && R()->canUseICCProfiles;
+}
 
 static bool Uses32Bit()
 {
     return R() && R()->bigDocumentData && R()->bigDocumentData->hostUses32BitCoordinates;
 }
 
-static IntRect From32(const HostRect32 &r) { return IntRect{r.top, r.left, r.bottom, r.right}; }
-static HostRect32 To32(IntRect r) { return HostRect32{r.top, r.left, r.bottom, r.right}; }
+static IntRect From32(const HostRect32 &r)
+{
+    return IntRect{r.top, r.left, r.bottom, r.right};
+}
+static HostRect32 To32(IntRect r)
+{
+    return HostRect32{r.top, r.left, r.bottom, r.right};
+}
 
-static int16_t Clamp16(int32_t v) { return (int16_t)std::clamp(v, -32768, 32767); }
+static int16_t Clamp16(int32_t v)
+{
+    return (int16_t)std::clamp(v, -32768, 32767);
+}
 static HostRect16 To16(IntRect r)
 {
     return HostRect16{Clamp16(r.top), Clamp16(r.left), Clamp16(r.bottom), Clamp16(r.right)};
 }
 
-IntRect RectFromShortRect(HostRect16 r) { return IntRect{r.top, r.left, r.bottom, r.right}; }
+IntRect RectFromShortRect(HostRect16 r)
+{
+    return IntRect{r.top, r.left, r.bottom, r.right};
+}
 
-HostRect16 PackShortRect(int16_t a, int16_t b, int16_t c, int16_t d) { return HostRect16{a, b, c, d}; }
+HostRect16 PackShortRect(int16_t a, int16_t b, int16_t c, int16_t d)
+{
+    return HostRect16{a, b, c, d};
+}
 
 HostRect16 MakeShortRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -122,56 +219,48 @@ HostRect16 MakeShortRect(int32_t left, int32_t top, int32_t right, int32_t botto
 
 IntRect HostFilterRect()
 {
-    if (!R())
-        return IntRect{0, 0, 0, 0};
-    return Uses32Bit() ? From32(R()->bigDocumentData->filterRect32) : RectFromShortRect(R()->filterRect);
+    if (!R()) return IntRect{0, 0, 0, 0};
+    return Uses32Bit() ? From32(R()->bigDocumentData->filterRect32)
+                       : RectFromShortRect(R()->filterRect);
 }
 
 IntRect HostInRect()
 {
-    if (!R())
-        return IntRect{0, 0, 0, 0};
+    if (!R()) return IntRect{0, 0, 0, 0};
     return Uses32Bit() ? From32(R()->bigDocumentData->inRect32) : RectFromShortRect(R()->inRect);
 }
 
 IntRect HostOutRect()
 {
-    if (!R())
-        return IntRect{0, 0, 0, 0};
+    if (!R()) return IntRect{0, 0, 0, 0};
     return Uses32Bit() ? From32(R()->bigDocumentData->outRect32) : RectFromShortRect(R()->outRect);
 }
 
 IntRect HostMaskRect()
 {
-    if (!R())
-        return IntRect{0, 0, 0, 0};
-    return Uses32Bit() ? From32(R()->bigDocumentData->maskRect32) : RectFromShortRect(R()->maskRect);
+    if (!R()) return IntRect{0, 0, 0, 0};
+    return Uses32Bit() ? From32(R()->bigDocumentData->maskRect32)
+                       : RectFromShortRect(R()->maskRect);
 }
 
 // The 16-bit rectangle is always kept too, clamped, for hosts that read it.
 void SetHostInRect(IntRect r)
 {
-    if (!R())
-        return;
+    if (!R()) return;
     R()->inRect = To16(r);
-    if (Uses32Bit())
-        R()->bigDocumentData->inRect32 = To32(r);
+    if (Uses32Bit()) R()->bigDocumentData->inRect32 = To32(r);
 }
 
 void SetHostOutRect(IntRect r)
 {
-    if (!R())
-        return;
+    if (!R()) return;
     R()->outRect = To16(r);
-    if (Uses32Bit())
-        R()->bigDocumentData->outRect32 = To32(r);
+    if (Uses32Bit()) R()->bigDocumentData->outRect32 = To32(r);
 }
 
 void SetHostMaskRect(IntRect r)
 {
-    if (!R())
-        return;
+    if (!R()) return;
     R()->maskRect = To16(r);
-    if (Uses32Bit())
-        R()->bigDocumentData->maskRect32 = To32(r);
+    if (Uses32Bit()) R()->bigDocumentData->maskRect32 = To32(r);
 }

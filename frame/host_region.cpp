@@ -20,14 +20,19 @@ void ClearHostRects()
     SetHostMaskRect(empty);
 }
 
-void RequestOnePixelOut() { SetHostOutRect(OnePixelAtFilterOrigin()); }
-void RequestOnePixelMask() { SetHostMaskRect(OnePixelAtFilterOrigin()); }
+void RequestOnePixelOut()
+{
+    SetHostOutRect(OnePixelAtFilterOrigin());
+}
+void RequestOnePixelMask()
+{
+    SetHostMaskRect(OnePixelAtFilterOrigin());
+}
 
 void RequestWholeImage(SessionGlobals *g)
 {
     SetRenderRect(g->filterRect);
-    if (gSettings)
-        gSettings->previewSampling = 1;
+    if (gSettings) gSettings->previewSampling = 1;
     RequestHostRegion(g, 1);
 }
 
@@ -45,8 +50,7 @@ void RequestHostRegion(SessionGlobals *g, int32_t factor)
 void SetHostPlanesAndRates(int32_t factor, int16_t padding)
 {
     FilterRecord *fr = gFilterRecord;
-    if (!fr)
-        return;
+    if (!fr) return;
     fr->inLoPlane = fr->outLoPlane = 0;
     fr->inHiPlane = fr->outHiPlane = (int16_t)(fr->planes - 1);
     fr->inputRate = fr->maskRate = (HostFixed)((uint32_t)factor << 16);

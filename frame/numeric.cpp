@@ -4,13 +4,15 @@
 
 #include <cmath>
 
-int64_t NowSeconds() { return PlatformSystemSeconds(); }
+int64_t NowSeconds()
+{
+    return PlatformSystemSeconds();
+}
 
 int64_t GetTimeSeconds(int64_t *out)
 {
     int64_t t = NowSeconds();
-    if (out)
-        *out = t;
+    if (out) *out = t;
     return t;
 }
 
@@ -27,13 +29,15 @@ static int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
 
 PlatformDateTime AddSecondsToSystemTime(PlatformDateTime t, int64_t seconds)
 {
-    int64_t s = DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    int64_t s =
+        DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
     PlatformDateTime out;
     PlatformUtcFields(s + seconds, &out);
     return out;
 }
 
-void UtcDateFields(int32_t *year, int32_t *month, int32_t *day, int32_t *hour, int64_t offsetSeconds)
+void UtcDateFields(int32_t *year, int32_t *month, int32_t *day, int32_t *hour,
+                   int64_t offsetSeconds)
 {
     PlatformDateTime t;
     PlatformUtcFields(NowSeconds() + offsetSeconds, &t);
@@ -56,9 +60,27 @@ void UtcDateTime(int32_t *year, int32_t *month, int32_t *day, int32_t *hour, int
     if (second) *second = t.second;
 }
 
-double Sqrt(double x) { return std::sqrt(x); }
-float SqrtF(float x) { return std::sqrt(x); }
-double InvSqrt(double x) { return x <= 0 ? 0.0 : 1.0 / std::sqrt(x); }
-float InvSqrtF(float x) { return x <= 0 ? 0.0f : 1.0f / std::sqrt(x); }
-bool IsNanF(float x) { return x != x; }
-bool IsNanD(double x) { return IsNanF((float)x); }
+double Sqrt(double x)
+{
+    return std::sqrt(x);
+}
+float SqrtF(float x)
+{
+    return std::sqrt(x);
+}
+double InvSqrt(double x)
+{
+    return x <= 0 ? 0.0 : 1.0 / std::sqrt(x);
+}
+float InvSqrtF(float x)
+{
+    return x <= 0 ? 0.0f : 1.0f / std::sqrt(x);
+}
+bool IsNanF(float x)
+{
+    return x != x;
+}
+bool IsNanD(double x)
+{
+    return IsNanF((float)x);
+}

@@ -24,4 +24,5 @@ int32_t TempPath(PathRecord *record, const char *name);
 FileStatus CreateSubfolder(const PathRecord *folder, const char *name, PathRecord *out);
 bool DeriveOutputPath(const PathRecord *base, PathRecord *out, int32_t index, int32_t count,
                       const char *extension, bool makeSafe, const char *suffix, bool space);
-bool PathWithExtension(const PathRecord *base, PathRecord *out, const char *extension, bool makeSafe);
+bool PathWithExtension(const PathRecord *base, PathRecord *out, const char *extension,
+                       bool makeSafe);

@@ -22,9 +22,9 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 
-void ConverterShowSettings(SessionGlobals* globals);
+void ConverterShowSettings(SessionGlobals *globals);
 
-static bool EndsWithIgnoringCase(const std::string& name, const char* ext)
+static bool EndsWithIgnoringCase(const std::string &name, const char *ext)
 {
     size_t n = strlen(ext);
     if (name.size() <= n) return false;
@@ -36,7 +36,7 @@ static bool EndsWithIgnoringCase(const std::string& name, const char* ext)
     return true;
 }
 
-int32_t ConvertPresetFolder(SessionGlobals* globals, const char* folder)
+int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder)
 {
     if (gFolderConverterBusy) return -1;
     if (!folder || !*folder) return -1;
@@ -48,13 +48,13 @@ int32_t ConvertPresetFolder(SessionGlobals* globals, const char* folder)
     }
     strncpy(gSettings->sourceFolder, folder, kSettingsTextSize - 1);
     gSettings->sourceFolder[kSettingsTextSize - 1] = 0;
-    SettingsRecord* saved = (SettingsRecord*)malloc(sizeof(SettingsRecord));
+    SettingsRecord *saved = (SettingsRecord *)malloc(sizeof(SettingsRecord));
     if (!saved) {
         gFolderConverterBusy = 0;
         return -1;
     }
     *saved = *gSettings;
-    TiledImage* thumb = &globals->presetThumbnail;
+    TiledImage *thumb = &globals->presetThumbnail;
     TiledImage savedThumb;
     ResetTiledImage(&savedThumb);
     bool thumbSaved = thumb->tiles && thumb->tileCount > 0 &&
@@ -63,20 +63,20 @@ int32_t ConvertPresetFolder(SessionGlobals* globals, const char* folder)
     if (thumbSaved) CopyThumbnailImage(thumb, &savedThumb);
     int32_t savedWidth = globals->presetThumbWidth, savedHeight = globals->presetThumbHeight;
     int32_t converted = 0;
-    for (const std::string& name : names) {
+    for (const std::string &name : names) {
         bool old = EndsWithIgnoringCase(name, ".v9v");
         if (!old && !EndsWithIgnoringCase(name, ".v5v")) continue;
         PathRecord path, target;
         if (!JoinPathRecord(&path, folder, name.c_str(), kPathBytes)) continue;
-        if (access(path.path, W_OK) != 0) continue;  // read-only
+        if (access(path.path, W_OK) != 0) continue; // read-only
         target = path;
         if (old) {
             target.path[strlen(target.path) - 2] = '5';
-            if (PlatformExists(target.path)) continue;  // never replace a file
+            if (PlatformExists(target.path)) continue; // never replace a file
         }
         FillPlaceholderThumbnail(globals);
         SetDefaultSettings();
-        if (ReadSettingsFile(globals, &path) != 0) continue;  // not a preset
+        if (ReadSettingsFile(globals, &path) != 0) continue; // not a preset
         strncpy(gSettings->presetName, name.c_str(), kSettingsTextSize - 1);
         gSettings->presetName[kSettingsTextSize - 1] = 0;
         ConverterShowSettings(globals);

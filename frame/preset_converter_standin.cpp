@@ -4,4 +4,4 @@
 // file when the dialog lands.
 struct SessionGlobals;
 
-__attribute__((weak)) void ConverterShowSettings(SessionGlobals* globals) {}
+__attribute__((weak)) void ConverterShowSettings(SessionGlobals *globals) {}

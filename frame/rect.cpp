@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-bool RectIsEmpty(IntRect r) { return r.bottom <= r.top || r.right <= r.left; }
+bool RectIsEmpty(IntRect r)
+{
+    return r.bottom <= r.top || r.right <= r.left;
+}
 
 IntRect MakeHostRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -13,14 +16,13 @@ IntRect MakeHostRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 void MakeHostRectSafe(IntRect *dst, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (dst)
-        *dst = MakeHostRect(left, top, right, bottom);
+    if (dst) *dst = MakeHostRect(left, top, right, bottom);
 }
 
 IntRect RectIntersect(IntRect a, IntRect b)
 {
-    return IntRect{std::max(a.top, b.top), std::max(a.left, b.left),
-                   std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+    return IntRect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                   std::min(a.right, b.right)};
 }
 
 bool RectEqual(IntRect a, IntRect b)
@@ -30,8 +32,7 @@ bool RectEqual(IntRect a, IntRect b)
 
 IntRect RectScale(IntRect r, int32_t m, int32_t d)
 {
-    if (d == 0)
-        d = 1;
+    if (d == 0) d = 1;
     auto s = [&](int32_t v) { return (int32_t)((int64_t)v * m / d); };
     return IntRect{s(r.top), s(r.left), s(r.bottom), s(r.right)};
 }
@@ -54,7 +55,10 @@ IntRect RectPlaceClipped(IntRect size, IntRect frame)
     return r;
 }
 
-IntRect RectAtOrigin(IntRect r) { return IntRect{0, 0, RectHeight(r), RectWidth(r)}; }
+IntRect RectAtOrigin(IntRect r)
+{
+    return IntRect{0, 0, RectHeight(r), RectWidth(r)};
+}
 
 IntRect RectCenterIn(IntRect r, IntRect frame)
 {

@@ -14,5 +14,11 @@ IntRect RectOffset(IntRect r, int32_t dx, int32_t dy);
 IntRect RectPlaceClipped(IntRect size, IntRect frame);
 IntRect RectAtOrigin(IntRect r);
 IntRect RectCenterIn(IntRect r, IntRect frame);
-inline int32_t RectWidth(IntRect r) { return r.right - r.left; }
-inline int32_t RectHeight(IntRect r) { return r.bottom - r.top; }
+inline int32_t RectWidth(IntRect r)
+{
+    return r.right - r.left;
+}
+inline int32_t RectHeight(IntRect r)
+{
+    return r.bottom - r.top;
+}

@@ -7,10 +7,9 @@
 
 // Input projection n (1..32) has code kInputCodes[n - 1].
 static const char kInputCodes[32][5] = {
-    "Zi01", "Zi02", "Zi03", "Zi04", "Zi05", "Zi06", "Zi07", "Zi08",
-    "Zi09", "Zi10", "Zi11", "Zi12", "Zi13", "Zi14", "Zi15", "Zi16",
-    "Zi18", "Zi19", "Zi20", "Zi21", "Zi22", "Zi23", "Zi24", "Zi25",
-    "Zi26", "Zi27", "Zi28", "Zi29", "Zi30", "Zi31", "Zi33", "Zi32",
+    "Zi01", "Zi02", "Zi03", "Zi04", "Zi05", "Zi06", "Zi07", "Zi08", "Zi09", "Zi10", "Zi11",
+    "Zi12", "Zi13", "Zi14", "Zi15", "Zi16", "Zi18", "Zi19", "Zi20", "Zi21", "Zi22", "Zi23",
+    "Zi24", "Zi25", "Zi26", "Zi27", "Zi28", "Zi29", "Zi30", "Zi31", "Zi33", "Zi32",
 };
 
 // The one output code that only the forward map knows.
@@ -27,8 +26,7 @@ static uint32_t NumberedCode(const char *prefix, int32_t n, int32_t digits)
 {
     char s[5] = {0, 0, 0, 0, 0};
     int32_t p = 4 - digits;
-    for (int32_t i = 0; i < p; i++)
-        s[i] = prefix[i];
+    for (int32_t i = 0; i < p; i++) s[i] = prefix[i];
     for (int32_t i = 3; i >= p; i--) {
         s[i] = (char)('0' + n % 10);
         n /= 10;
@@ -76,8 +74,7 @@ bool ScriptEnumToValue(uint32_t type, uint32_t code, int32_t *number)
                 found = true;
             }
     }
-    if (number)
-        *number = found ? value : 0;
+    if (number) *number = found ? value : 0;
     return found;
 }
 
@@ -105,6 +102,5 @@ void ScriptValueToEnum(int32_t number, uint32_t type, uint32_t *code)
                     break;
                 }
     }
-    if (code)
-        *code = result;
+    if (code) *code = result;
 }

@@ -14,34 +14,45 @@
 #include "frame/settings_record.h"
 
 const FourCC kScriptKeyList[46] = {
-    FourCharCode("Vers"), FourCharCode("0001"), FourCharCode("0002"), FourCharCode("0003"),
-    FourCharCode("0004"), FourCharCode("0005"), FourCharCode("0006"), FourCharCode("Ziky"),
-    FourCharCode("0008"), FourCharCode("0009"), FourCharCode("Zoky"), FourCharCode("0011"),
-    FourCharCode("hqpr"), FourCharCode("0012"), FourCharCode("0013"), FourCharCode("0014"),
-    FourCharCode("0015"), FourCharCode("GLUE"), FourCharCode("0017"), FourCharCode("0018"),
-    FourCharCode("0019"), FourCharCode("0020"), FourCharCode("0021"), FourCharCode("0022"),
-    FourCharCode("0023"), FourCharCode("0024"), FourCharCode("0025"), FourCharCode("0026"),
-    FourCharCode("0027"), FourCharCode("0028"), FourCharCode("0029"), FourCharCode("0030"),
-    FourCharCode("0031"), FourCharCode("Zgky"), FourCharCode("0032"), FourCharCode("0033"),
-    FourCharCode("0034"), FourCharCode("0035"), FourCharCode("0036"), FourCharCode("0037"),
-    FourCharCode("0038"), FourCharCode("0039"), FourCharCode("0040"), FourCharCode("0041"),
+    FourCharCode("Vers"), FourCharCode("0001"),
+    FourCharCode("0002"), FourCharCode("0003"),
+    FourCharCode("0004"), FourCharCode("0005"),
+    FourCharCode("0006"), FourCharCode("Ziky"),
+    FourCharCode("0008"), FourCharCode("0009"),
+    FourCharCode("Zoky"), FourCharCode("0011"),
+    FourCharCode("hqpr"), FourCharCode("0012"),
+    FourCharCode("0013"), FourCharCode("0014"),
+    FourCharCode("0015"), FourCharCode("GLUE"),
+    FourCharCode("0017"), FourCharCode("0018"),
+    FourCharCode("0019"), FourCharCode("0020"),
+    FourCharCode("0021"), FourCharCode("0022"),
+    FourCharCode("0023"), FourCharCode("0024"),
+    FourCharCode("0025"), FourCharCode("0026"),
+    FourCharCode("0027"), FourCharCode("0028"),
+    FourCharCode("0029"), FourCharCode("0030"),
+    FourCharCode("0031"), FourCharCode("Zgky"),
+    FourCharCode("0032"), FourCharCode("0033"),
+    FourCharCode("0034"), FourCharCode("0035"),
+    FourCharCode("0036"), FourCharCode("0037"),
+    FourCharCode("0038"), FourCharCode("0039"),
+    FourCharCode("0040"), FourCharCode("0041"),
     FourCharCode("0042"), 0,
 };
 
 enum KeyKind : int32_t {
-    KeyInteger,   // int32 field
-    KeyColor,     // uint16 channel, descriptor holds its high byte
-    KeyBoolean,   // int32 field, 0 or 1
-    KeyEnum,      // int32 field through an enumeration map
-    KeyFloat,     // float field as a double
+    KeyInteger, // int32 field
+    KeyColor,   // uint16 channel, descriptor holds its high byte
+    KeyBoolean, // int32 field, 0 or 1
+    KeyEnum,    // int32 field through an enumeration map
+    KeyFloat,   // float field as a double
 };
 
 struct ScriptKey {
     FourCC key;
     KeyKind kind;
-    size_t offset;     // of the field in SettingsRecord
+    size_t offset; // of the field in SettingsRecord
     FourCC enumType;
-    int32_t min, max;  // accepted range of integers and enumeration values
+    int32_t min, max; // accepted range of integers and enumeration values
 };
 
 #define F(field) offsetof(SettingsRecord, field)
@@ -96,10 +107,22 @@ static const ScriptKey kScriptKeys[] = {
 };
 #undef F
 
-static unsigned char *Field(const ScriptKey &k) { return (unsigned char *)gSettings + k.offset; }
-static int32_t *IntField(const ScriptKey &k) { return (int32_t *)Field(k); }
-static uint16_t *ColorField(const ScriptKey &k) { return (uint16_t *)Field(k); }
-static float *FloatField(const ScriptKey &k) { return (float *)Field(k); }
+static unsigned char *Field(const ScriptKey &k)
+{
+    return (unsigned char *)gSettings + k.offset;
+}
+static int32_t *IntField(const ScriptKey &k)
+{
+    return (int32_t *)Field(k);
+}
+static uint16_t *ColorField(const ScriptKey &k)
+{
+    return (uint16_t *)Field(k);
+}
+static float *FloatField(const ScriptKey &k)
+{
+    return (float *)Field(k);
+}
 
 bool IsScriptlessHost(SessionGlobals *globals)
 {
@@ -110,14 +133,12 @@ bool IsScriptlessHost(SessionGlobals *globals)
 bool DescriptorProcsUsable()
 {
     PIDescriptorParameters *d = HostDescriptorParameters();
-    if (!d || d->descriptorParametersVersion != 0)
-        return false;
+    if (!d || d->descriptorParametersVersion != 0) return false;
     ReadDescriptorProcs *r = d->readDescriptorProcs;
     WriteDescriptorProcs *w = d->writeDescriptorProcs;
     if (!r || !w || r->readDescriptorProcsVersion != 0 || w->writeDescriptorProcsVersion != 0)
         return false;
-    if (r->numReadDescriptorProcs < 18 || w->numWriteDescriptorProcs < 16)
-        return false;
+    if (r->numReadDescriptorProcs < 18 || w->numWriteDescriptorProcs < 16) return false;
     return r->openReadDescriptorProc && r->closeReadDescriptorProc && r->getKeyProc &&
            r->getIntegerProc && r->getFloatProc && r->getBooleanProc && r->getEnumeratedProc &&
            w->openWriteDescriptorProc && w->closeWriteDescriptorProc && w->putIntegerProc &&
@@ -135,17 +156,32 @@ HostReadToken ScriptOpenReader(SessionGlobals *globals, const FourCC *keys)
     return d->readDescriptorProcs->openReadDescriptorProc(d->descriptor, keys);
 }
 
-HostWriteToken ScriptOpenWriter() { return HostWriteDescriptorProcs()->openWriteDescriptorProc(); }
+HostWriteToken ScriptOpenWriter()
+{
+    return HostWriteDescriptorProcs()->openWriteDescriptorProc();
+}
 
 bool ScriptGetKey(HostReadToken token, FourCC *key, FourCC *type, int32_t *flags)
 {
     return HostReadDescriptorProcs()->getKeyProc(token, key, type, flags) != 0;
 }
 
-int16_t ScriptGetInteger(HostReadToken t, int32_t *v) { return HostReadDescriptorProcs()->getIntegerProc(t, v); }
-int16_t ScriptGetFloat(HostReadToken t, double *v) { return HostReadDescriptorProcs()->getFloatProc(t, v); }
-int16_t ScriptGetBoolean(HostReadToken t, uint8_t *v) { return HostReadDescriptorProcs()->getBooleanProc(t, v); }
-int16_t ScriptGetEnum(HostReadToken t, FourCC *v) { return HostReadDescriptorProcs()->getEnumeratedProc(t, v); }
+int16_t ScriptGetInteger(HostReadToken t, int32_t *v)
+{
+    return HostReadDescriptorProcs()->getIntegerProc(t, v);
+}
+int16_t ScriptGetFloat(HostReadToken t, double *v)
+{
+    return HostReadDescriptorProcs()->getFloatProc(t, v);
+}
+int16_t ScriptGetBoolean(HostReadToken t, uint8_t *v)
+{
+    return HostReadDescriptorProcs()->getBooleanProc(t, v);
+}
+int16_t ScriptGetEnum(HostReadToken t, FourCC *v)
+{
+    return HostReadDescriptorProcs()->getEnumeratedProc(t, v);
+}
 
 int16_t ScriptPutInteger(HostWriteToken t, FourCC key, int32_t v)
 {
@@ -169,11 +205,9 @@ int16_t ScriptPutEnum(HostWriteToken t, FourCC key, FourCC type, FourCC code)
 
 bool HasScriptParameters(SessionGlobals *globals)
 {
-    if (!DescriptorWorkAllowed(globals))
-        return false;
+    if (!DescriptorWorkAllowed(globals)) return false;
     HostReadToken token = ScriptOpenReader(globals, kScriptKeyList);
-    if (!token)
-        return false;
+    if (!token) return false;
     HostReadDescriptorProcs()->closeReadDescriptorProc(token);
     return true;
 }
@@ -181,20 +215,21 @@ bool HasScriptParameters(SessionGlobals *globals)
 static const ScriptKey *FindKey(FourCC key)
 {
     for (const ScriptKey &k : kScriptKeys)
-        if (k.key == key)
-            return &k;
+        if (k.key == key) return &k;
     return nullptr;
 }
 
-static bool InRange(const ScriptKey &k, int32_t v) { return v >= k.min && v <= k.max; }
+static bool InRange(const ScriptKey &k, int32_t v)
+{
+    return v >= k.min && v <= k.max;
+}
 
 static void ReadKey(HostReadToken token, const ScriptKey &k)
 {
     switch (k.kind) {
     case KeyInteger: {
         int32_t v = 0;
-        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v))
-            *IntField(k) = v;
+        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v)) *IntField(k) = v;
         break;
     }
     case KeyColor: {
@@ -202,27 +237,25 @@ static void ReadKey(HostReadToken token, const ScriptKey &k)
         /* The descriptor holds the high byte; spreading it back over the
            16-bit range (v * 257) keeps white white and gives every colour
            that is one byte wide at heart, like the defaults, back exactly. */
-        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v))
-            *ColorField(k) = (uint16_t)(v * 257);
+        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v)) *ColorField(k) = (uint16_t)(v * 257);
         break;
     }
     case KeyBoolean: {
         uint8_t v = 0;
-        if (ScriptGetBoolean(token, &v) == 0)
-            *IntField(k) = v ? 1 : 0;
+        if (ScriptGetBoolean(token, &v) == 0) *IntField(k) = v ? 1 : 0;
         break;
     }
     case KeyEnum: {
         FourCC code = 0;
         int32_t v = 0;
-        if (ScriptGetEnum(token, &code) == 0 && ScriptEnumToValue(k.enumType, code, &v) && InRange(k, v))
+        if (ScriptGetEnum(token, &code) == 0 && ScriptEnumToValue(k.enumType, code, &v) &&
+            InRange(k, v))
             *IntField(k) = v;
         break;
     }
     case KeyFloat: {
         double v = 0;
-        if (ScriptGetFloat(token, &v) == 0)
-            *FloatField(k) = (float)v;
+        if (ScriptGetFloat(token, &v) == 0) *FloatField(k) = (float)v;
         break;
     }
     }
@@ -230,8 +263,7 @@ static void ReadKey(HostReadToken token, const ScriptKey &k)
 
 void ReadScriptParameters(SessionGlobals *globals)
 {
-    if (!DescriptorWorkAllowed(globals) || !gSettings)
-        return;
+    if (!DescriptorWorkAllowed(globals) || !gSettings) return;
     HostReadToken token = ScriptOpenReader(globals, kScriptKeyList);
     if (token) {
         SetDefaultSettings();
@@ -239,12 +271,10 @@ void ReadScriptParameters(SessionGlobals *globals)
         int32_t flags = 0;
         while (ScriptGetKey(token, &key, &type, &flags)) {
             const ScriptKey *k = FindKey(key);
-            if (k)
-                ReadKey(token, *k);
+            if (k) ReadKey(token, *k);
         }
         int16_t err = HostReadDescriptorProcs()->closeReadDescriptorProc(token);
-        if (err != 0 && err != kHostErrMissingParameter)
-            SetResult(err);
+        if (err != 0 && err != kHostErrMissingParameter) SetResult(err);
     }
     UpgradeAngleFields(globals);
     if (globals)
@@ -253,8 +283,7 @@ void ReadScriptParameters(SessionGlobals *globals)
 
 int16_t WriteSettingsDescriptor(SessionGlobals *globals, HostWriteToken token)
 {
-    if (!gSettings)
-        return 0;
+    if (!gSettings) return 0;
     gSettings->settingsVersion = kPresetFormatVersion;
     int16_t status = 0;
     for (const ScriptKey &k : kScriptKeys) {
@@ -275,27 +304,23 @@ int16_t WriteSettingsDescriptor(SessionGlobals *globals, HostWriteToken token)
             break;
         }
         }
-        if (r != 0)
-            status = r;
+        if (r != 0) status = r;
     }
     return status;
 }
 
 int16_t WriteScriptParameters(SessionGlobals *globals)
 {
-    if (!DescriptorWorkAllowed(globals))
-        return 0;
+    if (!DescriptorWorkAllowed(globals)) return 0;
     HostWriteToken token = ScriptOpenWriter();
-    if (!token)
-        return 0;  // no writer: nothing to close, the old descriptor stays
+    if (!token) return 0; // no writer: nothing to close, the old descriptor stays
     int16_t status = WriteSettingsDescriptor(globals, token);
     HostHandle fresh = nullptr;
     int16_t closed = HostWriteDescriptorProcs()->closeWriteDescriptorProc(token, &fresh);
     PIDescriptorParameters *d = HostDescriptorParameters();
     if (fresh) {
         HandleProcs *hp = HostHandleProcs();
-        if (d->descriptor && hp && hp->disposeProc)
-            hp->disposeProc(d->descriptor);
+        if (d->descriptor && hp && hp->disposeProc) hp->disposeProc(d->descriptor);
         d->descriptor = fresh;
     }
     d->recordInfo = kRecordDialogOptional;

@@ -44,8 +44,7 @@ static bool CreateMissingHandles()
 static void LockAndResetNewRecords()
 {
     LockHandles();
-    if (GetResult() != kResultOk)
-        return;
+    if (GetResult() != kResultOk) return;
     gSettings->statusByte = 0;
     ResetSessionState();
 }
@@ -53,8 +52,7 @@ static void LockAndResetNewRecords()
 void DoParameters()
 {
     CreateMissingHandles();
-    if (GetResult() == kResultOk)
-        LockAndResetNewRecords();
+    if (GetResult() == kResultOk) LockAndResetNewRecords();
     if (GetResult() == kResultOk && gGlobals) {
         gGlobals->showDialog = 1;
         gGlobals->freshParameters = 1;
@@ -67,12 +65,10 @@ void DoPrepare()
     if (haveBoth) {
         LockHandles();
     } else {
-        if (!CreateMissingHandles())
-            return;
+        if (!CreateMissingHandles()) return;
         LockAndResetNewRecords();
     }
-    if (GetResult() != kResultOk)
-        return;
+    if (GetResult() != kResultOk) return;
     SetHostBufferSpace(0);
 
     IntRect f = HostFilterRect();
@@ -80,8 +76,7 @@ void DoPrepare()
     int64_t h = std::min<int64_t>(std::max(f.bottom - f.top, 0), 256);
     int64_t p = HostPlanes() + (HostMaskData() ? 1 : 0);
     int64_t limit = 2 * w * h * p;
-    if (gFilterRecord->maxSpace > limit)
-        gFilterRecord->maxSpace = (int32_t)limit;
+    if (gFilterRecord->maxSpace > limit) gFilterRecord->maxSpace = (int32_t)limit;
 
     ResetSettingsRecord();
     InitFilterRegion(gGlobals);
@@ -92,14 +87,12 @@ void DoPrepare()
 void DoStart()
 {
     LockHandles();
-    if (GetResult() != kResultOk || !gSettings)
-        return;
+    if (GetResult() != kResultOk || !gSettings) return;
     SessionGlobals *g = gGlobals;
     uint8_t status = gSettings->statusByte;
     gSettings->previewAvailable = HostHasAdvanceState() && HostDisplayPixels();
 
-    if (!AllocSessionBuffers(g))
-        return;
+    if (!AllocSessionBuffers(g)) return;
     InitSession(g);
 
     if (!HostHasAdvanceState()) {
@@ -137,8 +130,7 @@ void DoStart()
         WriteCachedSettings(g);
         // A render that failed or was cancelled ends Start with its result,
         // and the host calls no Finish after that: free the run here.
-        if (GetResult() != kResultOk)
-            CloseSession(g);
+        if (GetResult() != kResultOk) CloseSession(g);
         return;
     }
     gSettings->statusByte = status;
@@ -146,13 +138,15 @@ void DoStart()
     CloseSession(g);
 }
 
-void DoContinue() { ClearHostRects(); }
+void DoContinue()
+{
+    ClearHostRects();
+}
 
 void DoFinish()
 {
     LockHandles();
-    if (GetResult() != kResultOk)
-        return;
+    if (GetResult() != kResultOk) return;
     WriteScriptParameters(gGlobals);
     CloseSession(gGlobals);
 }
@@ -160,16 +154,13 @@ void DoFinish()
 static void UnlockHandles()
 {
     HandleProcs *hp = HostHandleProcs();
-    if (!hp || !hp->unlockProc)
-        return;
-    if (gDataSlot && *gDataSlot)
-        hp->unlockProc((HostHandle)*gDataSlot);
-    if (gFilterRecord->parameters)
-        hp->unlockProc(gFilterRecord->parameters);
+    if (!hp || !hp->unlockProc) return;
+    if (gDataSlot && *gDataSlot) hp->unlockProc((HostHandle)*gDataSlot);
+    if (gFilterRecord->parameters) hp->unlockProc(gFilterRecord->parameters);
 }
 
 extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void *record,
-                                                                   intptr_t *data, int16_t *result)
+                                                                  intptr_t *data, int16_t *result)
 {
     static int16_t spareResult;
     gResultSlot = result ? result : &spareResult;
@@ -187,8 +178,7 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     }
     gAboutRecord = nullptr;
     gFilterRecord = (FilterRecord *)record;
-    if (!gFilterRecord)
-        return;
+    if (!gFilterRecord) return;
 
     switch (selector) {
     case kFilterSelectorParameters: DoParameters(); break;

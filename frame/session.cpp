@@ -37,15 +37,13 @@ void LockHandles()
     }
     gSettings = (SettingsRecord *)hp->lockProc(params, 1);
     gGlobals = (SessionGlobals *)hp->lockProc(data, 1);
-    if (!gSettings || !gGlobals)
-        SetResult(kResultOutOfMemory);
+    if (!gSettings || !gGlobals) SetResult(kResultOutOfMemory);
 }
 
 void ResetSessionState()
 {
     SessionGlobals *g = gGlobals;
-    if (!g)
-        return;
+    if (!g) return;
     g->previewRect = IntRect{0, 0, 0, 0};
     g->previewScale = 1.0f;
     g->showDialog = 1;
@@ -59,14 +57,12 @@ static void ForEachSessionImage(SessionGlobals *g, void (*op)(TiledImage *))
 {
     op(&g->sourceImage);
     op(&g->conformalTableSlot);
-    for (TiledImage &face : g->cubeFaces)
-        op(&face);
+    for (TiledImage &face : g->cubeFaces) op(&face);
 }
 
 void ResetSessionBuffers(SessionGlobals *g)
 {
-    if (!g)
-        return;
+    if (!g) return;
     g->rowBuffer = g->secondBlock = g->thirdBlock = g->fourthBlock = nullptr;
     g->rowBufferHandle = g->secondBlockHandle = g->thirdBlockHandle = g->fourthBlockHandle = 0;
     g->workStore = nullptr;
@@ -105,8 +101,7 @@ bool AllocSessionBuffers(SessionGlobals *g)
 // Every pixel of every level zero, so that nothing undefined is ever encoded.
 static void ClearTiledImagePixels(TiledImage *image)
 {
-    if (!image->tiles)
-        return;
+    if (!image->tiles) return;
     for (int32_t i = 0; i < image->tileCount; i++)
         if (image->tiles[i].pixels)
             memset(image->tiles[i].pixels, 0, (size_t)TileByteCount(image, i));
@@ -116,8 +111,7 @@ void InitSession(SessionGlobals *g)
 {
     WorkStore *ws = g->workStore;
     SettingsRecord *s = gSettings;
-    for (int32_t &cell : ws->controlFlags.cells)
-        cell = kControlCellUnset;
+    for (int32_t &cell : ws->controlFlags.cells) cell = kControlCellUnset;
     gProcessorCount = PlatformProcessorCount();
 
     ForEachSessionImage(g, ReleaseTiledImage);
@@ -129,8 +123,7 @@ void InitSession(SessionGlobals *g)
     g->uiFlags[0] = g->uiFlags[1] = 0;
     g->previewBounds = IntRect{0, 0, 1, 1};
 
-    if (!HasScriptParameters(g))
-        ReadCachedSettings(g);
+    if (!HasScriptParameters(g)) ReadCachedSettings(g);
 
     if (g->freshParameters) {
         g->freshParameters = 0;
@@ -151,8 +144,7 @@ void InitSession(SessionGlobals *g)
     ws->brickSphere.state = 0;
     g->netBuilderWord = 0;
     ws->outputNet.rebuildCacheKey = -9999;
-    for (UndoSnapshot &u : ws->undo)
-        u.undoValid = u.undoHasFile = 0;
+    for (UndoSnapshot &u : ws->undo) u.undoValid = u.undoHasFile = 0;
     g->undoSlot = 0;
     ws->renderFloats[0] = ws->renderFloats[1] = ws->renderFloats[2] = 0.0f;
     g->mainDialog = nullptr;
@@ -167,8 +159,7 @@ void InitSession(SessionGlobals *g)
 
 void FreeSessionBuffers(SessionGlobals *g)
 {
-    if (!g)
-        return;
+    if (!g) return;
     BufferProcs *bp = HostBufferProcs();
     if (g->workStore) {
         FreeNetModelTables(&g->workStore->outputNet);
@@ -244,11 +235,9 @@ void ComputeRowGeometry(SessionGlobals *g)
 void SetRegionFields(IntRect rect, int32_t factor)
 {
     SetRenderRect(rect);
-    if (gSettings)
-        gSettings->previewSampling = factor;
+    if (gSettings) gSettings->previewSampling = factor;
     SessionGlobals *g = gGlobals;
-    if (!g)
-        return;
+    if (!g) return;
     g->regionWidth = rect.right - rect.left;
     g->regionHeight = rect.bottom - rect.top;
     g->regionFirstRow = 0;
@@ -269,8 +258,7 @@ void EnsureRowBuffer(SessionGlobals *g)
         FreeWorkBlock(&g->rowBuffer, &g->rowBufferHandle, bp);
         g->rowBuffer = (unsigned char *)AllocWorkBlock(bytes, &g->rowBufferHandle, bp);
         g->rowBufferSize = g->rowBuffer ? bytes : 0;
-        if (!g->rowBuffer)
-            SetResult(kResultCancelled);
+        if (!g->rowBuffer) SetResult(kResultCancelled);
     }
     g->rowBufferCells = cells;
 }

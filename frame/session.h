@@ -17,7 +17,6 @@ constexpr int16_t kResultRefused = 1;
 constexpr int16_t kResultNoBuffers = 3;
 constexpr int16_t kResultNoSource = 999;
 
-
 extern int32_t gProcessorCount;
 
 // Selector handlers.

@@ -18,8 +18,8 @@ struct PreviewBuffer {
     unsigned char *data;
     int32_t width;
     int32_t height;
-    int32_t planeSize;   // width x height
-    int32_t byteSize;    // planes x plane size
+    int32_t planeSize; // width x height
+    int32_t byteSize;  // planes x plane size
     int32_t planes;
 };
 
@@ -28,29 +28,29 @@ constexpr int32_t kSmallWorkBlockBytes = 16;
 constexpr int32_t kCubeFaceCount = 6;
 
 struct SessionGlobals {
-    uint8_t showDialog;            // 1 after reset and Parameters; Start shows the dialog
-    IntRect previewRect;           // preview pixels
+    uint8_t showDialog;  // 1 after reset and Parameters; Start shows the dialog
+    IntRect previewRect; // preview pixels
     float previewScale;
     PreviewBuffer preview;
-    WorkStore *workStore;          // null outside a run
-    IntRect previewBounds;         // area of the preview control
+    WorkStore *workStore;  // null outside a run
+    IntRect previewBounds; // area of the preview control
     int32_t fitSamplingFactor;
     int32_t regionFirstRow, regionLastRow, regionFirstColumn, regionLastColumn;
 
     // Render and input state of the render driver.
-    uint8_t wantMask;              // the render asks for the host's selection mask
+    uint8_t wantMask; // the render asks for the host's selection mask
     int32_t regionRowWord;
     uint8_t firstTileFlags[2];
     int32_t regionRowCount;
-    int32_t maskFirstRow, maskLastRow;    // local rectangle rows relative to the region top
+    int32_t maskFirstRow, maskLastRow; // local rectangle rows relative to the region top
     int32_t inFirstRow, inLastRow;
 
-    IntRect filterRect;            // image pixels, copied from the host at Prepare
+    IntRect filterRect; // image pixels, copied from the host at Prepare
 
-    int32_t renderRowWord;         // region width + 2178
-    int32_t rowStride3;            // region width + 3
-    int32_t rowStride6;            // 2 x region width + 6
-    int32_t rowCount3;             // region height + 3
+    int32_t renderRowWord; // region width + 2178
+    int32_t rowStride3;    // region width + 3
+    int32_t rowStride6;    // 2 x region width + 6
+    int32_t rowCount3;     // region height + 3
     int32_t maxZoomDivisor;
 
     // Work-buffer sizes in bytes.
@@ -64,7 +64,7 @@ struct SessionGlobals {
     int32_t regionWidth, regionHeight;
     int32_t presetThumbWidth, presetThumbHeight;
     int32_t rowBufferCells;
-    uint8_t freshParameters;       // set by Parameters, consumed by the next Start
+    uint8_t freshParameters; // set by Parameters, consumed by the next Start
 
     // Handle slots (-1 while allocated) and the work buffers themselves.
     int32_t rowBufferHandle, secondBlockHandle, thirdBlockHandle, fourthBlockHandle;
@@ -74,23 +74,23 @@ struct SessionGlobals {
     unsigned char *thirdBlock;
     unsigned char *fourthBlock;
 
-    TiledImage presetThumbnail;    // 128 x 128 RGBA8
+    TiledImage presetThumbnail; // 128 x 128 RGBA8
     TiledImage sourceImage;
     TiledImage conformalTableSlot; // 50 x 50 float RGBA at Start
     TiledImage cubeFaces[kCubeFaceCount];
 
-    int32_t dialogOutcome;         // 0 running, 1 OK, 2 Cancel
-    int32_t undoSlot;              // 0 or 1, the slot last saved
+    int32_t dialogOutcome; // 0 running, 1 OK, 2 Cancel
+    int32_t undoSlot;      // 0 or 1, the slot last saved
     void *mainDialog;
 
     int32_t uiStateWords[8];
     uint8_t dialogOpen;
     uint8_t uiFlags[2];
     uint8_t regionChanged;
-    int32_t exportLayerTotal;      // export progress: layers of the job
+    int32_t exportLayerTotal; // export progress: layers of the job
     int32_t exportLayersDone;
 
-    int32_t inputNetHandle;        // the soccer-ball input's net model
+    int32_t inputNetHandle; // the soccer-ball input's net model
     NetModel *inputNet;
     int32_t netBuilderWord;
 };

@@ -13,13 +13,15 @@
 #include "frame/work_store.h"
 #include "platform/random.h"
 
-static void SetText(char *field, const char *text) { CopyText(field, kSettingsTextSize, text); }
+static void SetText(char *field, const char *text)
+{
+    CopyText(field, kSettingsTextSize, text);
+}
 
 void ResetSettingsRecord()
 {
     SettingsRecord *s = gSettings;
-    if (!s)
-        return;
+    if (!s) return;
     ResetSessionBuffers(gGlobals);
     s->previewAvailable = 0;
     s->previewSampling = 1;
@@ -49,8 +51,7 @@ static void SetColor(uint16_t *c, uint16_t r, uint16_t g, uint16_t b)
 void SetDefaultSettings()
 {
     SettingsRecord *s = gSettings;
-    if (!s)
-        return;
+    if (!s) return;
     s->specialView = 0;
     s->inputProjection = 1;
     s->outputMode = 1;
@@ -94,8 +95,7 @@ void SetDefaultSettings()
 void ApplyLittlePlanetPreset()
 {
     SettingsRecord *s = gSettings;
-    if (!s)
-        return;
+    if (!s) return;
     s->specialView = 0;
     s->inputProjection = 1;
     s->outputMode = 16;
@@ -113,34 +113,39 @@ void ApplyLittlePlanetPreset()
 
 void NameRandomSettings()
 {
-    if (gSettings)
-        SetText(gSettings->presetName, "random settings");
+    if (gSettings) SetText(gSettings->presetName, "random settings");
 }
 
-void SeedRandom() { PlatformSeedRandom((uint32_t)NowSeconds()); }
-int32_t RandomInt() { return PlatformRandom(); }
+void SeedRandom()
+{
+    PlatformSeedRandom((uint32_t)NowSeconds());
+}
+int32_t RandomInt()
+{
+    return PlatformRandom();
+}
 
 int32_t RandomInRange(int32_t a, int32_t b)
 {
     int32_t lo = a < b ? a : b, hi = a < b ? b : a;
     int64_t span = (int64_t)hi - lo;
     int32_t mask = 1;
-    while (mask < span && mask != 0x7fffffff)
-        mask = 2 * mask + 1;
+    while (mask < span && mask != 0x7fffffff) mask = 2 * mask + 1;
     for (;;) {
         int64_t v = (int64_t)lo + ((RandomInt() >> 4) & mask);
-        if (v <= hi)
-            return (int32_t)v;
+        if (v <= hi) return (int32_t)v;
     }
 }
 
 // Triangular over -180..180: the sum of two uniform draws.
-static float TriangularAngle() { return (float)((RandomInRange(0, 180) - 180) + RandomInRange(0, 180)); }
+static float TriangularAngle()
+{
+    return (float)((RandomInRange(0, 180) - 180) + RandomInRange(0, 180));
+}
 
 void RandomizeOrientation()
 {
-    if (!gSettings)
-        return;
+    if (!gSettings) return;
     float latitude = (float)(RandomInRange(0, 180) - 90);
     float longitude = TriangularAngle();
     float spin = TriangularAngle();
@@ -149,8 +154,7 @@ void RandomizeOrientation()
 
 void RandomizeOrientationSteps()
 {
-    if (!gSettings)
-        return;
+    if (!gSettings) return;
     float latitude = (float)(RandomInRange(0, 2) * 90 - 90);
     float longitude = (float)((RandomInRange(0, 3) - 2) * 90);
     float spin = (float)((RandomInRange(0, 3) - 2) * 90);
@@ -160,8 +164,7 @@ void RandomizeOrientationSteps()
 void UpgradeAngleFields(SessionGlobals *globals)
 {
     SettingsRecord *s = gSettings;
-    if (!s || s->settingsVersion >= 47)
-        return;
+    if (!s || s->settingsVersion >= 47) return;
     s->latitude = (float)s->latitudeDegrees;
     s->longitude = (float)s->longitudeDegrees;
     s->spin = (float)s->spinDegrees;
@@ -179,8 +182,7 @@ static bool UndoFilePath(PathRecord *path, int32_t slot)
 
 void SaveUndoSnapshot(SessionGlobals *g, bool withFile)
 {
-    if (!g || !g->workStore || !gSettings)
-        return;
+    if (!g || !g->workStore || !gSettings) return;
     g->undoSlot = g->undoSlot == 0 ? 1 : 0;
     UndoSnapshot &snap = g->workStore->undo[g->undoSlot];
     SaveRenderSettings(&snap, g);
@@ -196,17 +198,14 @@ void SaveUndoSnapshot(SessionGlobals *g, bool withFile)
 
 void RestoreUndoSnapshot(SessionGlobals *g)
 {
-    if (!g || !g->workStore || !gSettings)
-        return;
+    if (!g || !g->workStore || !gSettings) return;
     int32_t p = g->undoSlot == 0 ? 1 : 0;
     UndoSnapshot &snap = g->workStore->undo[p];
-    if (!snap.undoValid)
-        return;
+    if (!snap.undoValid) return;
     RestoreRenderSettings(&snap, g);
     if (snap.undoHasFile) {
         PathRecord path;
-        if (UndoFilePath(&path, p))
-            ReadSettingsFile(g, &path);
+        if (UndoFilePath(&path, p)) ReadSettingsFile(g, &path);
     }
     g->undoSlot = p;
 }

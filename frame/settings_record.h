@@ -18,59 +18,59 @@ constexpr int32_t kSettingsTextSize = 260;
 
 // Mouse tracking of the main dialog's self-drawn controls.
 struct MouseTrack {
-    int32_t capturedControl;   // -1 none
-    int32_t captureTick;       // tick count in 17 ms units at the press
+    int32_t capturedControl; // -1 none
+    int32_t captureTick;     // tick count in 17 ms units at the press
     uint8_t dragInProgress;
     uint8_t zoomChanged;
-    int16_t lastY, lastX;      // lastX is -999 right after a capture
+    int16_t lastY, lastX; // lastX is -999 right after a capture
     int16_t currentY, currentX;
 };
 
 struct SettingsRecord {
-    uint8_t statusByte;        // cleared at creation; restored on a cancelled run
-    MouseTrack mouse;          // dialog state
-    uint8_t undoValid;         // used only in undo snapshots: snapshot holds data
-    uint8_t undoHasFile;       // used only in undo snapshots: an undo file exists
-    uint8_t previewAvailable;  // host has advanceState and displayPixels
-    float legacyScales[6];     // obsolete, kept for the file format
-    int32_t dialogWord;        // dialog state
-    int32_t glueMode;          // GlueMode 1..63
-    int32_t previewSampling;   // preview zoom-out divisor, 1 = 100 %
-    int32_t renderTarget;      // RenderTarget: 0 host, 1 preview, 2 export
+    uint8_t statusByte;       // cleared at creation; restored on a cancelled run
+    MouseTrack mouse;         // dialog state
+    uint8_t undoValid;        // used only in undo snapshots: snapshot holds data
+    uint8_t undoHasFile;      // used only in undo snapshots: an undo file exists
+    uint8_t previewAvailable; // host has advanceState and displayPixels
+    float legacyScales[6];    // obsolete, kept for the file format
+    int32_t dialogWord;       // dialog state
+    int32_t glueMode;         // GlueMode 1..63
+    int32_t previewSampling;  // preview zoom-out divisor, 1 = 100 %
+    int32_t renderTarget;     // RenderTarget: 0 host, 1 preview, 2 export
     int32_t passCount;
-    int32_t currentPass;       // -1 none
-    int32_t previewPanX, previewPanY;  // full-resolution image pixels
+    int32_t currentPass;              // -1 none
+    int32_t previewPanX, previewPanY; // full-resolution image pixels
     int32_t settingsVersion;
-    int32_t legacyCount;       // obsolete, 21
-    int32_t polyExportChoice;  // 0 face images, 1 geometry, 2 map of faces
-    int32_t psdSizeMode;       // 1 same size, 2 same proportions, 3 custom
+    int32_t legacyCount;      // obsolete, 21
+    int32_t polyExportChoice; // 0 face images, 1 geometry, 2 map of faces
+    int32_t psdSizeMode;      // 1 same size, 2 same proportions, 3 custom
     int32_t psdWidth, psdHeight;
     uint8_t sourceLoaded;
     uint16_t overlayColor[3];
     uint16_t tabColor[3];
     uint16_t backdropColor[3];
-    uint16_t legacyColors[6][3];  // obsolete triples T1..T6
-    int32_t inputProjection;   // InputProjection 1..32
+    uint16_t legacyColors[6][3]; // obsolete triples T1..T6
+    int32_t inputProjection;     // InputProjection 1..32
     int32_t legacyInts1[3];
     int32_t latitudeDegrees;
     int32_t spinDegrees;
     int32_t legacyInts2[4];
-    int32_t outputMode;        // OutputMode
+    int32_t outputMode; // OutputMode
     int32_t flip;
-    int32_t hqpr;              // obsolete switch still carried
-    int32_t grid;              // older copy of the graticule choice
+    int32_t hqpr; // obsolete switch still carried
+    int32_t grid; // older copy of the graticule choice
     int32_t legacyInt3;
     int32_t longitudeDegrees;
     int32_t tabsPercent;
     int32_t sharpeningPercent;
     int32_t legacyInt4;
     int32_t fovDegrees;
-    int32_t legacyInts5[6];    // file order: slots 41, 29, 30, 45, 46, 57
+    int32_t legacyInts5[6]; // file order: slots 41, 29, 30, 45, 46, 57
     int32_t faces;
     int32_t legacyInts6[3];
     int32_t brickLayers;
     int32_t legacyInt7;
-    int32_t brickColorSet;     // BrickColorMask: bit i-1 enables colour i
+    int32_t brickColorSet; // BrickColorMask: bit i-1 enables colour i
     int32_t spherePlan;
     int32_t sphereStats;
     int32_t ldraw;
@@ -91,16 +91,16 @@ struct SettingsRecord {
     int32_t anamorphosis;
     int32_t noBackdrop;
     int32_t dehalo;
-    int32_t graticule;         // 1 none, 2..7 every 5, 6, 10, 15, 30, 45 degrees
-    int32_t previewQuality;    // ShadingQuality 1..3
+    int32_t graticule;      // 1 none, 2..7 every 5, 6, 10, 15, 30, 45 degrees
+    int32_t previewQuality; // ShadingQuality 1..3
     uint8_t specialView;
     int32_t facesMapBaseMode;
-    int32_t exportKind;        // ExportKind
+    int32_t exportKind; // ExportKind
     char settingsFolder[kSettingsTextSize];
     char exportFolder[kSettingsTextSize];
     char sourceFolder[kSettingsTextSize];
     char presetName[kSettingsTextSize];
-    uint8_t panned;            // dialog state: the preview was panned
+    uint8_t panned; // dialog state: the preview was panned
     PathRecord spherePlanPath;
 };
 

@@ -11,36 +11,38 @@
 static const char kCachedSettingsName[] = "Panorel 2 cached settings D";
 static const char kMemoryDotMapName[] = "Panorel 2 memdot map 2";
 
-void WriteCachedSettings(SessionGlobals* globals)
+void WriteCachedSettings(SessionGlobals *globals)
 {
     PathRecord path;
     if (BuildTempPath(&path, kCachedSettingsName) == 0) WriteSettingsFile(globals, &path);
 }
 
-void ReadCachedSettings(SessionGlobals* globals)
+void ReadCachedSettings(SessionGlobals *globals)
 {
     PathRecord path;
     if (BuildTempPath(&path, kCachedSettingsName) == 0) ReadSettingsFile(globals, &path);
 }
 
-bool MemoryDotPath(PathRecord* path, int32_t n)
+bool MemoryDotPath(PathRecord *path, int32_t n)
 {
     char name[64];
     snprintf(name, sizeof name, "%s A memory dot %d%s", "Panorel 2", (int)n, ".v2v");
     return BuildTempPath(path, name) == 0;
 }
 
-int32_t SaveMemoryDot(SessionGlobals* globals, int32_t n)
+int32_t SaveMemoryDot(SessionGlobals *globals, int32_t n)
 {
     PathRecord path;
-    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n)) WriteSettingsFile(globals, &path);
+    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n))
+        WriteSettingsFile(globals, &path);
     return 0;
 }
 
-int32_t LoadMemoryDot(SessionGlobals* globals, int32_t n)
+int32_t LoadMemoryDot(SessionGlobals *globals, int32_t n)
 {
     PathRecord path;
-    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n)) ReadSettingsFile(globals, &path);
+    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n))
+        ReadSettingsFile(globals, &path);
     return 0;
 }
 
@@ -64,7 +66,7 @@ FileStatus ReadMemoryDotStates(PlatformFile file)
     return 0;
 }
 
-void WriteMemoryDotMap(SessionGlobals* globals)
+void WriteMemoryDotMap(SessionGlobals *globals)
 {
     PathRecord path;
     PlatformFile file;
@@ -76,13 +78,13 @@ void WriteMemoryDotMap(SessionGlobals* globals)
     CloseFile(&file);
 }
 
-void ReadMemoryDotMap(SessionGlobals* globals)
+void ReadMemoryDotMap(SessionGlobals *globals)
 {
     PathRecord path;
     PlatformFile file;
     if (BuildTempPath(&path, kMemoryDotMapName) != 0) return;
-    if (OpenPathRecord(&path, &file, kOpenForRead) != 0) return;  // first run: no map yet
+    if (OpenPathRecord(&path, &file, kOpenForRead) != 0) return; // first run: no map yet
     int32_t leading;
-    if (ReadInt32BE(&leading, file) == 0) ReadMemoryDotStates(file);  // any leading word
+    if (ReadInt32BE(&leading, file) == 0) ReadMemoryDotStates(file); // any leading word
     CloseFile(&file);
 }

@@ -6,18 +6,15 @@
 
 int32_t TextLength16(const char *text)
 {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     int32_t n = 0;
-    while (n < 32767 && text[n])
-        n++;
+    while (n < 32767 && text[n]) n++;
     return n;
 }
 
 bool CopyText(char *dst, int32_t capacity, const char *src)
 {
-    if (!dst || !src || capacity < 1)
-        return false;
+    if (!dst || !src || capacity < 1) return false;
     size_t n = strlen(src);
     if (n >= (size_t)capacity) {
         dst[0] = 0;
@@ -29,12 +26,10 @@ bool CopyText(char *dst, int32_t capacity, const char *src)
 
 bool AppendText(char *dst, int32_t capacity, const char *src)
 {
-    if (!dst || !src || capacity < 1)
-        return false;
+    if (!dst || !src || capacity < 1) return false;
     size_t have = strnlen(dst, (size_t)capacity);
     size_t n = strlen(src);
-    if (have + n >= (size_t)capacity)
-        return false;
+    if (have + n >= (size_t)capacity) return false;
     memmove(dst + have, src, n + 1);
     return true;
 }
@@ -47,19 +42,23 @@ bool AppendChar(char *text, int32_t capacity, char c)
 
 static void KeepChars(char *text, bool keepPoint)
 {
-    if (!text)
-        return;
+    if (!text) return;
     char *out = text;
     for (const char *p = text; *p; p++) {
         char c = *p;
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || (keepPoint && c == '.'))
-            *out++ = c;
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || (keepPoint && c == '.')) *out++ = c;
     }
     *out = 0;
 }
 
-void KeepNumberChars(char *text, bool keepPoint) { KeepChars(text, keepPoint); }
-void KeepIntegerChars(char *text) { KeepChars(text, false); }
+void KeepNumberChars(char *text, bool keepPoint)
+{
+    KeepChars(text, keepPoint);
+}
+void KeepIntegerChars(char *text)
+{
+    KeepChars(text, false);
+}
 
 char ToLowerAscii(char c)
 {
@@ -68,28 +67,23 @@ char ToLowerAscii(char c)
 
 void SpacesToUnderscores(char *text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     for (; *text; text++)
-        if (*text == ' ')
-            *text = '_';
+        if (*text == ' ') *text = '_';
 }
 
 static bool MatchBytes(const char *pattern, const char *text, int32_t n, int32_t index, bool noCase)
 {
-    if (!pattern || !text || n < 0 || index < 0)
-        return false;
+    if (!pattern || !text || n < 0 || index < 0) return false;
     size_t len = strlen(text);
-    if ((size_t)index + (size_t)n > len)
-        return false;
+    if ((size_t)index + (size_t)n > len) return false;
     for (int32_t i = 0; i < n; i++) {
         char a = pattern[i], b = text[index + i];
         if (noCase) {
             a = ToLowerAscii(a);
             b = ToLowerAscii(b);
         }
-        if (a != b)
-            return false;
+        if (a != b) return false;
     }
     return true;
 }
@@ -106,25 +100,20 @@ bool MatchAtNoCase(const char *pattern, const char *text, int32_t n, int32_t ind
 
 int32_t FindText(const char *pattern, const char *text, bool noCase)
 {
-    if (!pattern || !text)
-        return -1;
+    if (!pattern || !text) return -1;
     int32_t pn = TextLength16(pattern), tn = TextLength16(text);
-    if (pn == 0 || tn == 0 || pn > tn)
-        return -1;
+    if (pn == 0 || tn == 0 || pn > tn) return -1;
     for (int32_t i = 0; i + pn <= tn; i++)
-        if (MatchBytes(pattern, text, pn, i, noCase))
-            return i;
+        if (MatchBytes(pattern, text, pn, i, noCase)) return i;
     return -1;
 }
 
 int32_t FindLastChar(const char *text, char c)
 {
-    if (!text)
-        return -1;
+    if (!text) return -1;
     int32_t found = -1;
     for (int32_t i = 0; text[i]; i++)
-        if (text[i] == c)
-            found = i;
+        if (text[i] == c) found = i;
     return found;
 }
 
@@ -136,24 +125,21 @@ int32_t FindLastSeparator(const char *text)
 
 int32_t PathFileName(char *out, int32_t capacity, const char *path)
 {
-    if (!out || !path)
-        return 0;
+    if (!out || !path) return 0;
     int32_t sep = FindLastSeparator(path);
     return CopyText(out, capacity, path + sep + 1) ? 0 : -1;
 }
 
 int32_t PathFolder(char *out, int32_t capacity, const char *path)
 {
-    if (!out || !path)
-        return 0;
+    if (!out || !path) return 0;
     int32_t sep = FindLastSeparator(path);
     if (sep < 0) {
         CopyText(out, capacity, "*");
         return -1;
     }
     if (sep + 2 > capacity) {
-        if (capacity > 0)
-            out[0] = 0;
+        if (capacity > 0) out[0] = 0;
         return -1;
     }
     memmove(out, path, (size_t)sep + 1);
@@ -163,19 +149,16 @@ int32_t PathFolder(char *out, int32_t capacity, const char *path)
 
 void CToLengthPrefixed(char *text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     size_t n = strlen(text);
-    if (n > 255)
-        n = 255;
+    if (n > 255) n = 255;
     memmove(text + 1, text, n);
     text[0] = (char)(unsigned char)n;
 }
 
 void LengthPrefixedToC(char *text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     size_t n = (unsigned char)text[0];
     memmove(text, text + 1, n);
     text[n] = 0;
@@ -183,16 +166,14 @@ void LengthPrefixedToC(char *text)
 
 void SanitizeFileName(char *text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     for (unsigned char *p = (unsigned char *)text; *p; p++) {
         unsigned char c = *p;
         if (c < 32)
             c = ' ';
         else if (c & 0x80)
             c = ((c & 0x7f) == 14) ? '_' : (unsigned char)((c & 0x7f) + 32);
-        if (c == '/' || c == ':' || c == '\\')
-            c = '_';
+        if (c == '/' || c == ':' || c == '\\') c = '_';
         *p = c;
     }
 }
@@ -206,35 +187,35 @@ void MakeFileNameSafe(char *text)
 void StripExtension(char *text)
 {
     int32_t dot = FindLastChar(text, '.');
-    if (dot >= 0)
-        text[dot] = 0;
+    if (dot >= 0) text[dot] = 0;
 }
 
 int32_t TakeExtension(char *out, int32_t capacity, const char *text)
 {
-    if (!out || !text)
-        return 0;
-    if (capacity > 0)
-        out[0] = 0;
+    if (!out || !text) return 0;
+    if (capacity > 0) out[0] = 0;
     int32_t dot = FindLastChar(text, '.');
-    if (dot < 0 || strlen(text) <= 1)
-        return -1;
+    if (dot < 0 || strlen(text) <= 1) return -1;
     return CopyText(out, capacity, text + dot) ? 0 : -1;
 }
 
-bool AppendJpgExtension(char *text, int32_t capacity) { return AppendText(text, capacity, ".jpg"); }
-bool AppendBreak(char *text, int32_t capacity) { return AppendText(text, capacity, "<br>\r"); }
+bool AppendJpgExtension(char *text, int32_t capacity)
+{
+    return AppendText(text, capacity, ".jpg");
+}
+bool AppendBreak(char *text, int32_t capacity)
+{
+    return AppendText(text, capacity, "<br>\r");
+}
 
 bool ParseSignedInt(unsigned char *text, int32_t *value)
 {
-    if (!text || !value)
-        return false;
+    if (!text || !value) return false;
     int32_t len = text[0];
     unsigned char *s = text + 1;
     int32_t i = 0, digits = 0;
     bool negative = false, ended = false;
-    while (i < len && s[i] == ' ')
-        i++;
+    while (i < len && s[i] == ' ') i++;
     if (i < len && s[i] == '-') {
         negative = true;
         i++;
@@ -242,10 +223,9 @@ bool ParseSignedInt(unsigned char *text, int32_t *value)
     for (; i < len; i++) {
         unsigned char c = s[i];
         if (ended) {
-            if (c != ' ')
-                return false;
+            if (c != ' ') return false;
         } else if (c >= '0' && c <= '9') {
-            s[digits++] = c;  // digits collected in place
+            s[digits++] = c; // digits collected in place
         } else if (c == ' ' && digits > 0) {
             ended = true;
         } else {
@@ -253,16 +233,13 @@ bool ParseSignedInt(unsigned char *text, int32_t *value)
         }
     }
     text[0] = (unsigned char)digits;
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     int64_t v = 0;
     if (digits > 10) {
         v = 2147483647;
     } else {
-        for (int32_t k = 0; k < digits; k++)
-            v = v * 10 + (s[k] - '0');
-        if (v > 2147483647)
-            v = 2147483647;
+        for (int32_t k = 0; k < digits; k++) v = v * 10 + (s[k] - '0');
+        if (v > 2147483647) v = 2147483647;
     }
     *value = (int32_t)(negative ? -v : v);
     return true;

@@ -21,18 +21,18 @@ constexpr int32_t kWorkStoreReady = 123456;
 typedef SettingsRecord UndoSnapshot;
 
 struct WorkStore {
-    int32_t marker;                        // kWorkStoreReady once the block is ready
+    int32_t marker; // kWorkStoreReady once the block is ready
     PendingExportJob pendingExport;
     NetModel outputNet;
     FaceExportLayout faceLayout;
     TiledImage exportSurface;
-    const TiledImage *exportSource;        // current export source
-    TiledImage *memoryDotImage;            // 100 x 100 RGBA8
+    const TiledImage *exportSource; // current export source
+    TiledImage *memoryDotImage;     // 100 x 100 RGBA8
     BrickColorCounts brickCounts;
     BrickGrid brickSphere;
-    MollweideThetaTable mollweideTable;    // entry 0 is 999.0 while not built
+    MollweideThetaTable mollweideTable; // entry 0 is 999.0 while not built
     RobinsonInverseTable robinsonTable;
     UndoSnapshot undo[2];
-    float renderFloats[3];                 // cleared at Start
+    float renderFloats[3]; // cleared at Start
     ControlEnableFlags controlFlags;
 };

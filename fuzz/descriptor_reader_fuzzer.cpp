@@ -16,11 +16,11 @@
 
 namespace {
 
-const uint8_t* gData;
+const uint8_t *gData;
 size_t gSize, gPos;
 int gOpenReaders;
 
-bool Take(void* out, size_t n)
+bool Take(void *out, size_t n)
 {
     if (gSize - gPos < n) {
         gPos = gSize;
@@ -31,7 +31,7 @@ bool Take(void* out, size_t n)
     return true;
 }
 
-HostReadToken OpenReader(HostHandle, const FourCC*)
+HostReadToken OpenReader(HostHandle, const FourCC *)
 {
     gOpenReaders++;
     return (HostReadToken)&gOpenReaders;
@@ -43,7 +43,7 @@ int16_t CloseReader(HostReadToken)
     Take(&code, 1);
     return code & 1 ? kHostErrMissingParameter : code & 2 ? -1 : 0;
 }
-uint8_t GetKey(HostReadToken, FourCC* key, FourCC* type, int32_t* flags)
+uint8_t GetKey(HostReadToken, FourCC *key, FourCC *type, int32_t *flags)
 {
     uint8_t b;
     if (!Take(&b, 1)) return 0;
@@ -56,20 +56,50 @@ uint8_t GetKey(HostReadToken, FourCC* key, FourCC* type, int32_t* flags)
     *flags = 0;
     return 1;
 }
-int16_t GetInteger(HostReadToken, int32_t* v) { return Take(v, 4) ? 0 : -1715; }
-int16_t GetFloat(HostReadToken, double* v) { return Take(v, 8) ? 0 : -1715; }
-int16_t GetBoolean(HostReadToken, uint8_t* v) { return Take(v, 1) ? 0 : -1715; }
-int16_t GetEnum(HostReadToken, FourCC* v) { return Take(v, 4) ? 0 : -1715; }
-HostWriteToken OpenWriter() { return nullptr; }
-int16_t CloseWriter(HostWriteToken, HostHandle*) { return 0; }
-int16_t PutInteger(HostWriteToken, FourCC, int32_t) { return 0; }
-int16_t PutFloat(HostWriteToken, FourCC, const double*) { return 0; }
-int16_t PutBoolean(HostWriteToken, FourCC, uint8_t) { return 0; }
-int16_t PutEnum(HostWriteToken, FourCC, FourCC, FourCC) { return 0; }
+int16_t GetInteger(HostReadToken, int32_t *v)
+{
+    return Take(v, 4) ? 0 : -1715;
+}
+int16_t GetFloat(HostReadToken, double *v)
+{
+    return Take(v, 8) ? 0 : -1715;
+}
+int16_t GetBoolean(HostReadToken, uint8_t *v)
+{
+    return Take(v, 1) ? 0 : -1715;
+}
+int16_t GetEnum(HostReadToken, FourCC *v)
+{
+    return Take(v, 4) ? 0 : -1715;
+}
+HostWriteToken OpenWriter()
+{
+    return nullptr;
+}
+int16_t CloseWriter(HostWriteToken, HostHandle *)
+{
+    return 0;
+}
+int16_t PutInteger(HostWriteToken, FourCC, int32_t)
+{
+    return 0;
+}
+int16_t PutFloat(HostWriteToken, FourCC, const double *)
+{
+    return 0;
+}
+int16_t PutBoolean(HostWriteToken, FourCC, uint8_t)
+{
+    return 0;
+}
+int16_t PutEnum(HostWriteToken, FourCC, FourCC, FourCC)
+{
+    return 0;
+}
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static ReadDescriptorProcs read;
     static WriteDescriptorProcs write;
@@ -111,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gOpenReaders = 0;
     SetDefaultSettings();
     if (HasScriptParameters(&globals)) ReadScriptParameters(&globals);
-    if (gOpenReaders != 0) __builtin_trap();  // every reader opened is closed
+    if (gOpenReaders != 0) __builtin_trap(); // every reader opened is closed
     return 0;
 }

@@ -14,22 +14,22 @@
 #include "frame/settings_record.h"
 #include "images/tiled_image.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static SettingsRecord* settings = new SettingsRecord();
-    static SessionGlobals* globals = nullptr;
+    static SettingsRecord *settings = new SettingsRecord();
+    static SessionGlobals *globals = nullptr;
     static std::string path;
     if (!globals) {
         globals = new SessionGlobals();
         ResetTiledImage(&globals->presetThumbnail);
         CreateTiledImage(&globals->presetThumbnail, 128, 128, PixelType::Rgba8, PixelWrapClamp);
-        const char* temp = getenv("PANOREL_TEMP");
+        const char *temp = getenv("PANOREL_TEMP");
         path = std::string(temp && *temp ? temp : "/tmp") + "/fuzz-preset.v2v";
     }
     gFilterRecord = nullptr;
     gSettings = settings;
     gGlobals = globals;
-    FILE* f = fopen(path.c_str(), "wb");
+    FILE *f = fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) fwrite(data, 1, size, f);
     fclose(f);
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (status != 0 && memcmp(&before, settings, sizeof before) != 0) __builtin_trap();
         if (status == 0 && kind == kReadFull &&
             (settings->glueMode < 1 || settings->glueMode > 63 || settings->inputProjection < 1 ||
-             settings->inputProjection > 32 || settings->cubeSide < 2 || settings->cubeSide > 30000))
+             settings->inputProjection > 32 || settings->cubeSide < 2 ||
+             settings->cubeSide > 30000))
             __builtin_trap();
     }
     return 0;

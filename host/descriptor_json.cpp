@@ -1,11 +1,11 @@
 /* descriptor_json.cpp: a small JSON writer and a strict reader with line numbers. */
 #include "host/descriptor_json.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <ctype.h>
 
 #include <map>
 #include <memory>
@@ -16,7 +16,7 @@ struct JsonValue {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
     bool boolean = false;
     double number = 0;
-    bool integral = false;      /* written without "." or exponent */
+    bool integral = false; /* written without "." or exponent */
     std::string text;
     std::vector<JsonValue> elements;
     std::vector<std::pair<std::string, JsonValue>> members;
@@ -25,8 +25,7 @@ struct JsonValue {
     const JsonValue *Member(const std::string &name) const
     {
         for (const auto &m : members)
-            if (m.first == name)
-                return &m.second;
+            if (m.first == name) return &m.second;
         return nullptr;
     }
 };
@@ -40,23 +39,20 @@ struct Parser {
 
     bool Fail(const std::string &why)
     {
-        if (error.empty())
-            error = "line " + std::to_string(line) + ": " + why;
+        if (error.empty()) error = "line " + std::to_string(line) + ": " + why;
         return false;
     }
     void Space()
     {
         while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) {
-            if (s[at] == '\n')
-                line++;
+            if (s[at] == '\n') line++;
             at++;
         }
     }
     bool Literal(const char *word)
     {
         size_t n = strlen(word);
-        if (s.compare(at, n, word) != 0)
-            return Fail("unexpected text");
+        if (s.compare(at, n, word) != 0) return Fail("unexpected text");
         at += n;
         return true;
     }
@@ -65,19 +61,15 @@ struct Parser {
         at++; /* opening quote */
         out->clear();
         while (true) {
-            if (at >= s.size())
-                return Fail("unterminated string");
+            if (at >= s.size()) return Fail("unterminated string");
             unsigned char c = (unsigned char)s[at++];
-            if (c == '"')
-                return true;
-            if (c == '\n' || c < 32)
-                return Fail("control character in a string");
+            if (c == '"') return true;
+            if (c == '\n' || c < 32) return Fail("control character in a string");
             if (c != '\\') {
                 *out += (char)c;
                 continue;
             }
-            if (at >= s.size())
-                return Fail("unterminated string");
+            if (at >= s.size()) return Fail("unterminated string");
             char e = s[at++];
             switch (e) {
             case '"': *out += '"'; break;
@@ -89,8 +81,7 @@ struct Parser {
             case 'r': *out += '\r'; break;
             case 't': *out += '\t'; break;
             case 'u': {
-                if (at + 4 > s.size())
-                    return Fail("bad \\u escape");
+                if (at + 4 > s.size()) return Fail("bad \\u escape");
                 unsigned value = 0;
                 for (int i = 0; i < 4; i++) {
                     char h = s[at++];
@@ -104,8 +95,7 @@ struct Parser {
                     else
                         return Fail("bad \\u escape");
                 }
-                if (value > 0xff)
-                    return Fail("\\u escape above 00FF (texts are 8-bit)");
+                if (value > 0xff) return Fail("\\u escape above 00FF (texts are 8-bit)");
                 *out += (char)value;
                 break;
             }
@@ -116,8 +106,7 @@ struct Parser {
     bool NumberValue(JsonValue *v)
     {
         size_t start = at;
-        if (at < s.size() && s[at] == '-')
-            at++;
+        if (at < s.size() && s[at] == '-') at++;
         bool digits = false;
         while (at < s.size() && isdigit((unsigned char)s[at])) {
             at++;
@@ -127,24 +116,19 @@ struct Parser {
         if (at < s.size() && s[at] == '.') {
             v->integral = false;
             at++;
-            while (at < s.size() && isdigit((unsigned char)s[at]))
-                at++;
+            while (at < s.size() && isdigit((unsigned char)s[at])) at++;
         }
         if (at < s.size() && (s[at] == 'e' || s[at] == 'E')) {
             v->integral = false;
             at++;
-            if (at < s.size() && (s[at] == '+' || s[at] == '-'))
-                at++;
-            while (at < s.size() && isdigit((unsigned char)s[at]))
-                at++;
+            if (at < s.size() && (s[at] == '+' || s[at] == '-')) at++;
+            while (at < s.size() && isdigit((unsigned char)s[at])) at++;
         }
-        if (!digits)
-            return Fail("bad number");
+        if (!digits) return Fail("bad number");
         std::string text = s.substr(start, at - start);
         char *end = nullptr;
         v->number = strtod(text.c_str(), &end);
-        if (end == nullptr || *end != 0)
-            return Fail("bad number");
+        if (end == nullptr || *end != 0) return Fail("bad number");
         v->kind = JsonValue::Number;
         return true;
     }
@@ -152,10 +136,8 @@ struct Parser {
     {
         Space();
         v->line = line;
-        if (at >= s.size())
-            return Fail("unexpected end of file");
-        if (++depth > 32)
-            return Fail("nested too deeply");
+        if (at >= s.size()) return Fail("unexpected end of file");
+        if (++depth > 32) return Fail("nested too deeply");
         bool ok;
         char c = s[at];
         if (c == '{')
@@ -190,8 +172,7 @@ struct Parser {
         }
         while (true) {
             JsonValue element;
-            if (!Value(&element))
-                return false;
+            if (!Value(&element)) return false;
             v->elements.push_back(std::move(element));
             Space();
             if (at < s.size() && s[at] == ',') {
@@ -216,20 +197,15 @@ struct Parser {
         }
         while (true) {
             Space();
-            if (at >= s.size() || s[at] != '"')
-                return Fail("expected a member name");
+            if (at >= s.size() || s[at] != '"') return Fail("expected a member name");
             std::string name;
-            if (!StringValue(&name))
-                return false;
-            if (v->Member(name) != nullptr)
-                return Fail("member \"" + name + "\" given twice");
+            if (!StringValue(&name)) return false;
+            if (v->Member(name) != nullptr) return Fail("member \"" + name + "\" given twice");
             Space();
-            if (at >= s.size() || s[at] != ':')
-                return Fail("expected ':'");
+            if (at >= s.size() || s[at] != ':') return Fail("expected ':'");
             at++;
             JsonValue member;
-            if (!Value(&member))
-                return false;
+            if (!Value(&member)) return false;
             v->members.emplace_back(name, std::move(member));
             Space();
             if (at < s.size() && s[at] == ',') {
@@ -265,10 +241,8 @@ std::string Quote(const std::string &text)
 
 std::string NumberText(double v)
 {
-    if (isnan(v))
-        return "\"NaN\"";
-    if (isinf(v))
-        return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    if (isnan(v)) return "\"NaN\"";
+    if (isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     char text[40];
     snprintf(text, sizeof text, "%.17g", v);
     /* The shortest form that reads back exactly, kept as a float ("90.0"). */
@@ -278,15 +252,13 @@ std::string NumberText(double v)
         if (strtod(shorter, nullptr) == v) {
             /* Plain digits rather than an exponent for ordinary magnitudes. */
             int exponent = v != 0 ? (int)floor(log10(fabs(v))) : 0;
-            if (exponent >= digits && exponent < 17)
-                digits = exponent + 1;
+            if (exponent >= digits && exponent < 17) digits = exponent + 1;
             snprintf(text, sizeof text, "%.*g", digits, v);
             break;
         }
     }
     std::string out = text;
-    if (out.find_first_of(".eEn") == std::string::npos)
-        out += ".0";
+    if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
     return out;
 }
 
@@ -305,23 +277,21 @@ const char *TypeName(FourCC type)
 
 bool ItemFromJson(const JsonValue &v, size_t index, DescriptorItem *item, std::string *error)
 {
-    std::string where = "item " + std::to_string(index + 1) + " (line " + std::to_string(v.line) + ")";
+    std::string where =
+        "item " + std::to_string(index + 1) + " (line " + std::to_string(v.line) + ")";
     auto fail = [&](const std::string &why) {
         *error = where + ": " + why;
         return false;
     };
-    if (v.kind != JsonValue::Object)
-        return fail("is not an object");
+    if (v.kind != JsonValue::Object) return fail("is not an object");
     const JsonValue *key = v.Member("key");
     if (key == nullptr || key->kind != JsonValue::String || !ParseFourCC(key->text, &item->key))
         return fail("\"key\" must be a four-character code");
     where += ", key \"" + key->text + "\"";
     const JsonValue *type = v.Member("type");
     const JsonValue *value = v.Member("value");
-    if (type == nullptr || type->kind != JsonValue::String)
-        return fail("\"type\" is missing");
-    if (value == nullptr)
-        return fail("\"value\" is missing");
+    if (type == nullptr || type->kind != JsonValue::String) return fail("\"type\" is missing");
+    if (value == nullptr) return fail("\"value\" is missing");
     for (const auto &m : v.members)
         if (m.first != "key" && m.first != "type" && m.first != "value" && m.first != "enumType" &&
             m.first != "unit")
@@ -350,17 +320,16 @@ bool ItemFromJson(const JsonValue &v, size_t index, DescriptorItem *item, std::s
         item->integer = (int32_t)value->number;
     } else if (t == "float" || t == "unitFloat") {
         item->type = t == "float" ? kDescTypeFloat : kDescTypeUnitFloat;
-        if (!number(&item->number))
-            return fail("a float value must be a number");
+        if (!number(&item->number)) return fail("a float value must be a number");
         if (t == "unitFloat") {
             const JsonValue *unit = v.Member("unit");
-            if (unit == nullptr || unit->kind != JsonValue::String || !ParseFourCC(unit->text, &item->unit))
+            if (unit == nullptr || unit->kind != JsonValue::String ||
+                !ParseFourCC(unit->text, &item->unit))
                 return fail("\"unit\" must be a four-character code");
         }
     } else if (t == "boolean") {
         item->type = kDescTypeBoolean;
-        if (value->kind != JsonValue::Bool)
-            return fail("a boolean value must be true or false");
+        if (value->kind != JsonValue::Bool) return fail("a boolean value must be true or false");
         item->boolean = value->boolean;
     } else if (t == "enumerated") {
         item->type = kDescTypeEnumerated;
@@ -372,8 +341,7 @@ bool ItemFromJson(const JsonValue &v, size_t index, DescriptorItem *item, std::s
             return fail("an enumerated value must be a four-character code");
     } else if (t == "text") {
         item->type = kDescTypeText;
-        if (value->kind != JsonValue::String)
-            return fail("a text value must be a string");
+        if (value->kind != JsonValue::String) return fail("a text value must be a string");
         item->text = value->text;
     } else {
         return fail("unknown type \"" + t + "\"");
@@ -432,9 +400,12 @@ std::string DescriptorToJson(const Descriptor &d)
         case kDescTypeInteger: out += ", \"value\": " + std::to_string(item.integer); break;
         case kDescTypeFloat: out += ", \"value\": " + NumberText(item.number); break;
         case kDescTypeUnitFloat:
-            out += ", \"unit\": " + Quote(FourCCJsonText(item.unit)) + ", \"value\": " + NumberText(item.number);
+            out += ", \"unit\": " + Quote(FourCCJsonText(item.unit)) +
+                   ", \"value\": " + NumberText(item.number);
             break;
-        case kDescTypeBoolean: out += item.boolean ? ", \"value\": true" : ", \"value\": false"; break;
+        case kDescTypeBoolean:
+            out += item.boolean ? ", \"value\": true" : ", \"value\": false";
+            break;
         case kDescTypeEnumerated:
             out += ", \"enumType\": " + Quote(FourCCJsonText(item.enumType)) +
                    ", \"value\": " + Quote(FourCCJsonText(item.enumValue));
@@ -463,16 +434,17 @@ bool DescriptorFromJson(const std::string &text, Descriptor *d, std::string *err
     }
     const JsonValue *items = root.kind == JsonValue::Object ? root.Member("descriptor") : nullptr;
     if (items == nullptr || items->kind != JsonValue::Array) {
-        *error = "line " + std::to_string(root.line) + ": expected an object with the array \"descriptor\"";
+        *error = "line " + std::to_string(root.line) +
+                 ": expected an object with the array \"descriptor\"";
         return false;
     }
     for (size_t i = 0; i < items->elements.size(); i++) {
         DescriptorItem item;
-        if (!ItemFromJson(items->elements[i], i, &item, error))
-            return false;
+        if (!ItemFromJson(items->elements[i], i, &item, error)) return false;
         if (d->Find(item.key) != nullptr) {
-            *error = "item " + std::to_string(i + 1) + " (line " + std::to_string(items->elements[i].line) +
-                     "), key \"" + FourCCJsonText(item.key) + "\": the key is given twice";
+            *error = "item " + std::to_string(i + 1) + " (line " +
+                     std::to_string(items->elements[i].line) + "), key \"" +
+                     FourCCJsonText(item.key) + "\": the key is given twice";
             return false;
         }
         d->items.push_back(item);

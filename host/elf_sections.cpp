@@ -31,8 +31,7 @@ struct Reader {
 
 bool Fail(std::string *error, const std::string &why)
 {
-    if (error != nullptr)
-        *error = why;
+    if (error != nullptr) *error = why;
     return false;
 }
 
@@ -58,8 +57,7 @@ bool FindElfSection(const std::vector<unsigned char> &file, const std::string &n
         return Fail(error, "ELF file without a usable section table");
     if (count == 0 && r.ok) // more than 0xff00 sections: the count is in section 0
         count = wide ? r.Read(sectionTable + 0x20, 8) : r.Read(sectionTable + 0x14, 4);
-    if (namesIndex == 0xffff)
-        namesIndex = r.Read(sectionTable + (wide ? 0x2C : 0x18), 4);
+    if (namesIndex == 0xffff) namesIndex = r.Read(sectionTable + (wide ? 0x2C : 0x18), 4);
     if (!r.ok || sectionTable > file.size() || count > (file.size() - sectionTable) / entrySize ||
         namesIndex >= count)
         return Fail(error, "malformed ELF section table");
@@ -80,10 +78,8 @@ bool FindElfSection(const std::vector<unsigned char> &file, const std::string &n
 
     for (uint64_t i = 0; i < count; i++) {
         uint64_t nameOffset = r.Read(sectionTable + i * entrySize, 4);
-        if (!r.ok)
-            break;
-        if (nameOffset >= namesSize)
-            continue;
+        if (!r.ok) break;
+        if (nameOffset >= namesSize) continue;
         const char *text = (const char *)file.data() + namesOffset + nameOffset;
         size_t room = namesSize - nameOffset;
         if (strnlen(text, room) != name.size() || memcmp(text, name.data(), name.size()) != 0)
@@ -97,8 +93,7 @@ bool FindElfSection(const std::vector<unsigned char> &file, const std::string &n
         bytes->assign(file.begin() + (long)offset, file.begin() + (long)(offset + size));
         return true;
     }
-    if (!r.ok)
-        return Fail(error, "malformed ELF section table");
+    if (!r.ok) return Fail(error, "malformed ELF section table");
     return Fail(error, "no section " + name);
 }
 
@@ -106,11 +101,9 @@ bool ReadElfSection(const std::string &path, const std::string &name,
                     std::vector<unsigned char> *bytes, std::string *error)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(error, "cannot open " + path);
+    if (!in) return Fail(error, "cannot open " + path);
     std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Fail(error, "cannot read " + path);
+    if (in.bad()) return Fail(error, "cannot read " + path);
     return FindElfSection(file, name, bytes, error);
 }

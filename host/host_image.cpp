@@ -28,7 +28,8 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
     image->depth = depth;
     image->hasAlpha = alphaLast && (channels == 2 || channels == 4);
     image->multichannel = !(channels == 1 || channels == 3 || image->hasAlpha);
-    image->colorChannels = image->multichannel ? channels : (image->hasAlpha ? channels - 1 : channels);
+    image->colorChannels =
+        image->multichannel ? channels : (image->hasAlpha ? channels - 1 : channels);
     image->pixels.assign((size_t)(rowBytes * height), 0);
     return true;
 }
@@ -66,8 +67,9 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
         for (size_t i = 0; ok && i < wide.size(); i++) /* 0..65535 to 0..32768, rounded */
             out[i] = (uint16_t)(((uint32_t)wide[i] * 32768u + 32767u) / 65535u);
     } else {
-        ok = input->read_image(0, 0, 0, spec.nchannels, depth == 8 ? TypeDesc::UINT8 : TypeDesc::FLOAT,
-                               image->pixels.data());
+        ok =
+            input->read_image(0, 0, 0, spec.nchannels,
+                              depth == 8 ? TypeDesc::UINT8 : TypeDesc::FLOAT, image->pixels.data());
     }
     if (!ok) {
         *error = "cannot read " + path + ": " + input->geterror();
@@ -85,15 +87,17 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
     return true;
 }
 
-bool WriteHostImage(const std::string &path, const std::string &formatPath,
-                    const HostImage &image, std::string *error)
+bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
+                    std::string *error)
 {
     auto output = ImageOutput::create(formatPath);
     if (!output) {
         *error = "cannot write " + formatPath + ": " + OIIO::geterror();
         return false;
     }
-    TypeDesc format = image.depth == 8 ? TypeDesc::UINT8 : image.depth == 16 ? TypeDesc::UINT16 : TypeDesc::FLOAT;
+    TypeDesc format = image.depth == 8    ? TypeDesc::UINT8
+                      : image.depth == 16 ? TypeDesc::UINT16
+                                          : TypeDesc::FLOAT;
     ImageSpec spec(image.width, image.height, image.channels, format);
     spec.alpha_channel = image.hasAlpha ? image.channels - 1 : -1;
     if (image.hasAlpha || image.colorChannels == 1 || image.colorChannels == 3) {
@@ -102,7 +106,8 @@ bool WriteHostImage(const std::string &path, const std::string &formatPath,
         for (int32_t c = 0; c < image.channels; c++)
             spec.channelnames.push_back(image.colorChannels == 1 ? grey[c] : rgb[c]);
     }
-    spec.attribute("oiio:UnassociatedAlpha", 1); /* the pixels are straight alpha: store them as they are */
+    spec.attribute("oiio:UnassociatedAlpha",
+                   1); /* the pixels are straight alpha: store them as they are */
     if (!image.iccProfile.empty())
         spec.attribute("ICCProfile", TypeDesc(TypeDesc::UINT8, (int)image.iccProfile.size()),
                        image.iccProfile.data());

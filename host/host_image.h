@@ -15,11 +15,11 @@
 
 struct HostImage {
     int32_t width = 0, height = 0;
-    int32_t channels = 0;        /* samples per pixel, alpha included */
-    int32_t colorChannels = 0;   /* 1 grey, 3 RGB, or = channels when multichannel */
+    int32_t channels = 0;      /* samples per pixel, alpha included */
+    int32_t colorChannels = 0; /* 1 grey, 3 RGB, or = channels when multichannel */
     bool hasAlpha = false;
     bool multichannel = false;
-    int32_t depth = 8;           /* 8, 16 or 32 */
+    int32_t depth = 8; /* 8, 16 or 32 */
     std::vector<unsigned char> pixels;
     std::vector<unsigned char> iccProfile;
     /* The file format read ("tiff", "png", ...) and its "compression" attribute, so that
@@ -43,5 +43,5 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
 /* Writes to path exactly (the caller picks a temporary name); the format follows the
  * extension of formatPath. When that format is the one the image was read from, the
  * file keeps the input's compression; otherwise the writer's default applies. */
-bool WriteHostImage(const std::string &path, const std::string &formatPath,
-                    const HostImage &image, std::string *error);
+bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
+                    std::string *error);

@@ -19,7 +19,7 @@ struct HostBufferBlock {
 
 struct HostDescriptorReader {
     Descriptor descriptor;
-    size_t next = 0;           /* the item getKey returns next */
+    size_t next = 0; /* the item getKey returns next */
     const DescriptorItem *current = nullptr;
     std::vector<FourCC> listed;
 };
@@ -35,17 +35,18 @@ std::set<HostBufferBlock *> buffers;
 std::set<HostDescriptorReader *> readers;
 std::set<HostDescriptorWriter *> writers;
 
-HostHandleBlock *Known(HostHandle h) { return handles.count(h) != 0 ? h : nullptr; }
+HostHandleBlock *Known(HostHandle h)
+{
+    return handles.count(h) != 0 ? h : nullptr;
+}
 
 /* ---- handles ---- */
 
 HostHandle NewHandle(int32_t size)
 {
-    if (size < 0)
-        return nullptr;
+    if (size < 0) return nullptr;
     HostHandleBlock *block = new (std::nothrow) HostHandleBlock;
-    if (block == nullptr)
-        return nullptr;
+    if (block == nullptr) return nullptr;
     block->bytes.assign((size_t)size, 0);
     handles.insert(block);
     return block;
@@ -53,8 +54,7 @@ HostHandle NewHandle(int32_t size)
 
 void DisposeHandle(HostHandle h)
 {
-    if (Known(h) == nullptr)
-        return;
+    if (Known(h) == nullptr) return;
     handles.erase(h);
     delete h;
 }
@@ -66,46 +66,38 @@ int32_t GetHandleSize(HostHandle h)
 
 int16_t SetHandleSize(HostHandle h, int32_t size)
 {
-    if (Known(h) == nullptr || size < 0)
-        return kHostErrParam;
-    if (h->locked)
-        return kHostErrMemFull; /* the locked pointer must stay valid */
+    if (Known(h) == nullptr || size < 0) return kHostErrParam;
+    if (h->locked) return kHostErrMemFull; /* the locked pointer must stay valid */
     h->bytes.resize((size_t)size, 0);
     return kHostNoErr;
 }
 
 void *LockHandle(HostHandle h, uint8_t)
 {
-    if (Known(h) == nullptr)
-        return nullptr;
+    if (Known(h) == nullptr) return nullptr;
     h->locked = true;
     /* A zero-size handle still gets a distinct, stable pointer. */
-    if (h->bytes.capacity() == 0)
-        h->bytes.reserve(1);
+    if (h->bytes.capacity() == 0) h->bytes.reserve(1);
     return h->bytes.data();
 }
 
 void UnlockHandle(HostHandle h)
 {
-    if (Known(h) != nullptr)
-        h->locked = false;
+    if (Known(h) != nullptr) h->locked = false;
 }
 
-HandleProcs handleProcs = {1, 6, NewHandle, DisposeHandle, GetHandleSize, SetHandleSize,
-                           LockHandle, UnlockHandle};
+HandleProcs handleProcs = {
+    1, 6, NewHandle, DisposeHandle, GetHandleSize, SetHandleSize, LockHandle, UnlockHandle};
 
 /* ---- buffers ---- */
 
 int16_t AllocateBuffer(int32_t size, HostBufferID *id)
 {
-    if (id == nullptr)
-        return kHostErrParam;
+    if (id == nullptr) return kHostErrParam;
     *id = nullptr;
-    if (size < 0)
-        return kHostErrParam;
+    if (size < 0) return kHostErrParam;
     HostBufferBlock *block = new (std::nothrow) HostBufferBlock;
-    if (block == nullptr)
-        return kHostErrMemFull;
+    if (block == nullptr) return kHostErrMemFull;
     block->bytes.assign((size_t)size + 1, 0);
     buffers.insert(block);
     *id = block;
@@ -121,14 +113,15 @@ void UnlockBuffer(HostBufferID) {}
 
 void FreeBuffer(HostBufferID id)
 {
-    if (buffers.erase(id) != 0)
-        delete id;
+    if (buffers.erase(id) != 0) delete id;
 }
 
-int32_t BufferSpace() { return 1 << 30; }
+int32_t BufferSpace()
+{
+    return 1 << 30;
+}
 
-BufferProcs bufferProcs = {2, 5, AllocateBuffer, LockBuffer, UnlockBuffer, FreeBuffer,
-                           BufferSpace};
+BufferProcs bufferProcs = {2, 5, AllocateBuffer, LockBuffer, UnlockBuffer, FreeBuffer, BufferSpace};
 
 /* ---- descriptor readers ---- */
 
@@ -146,11 +139,9 @@ const DescriptorItem *Current(HostReadToken token)
 HostReadToken OpenReader(HostHandle descriptor, const FourCC *keys)
 {
     const Descriptor *d = HandleDescriptor(descriptor);
-    if (d == nullptr)
-        return nullptr;
+    if (d == nullptr) return nullptr;
     HostDescriptorReader *reader = new (std::nothrow) HostDescriptorReader;
-    if (reader == nullptr)
-        return nullptr;
+    if (reader == nullptr) return nullptr;
     reader->descriptor = *d;
     for (int32_t i = 0; keys != nullptr && keys[i] != 0 && i < 4096; i++)
         reader->listed.push_back(keys[i]);
@@ -161,12 +152,10 @@ HostReadToken OpenReader(HostHandle descriptor, const FourCC *keys)
 int16_t CloseReader(HostReadToken token)
 {
     HostDescriptorReader *reader = Reader(token);
-    if (reader == nullptr)
-        return kHostErrParam;
+    if (reader == nullptr) return kHostErrParam;
     int16_t result = kHostNoErr;
     for (FourCC key : reader->listed)
-        if (reader->descriptor.Find(key) == nullptr)
-            result = kHostErrMissingParameter;
+        if (reader->descriptor.Find(key) == nullptr) result = kHostErrMissingParameter;
     readers.erase(reader);
     delete reader;
     return result;
@@ -176,25 +165,20 @@ uint8_t GetKey(HostReadToken token, FourCC *key, FourCC *type, int32_t *flags)
 {
     HostDescriptorReader *reader = Reader(token);
     if (reader == nullptr || reader->next >= reader->descriptor.items.size()) {
-        if (reader != nullptr)
-            reader->current = nullptr;
+        if (reader != nullptr) reader->current = nullptr;
         return 0;
     }
     reader->current = &reader->descriptor.items[reader->next++];
-    if (key != nullptr)
-        *key = reader->current->key;
-    if (type != nullptr)
-        *type = reader->current->type;
-    if (flags != nullptr)
-        *flags = 0;
+    if (key != nullptr) *key = reader->current->key;
+    if (type != nullptr) *type = reader->current->type;
+    if (flags != nullptr) *flags = 0;
     return 1;
 }
 
 /* Numbers convert between integer, float and boolean items; other types do not. */
 bool ItemNumber(const DescriptorItem *item, double *value)
 {
-    if (item == nullptr)
-        return false;
+    if (item == nullptr) return false;
     if (item->type == kDescTypeInteger)
         *value = item->integer;
     else if (item->type == kDescTypeFloat || item->type == kDescTypeUnitFloat)
@@ -208,20 +192,16 @@ bool ItemNumber(const DescriptorItem *item, double *value)
 
 int32_t ToInt32(double v)
 {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
     return (int32_t)v;
 }
 
 int16_t GetInteger(HostReadToken token, int32_t *value)
 {
     double v;
-    if (value == nullptr || !ItemNumber(Current(token), &v))
-        return kHostErrParam;
+    if (value == nullptr || !ItemNumber(Current(token), &v)) return kHostErrParam;
     *value = ToInt32(v);
     return kHostNoErr;
 }
@@ -229,8 +209,7 @@ int16_t GetInteger(HostReadToken token, int32_t *value)
 int16_t GetFloat(HostReadToken token, double *value)
 {
     double v;
-    if (value == nullptr || !ItemNumber(Current(token), &v))
-        return kHostErrParam;
+    if (value == nullptr || !ItemNumber(Current(token), &v)) return kHostErrParam;
     *value = v;
     return kHostNoErr;
 }
@@ -238,16 +217,14 @@ int16_t GetFloat(HostReadToken token, double *value)
 int16_t GetUnitFloat(HostReadToken token, FourCC *unit, double *value)
 {
     const DescriptorItem *item = Current(token);
-    if (unit != nullptr)
-        *unit = item != nullptr ? item->unit : 0;
+    if (unit != nullptr) *unit = item != nullptr ? item->unit : 0;
     return GetFloat(token, value);
 }
 
 int16_t GetBoolean(HostReadToken token, uint8_t *value)
 {
     double v;
-    if (value == nullptr || !ItemNumber(Current(token), &v))
-        return kHostErrParam;
+    if (value == nullptr || !ItemNumber(Current(token), &v)) return kHostErrParam;
     *value = v != 0 ? 1 : 0;
     return kHostNoErr;
 }
@@ -255,11 +232,9 @@ int16_t GetBoolean(HostReadToken token, uint8_t *value)
 int16_t GetText(HostReadToken token, HostHandle *text)
 {
     const DescriptorItem *item = Current(token);
-    if (text == nullptr || item == nullptr || item->type != kDescTypeText)
-        return kHostErrParam;
+    if (text == nullptr || item == nullptr || item->type != kDescTypeText) return kHostErrParam;
     *text = NewHandle((int32_t)item->text.size());
-    if (*text == nullptr)
-        return kHostErrMemFull;
+    if (*text == nullptr) return kHostErrMemFull;
     memcpy((*text)->bytes.data(), item->text.data(), item->text.size());
     return kHostNoErr;
 }
@@ -276,8 +251,7 @@ int16_t GetEnumerated(HostReadToken token, FourCC *value)
 int16_t GetString(HostReadToken token, unsigned char *text256)
 {
     const DescriptorItem *item = Current(token);
-    if (text256 == nullptr || item == nullptr || item->type != kDescTypeText)
-        return kHostErrParam;
+    if (text256 == nullptr || item == nullptr || item->type != kDescTypeText) return kHostErrParam;
     size_t n = item->text.size() < 255 ? item->text.size() : 255;
     text256[0] = (unsigned char)n;
     memcpy(text256 + 1, item->text.data(), n);
@@ -287,18 +261,15 @@ int16_t GetString(HostReadToken token, unsigned char *text256)
 int16_t GetPinnedInteger(HostReadToken token, int32_t min, int32_t max, int32_t *value)
 {
     int16_t result = GetInteger(token, value);
-    if (result == kHostNoErr && (*value < min || *value > max))
-        *value = *value < min ? min : max;
+    if (result == kHostNoErr && (*value < min || *value > max)) *value = *value < min ? min : max;
     return result;
 }
 
 int16_t GetPinnedFloat(HostReadToken token, const double *min, const double *max, double *value)
 {
     int16_t result = GetFloat(token, value);
-    if (result == kHostNoErr && min != nullptr && *value < *min)
-        *value = *min;
-    if (result == kHostNoErr && max != nullptr && *value > *max)
-        *value = *max;
+    if (result == kHostNoErr && min != nullptr && *value < *min) *value = *min;
+    if (result == kHostNoErr && max != nullptr && *value > *max) *value = *max;
     return result;
 }
 
@@ -306,25 +277,25 @@ int16_t GetPinnedUnitFloat(HostReadToken token, const double *min, const double 
                            double *value)
 {
     const DescriptorItem *item = Current(token);
-    if (unit != nullptr)
-        *unit = item != nullptr ? item->unit : 0;
+    if (unit != nullptr) *unit = item != nullptr ? item->unit : 0;
     return GetPinnedFloat(token, min, max, value);
 }
 
 /* Values this host never stores: answered with an error, never a crash. */
 int16_t GetNothingHandle(HostReadToken, HostHandle *h)
 {
-    if (h != nullptr)
-        *h = nullptr;
+    if (h != nullptr) *h = nullptr;
     return kHostErrParam;
 }
 int16_t GetNothingCode(HostReadToken, FourCC *c)
 {
-    if (c != nullptr)
-        *c = 0;
+    if (c != nullptr) *c = 0;
     return kHostErrParam;
 }
-int16_t GetNothingReference(HostReadToken, void *) { return kHostErrParam; }
+int16_t GetNothingReference(HostReadToken, void *)
+{
+    return kHostErrParam;
+}
 int16_t GetNothingObject(HostReadToken, FourCC *c, HostHandle *h)
 {
     GetNothingCode(nullptr, c);
@@ -332,16 +303,30 @@ int16_t GetNothingObject(HostReadToken, FourCC *c, HostHandle *h)
 }
 int16_t GetNothingCount(HostReadToken, uint32_t *count)
 {
-    if (count != nullptr)
-        *count = 0;
+    if (count != nullptr) *count = 0;
     return kHostErrParam;
 }
 
-ReadDescriptorProcs readProcs = {
-    0, 18, OpenReader, CloseReader, GetKey, GetInteger, GetFloat, GetUnitFloat, GetBoolean,
-    GetText, GetNothingHandle, GetEnumerated, GetNothingCode, GetNothingReference,
-    GetNothingObject, GetNothingCount, GetString, GetPinnedInteger, GetPinnedFloat,
-    GetPinnedUnitFloat};
+ReadDescriptorProcs readProcs = {0,
+                                 18,
+                                 OpenReader,
+                                 CloseReader,
+                                 GetKey,
+                                 GetInteger,
+                                 GetFloat,
+                                 GetUnitFloat,
+                                 GetBoolean,
+                                 GetText,
+                                 GetNothingHandle,
+                                 GetEnumerated,
+                                 GetNothingCode,
+                                 GetNothingReference,
+                                 GetNothingObject,
+                                 GetNothingCount,
+                                 GetString,
+                                 GetPinnedInteger,
+                                 GetPinnedFloat,
+                                 GetPinnedUnitFloat};
 
 /* ---- descriptor writers ---- */
 
@@ -353,23 +338,19 @@ HostDescriptorWriter *Writer(HostWriteToken token)
 HostWriteToken OpenWriter()
 {
     HostDescriptorWriter *writer = new (std::nothrow) HostDescriptorWriter;
-    if (writer != nullptr)
-        writers.insert(writer);
+    if (writer != nullptr) writers.insert(writer);
     return writer;
 }
 
 int16_t CloseWriter(HostWriteToken token, HostHandle *newDescriptor)
 {
     HostDescriptorWriter *writer = Writer(token);
-    if (newDescriptor != nullptr)
-        *newDescriptor = nullptr;
-    if (writer == nullptr)
-        return kHostErrParam;
+    if (newDescriptor != nullptr) *newDescriptor = nullptr;
+    if (writer == nullptr) return kHostErrParam;
     HostHandle h = NewDescriptorHandle(writer->descriptor);
     writers.erase(writer);
     delete writer;
-    if (h == nullptr)
-        return kHostErrMemFull;
+    if (h == nullptr) return kHostErrMemFull;
     if (newDescriptor != nullptr)
         *newDescriptor = h;
     else
@@ -380,8 +361,7 @@ int16_t CloseWriter(HostWriteToken token, HostHandle *newDescriptor)
 int16_t PutItem(HostWriteToken token, const DescriptorItem &item)
 {
     HostDescriptorWriter *writer = Writer(token);
-    if (writer == nullptr)
-        return kHostErrParam;
+    if (writer == nullptr) return kHostErrParam;
     writer->descriptor.Put(item);
     return kHostNoErr;
 }
@@ -397,8 +377,7 @@ int16_t PutInteger(HostWriteToken token, FourCC key, int32_t value)
 
 int16_t PutFloat(HostWriteToken token, FourCC key, const double *value)
 {
-    if (value == nullptr)
-        return kHostErrParam;
+    if (value == nullptr) return kHostErrParam;
     DescriptorItem item;
     item.key = key;
     item.type = kDescTypeFloat;
@@ -408,8 +387,7 @@ int16_t PutFloat(HostWriteToken token, FourCC key, const double *value)
 
 int16_t PutUnitFloat(HostWriteToken token, FourCC key, FourCC unit, const double *value)
 {
-    if (value == nullptr)
-        return kHostErrParam;
+    if (value == nullptr) return kHostErrParam;
     DescriptorItem item;
     item.key = key;
     item.type = kDescTypeUnitFloat;
@@ -429,8 +407,7 @@ int16_t PutBoolean(HostWriteToken token, FourCC key, uint8_t value)
 
 int16_t PutText(HostWriteToken token, FourCC key, HostHandle text)
 {
-    if (Known(text) == nullptr)
-        return kHostErrParam;
+    if (Known(text) == nullptr) return kHostErrParam;
     DescriptorItem item;
     item.key = key;
     item.type = kDescTypeText;
@@ -450,8 +427,7 @@ int16_t PutEnumerated(HostWriteToken token, FourCC key, FourCC type, FourCC valu
 
 int16_t PutString(HostWriteToken token, FourCC key, const unsigned char *text)
 {
-    if (text == nullptr)
-        return kHostErrParam;
+    if (text == nullptr) return kHostErrParam;
     DescriptorItem item;
     item.key = key;
     item.type = kDescTypeText;
@@ -459,16 +435,45 @@ int16_t PutString(HostWriteToken token, FourCC key, const unsigned char *text)
     return PutItem(token, item);
 }
 
-int16_t PutNothingHandle(HostWriteToken, FourCC, HostHandle) { return kHostErrParam; }
-int16_t PutNothingCode(HostWriteToken, FourCC, FourCC) { return kHostErrParam; }
-int16_t PutNothingReference(HostWriteToken, FourCC, const void *) { return kHostErrParam; }
-int16_t PutNothingObject(HostWriteToken, FourCC, FourCC, HostHandle) { return kHostErrParam; }
-int16_t PutNothingCount(HostWriteToken, FourCC, uint32_t) { return kHostErrParam; }
+int16_t PutNothingHandle(HostWriteToken, FourCC, HostHandle)
+{
+    return kHostErrParam;
+}
+int16_t PutNothingCode(HostWriteToken, FourCC, FourCC)
+{
+    return kHostErrParam;
+}
+int16_t PutNothingReference(HostWriteToken, FourCC, const void *)
+{
+    return kHostErrParam;
+}
+int16_t PutNothingObject(HostWriteToken, FourCC, FourCC, HostHandle)
+{
+    return kHostErrParam;
+}
+int16_t PutNothingCount(HostWriteToken, FourCC, uint32_t)
+{
+    return kHostErrParam;
+}
 
-WriteDescriptorProcs writeProcs = {
-    0, 16, OpenWriter, CloseWriter, PutInteger, PutFloat, PutUnitFloat, PutBoolean, PutText,
-    PutNothingHandle, PutEnumerated, PutNothingCode, PutNothingReference, PutNothingObject,
-    PutNothingCount, PutString, PutNothingCode, PutNothingObject};
+WriteDescriptorProcs writeProcs = {0,
+                                   16,
+                                   OpenWriter,
+                                   CloseWriter,
+                                   PutInteger,
+                                   PutFloat,
+                                   PutUnitFloat,
+                                   PutBoolean,
+                                   PutText,
+                                   PutNothingHandle,
+                                   PutEnumerated,
+                                   PutNothingCode,
+                                   PutNothingReference,
+                                   PutNothingObject,
+                                   PutNothingCount,
+                                   PutString,
+                                   PutNothingCode,
+                                   PutNothingObject};
 
 } // namespace
 
@@ -486,21 +491,31 @@ void Descriptor::Put(const DescriptorItem &item)
 const DescriptorItem *Descriptor::Find(FourCC key) const
 {
     for (const DescriptorItem &item : items)
-        if (item.key == key)
-            return &item;
+        if (item.key == key) return &item;
     return nullptr;
 }
 
-HandleProcs *HostHandleProcs() { return &handleProcs; }
-BufferProcs *HostBufferProcs() { return &bufferProcs; }
-ReadDescriptorProcs *HostReadDescriptorProcs() { return &readProcs; }
-WriteDescriptorProcs *HostWriteDescriptorProcs() { return &writeProcs; }
+HandleProcs *HostHandleProcs()
+{
+    return &handleProcs;
+}
+BufferProcs *HostBufferProcs()
+{
+    return &bufferProcs;
+}
+ReadDescriptorProcs *HostReadDescriptorProcs()
+{
+    return &readProcs;
+}
+WriteDescriptorProcs *HostWriteDescriptorProcs()
+{
+    return &writeProcs;
+}
 
 HostHandle NewDescriptorHandle(const Descriptor &d)
 {
     HostHandle h = NewHandle(0);
-    if (h == nullptr)
-        return nullptr;
+    if (h == nullptr) return nullptr;
     h->descriptor.reset(new (std::nothrow) Descriptor(d));
     if (h->descriptor == nullptr) {
         DisposeHandle(h);
@@ -514,7 +529,19 @@ const Descriptor *HandleDescriptor(HostHandle h)
     return Known(h) != nullptr ? h->descriptor.get() : nullptr;
 }
 
-int32_t LiveHostHandles() { return (int32_t)handles.size(); }
-int32_t LiveHostBuffers() { return (int32_t)buffers.size(); }
-int32_t LiveDescriptorReaders() { return (int32_t)readers.size(); }
-int32_t LiveDescriptorWriters() { return (int32_t)writers.size(); }
+int32_t LiveHostHandles()
+{
+    return (int32_t)handles.size();
+}
+int32_t LiveHostBuffers()
+{
+    return (int32_t)buffers.size();
+}
+int32_t LiveDescriptorReaders()
+{
+    return (int32_t)readers.size();
+}
+int32_t LiveDescriptorWriters()
+{
+    return (int32_t)writers.size();
+}

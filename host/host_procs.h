@@ -19,14 +19,14 @@
 
 struct DescriptorItem {
     FourCC key = 0;
-    FourCC type = 0;            /* kDescType... */
-    int32_t integer = 0;        /* integer */
-    double number = 0;          /* float, unit float */
-    FourCC unit = 0;            /* unit float */
-    bool boolean = false;       /* boolean */
-    FourCC enumType = 0;        /* enumerated: type and value */
+    FourCC type = 0;      /* kDescType... */
+    int32_t integer = 0;  /* integer */
+    double number = 0;    /* float, unit float */
+    FourCC unit = 0;      /* unit float */
+    bool boolean = false; /* boolean */
+    FourCC enumType = 0;  /* enumerated: type and value */
     FourCC enumValue = 0;
-    std::string text;           /* text */
+    std::string text; /* text */
 };
 
 struct Descriptor {

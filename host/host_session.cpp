@@ -10,22 +10,31 @@ namespace {
 
 HostRun *currentRun = nullptr;
 
-bool RectEmpty(const HostRect32 &r) { return r.bottom <= r.top || r.right <= r.left; }
+bool RectEmpty(const HostRect32 &r)
+{
+    return r.bottom <= r.top || r.right <= r.left;
+}
 
 HostRect32 Intersect(const HostRect32 &a, const HostRect32 &b)
 {
-    return HostRect32{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                      std::min(a.right, b.right)};
+    return HostRect32{std::max(a.top, b.top), std::max(a.left, b.left),
+                      std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
 }
 
-int16_t Clamp16(int32_t v) { return (int16_t)std::clamp(v, (int32_t)INT16_MIN, (int32_t)INT16_MAX); }
+int16_t Clamp16(int32_t v)
+{
+    return (int16_t)std::clamp(v, (int32_t)INT16_MIN, (int32_t)INT16_MAX);
+}
 
 HostRect16 To16(const HostRect32 &r)
 {
     return HostRect16{Clamp16(r.top), Clamp16(r.left), Clamp16(r.bottom), Clamp16(r.right)};
 }
 
-HostRect32 To32(const HostRect16 &r) { return HostRect32{r.top, r.left, r.bottom, r.right}; }
+HostRect32 To32(const HostRect16 &r)
+{
+    return HostRect32{r.top, r.left, r.bottom, r.right};
+}
 
 bool Uses32(const HostRun *run)
 {
@@ -33,7 +42,10 @@ bool Uses32(const HostRun *run)
 }
 
 /* Integer sampling rate from 16.16 (below 1 counts as 1). */
-int32_t Rate(HostFixed rate) { return rate < (1 << 16) ? 1 : rate >> 16; }
+int32_t Rate(HostFixed rate)
+{
+    return rate < (1 << 16) ? 1 : rate >> 16;
+}
 
 /* Writes the padding value v (0..255) as one sample of the given depth. */
 void PutPadding(unsigned char *at, int32_t depth, int16_t v)
@@ -53,8 +65,8 @@ void PutPadding(unsigned char *at, int32_t depth, int16_t v)
  * Pixels outside the image: padding -1 repeats the nearest edge pixel, 0..255 is a
  * value, anything else leaves zeros. Each row copies its run of pixels inside the
  * image in one go where it can and treats only the ends pixel by pixel. */
-void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, int16_t lo, int16_t hi,
-                int16_t padding, std::vector<unsigned char> *buffer, int32_t *rowBytes)
+void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, int16_t lo,
+                int16_t hi, int16_t padding, std::vector<unsigned char> *buffer, int32_t *rowBytes)
 {
     int32_t bps = image.BytesPerSample();
     int32_t planes = hi - lo + 1;
@@ -78,14 +90,15 @@ void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, in
             if (x == spanLeft && spanRight > spanLeft && (rowInside || padding == -1)) {
                 /* The run inside the image (in a row outside it, the edge row repeated). */
                 int32_t n = spanRight - spanLeft;
-                const unsigned char *from = source + ((int64_t)rect.left + x) * rate * imagePixelBytes;
+                const unsigned char *from =
+                    source + ((int64_t)rect.left + x) * rate * imagePixelBytes;
                 unsigned char *to = row + (int64_t)x * pixelBytes;
                 if (rate == 1 && pixelBytes == imagePixelBytes) {
                     memcpy(to, from, (size_t)n * pixelBytes);
                 } else {
                     for (int32_t i = 0; i < n; i++)
-                        memcpy(to + (int64_t)i * pixelBytes, from + (int64_t)i * rate * imagePixelBytes,
-                               (size_t)pixelBytes);
+                        memcpy(to + (int64_t)i * pixelBytes,
+                               from + (int64_t)i * rate * imagePixelBytes, (size_t)pixelBytes);
                 }
                 x = spanRight - 1;
                 continue;
@@ -94,8 +107,7 @@ void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, in
             unsigned char *to = row + (int64_t)x * pixelBytes;
             bool inside = rowInside && sx >= 0 && sx < image.width;
             if (!inside && padValue) {
-                for (int32_t p = 0; p < planes; p++)
-                    PutPadding(to + p * bps, image.depth, padding);
+                for (int32_t p = 0; p < planes; p++) PutPadding(to + p * bps, image.depth, padding);
                 continue;
             }
             if (!inside && padding != -1) {
@@ -109,8 +121,8 @@ void FillPlanes(const HostImage &image, const HostRect32 &rect, int32_t rate, in
 }
 
 /* One mask byte per pixel: 255 inside the selection, 0 outside. */
-void FillMask(const HostRun *run, const HostRect32 &rect, int32_t rate, std::vector<unsigned char> *buffer,
-              int32_t *rowBytes)
+void FillMask(const HostRun *run, const HostRect32 &rect, int32_t rate,
+              std::vector<unsigned char> *buffer, int32_t *rowBytes)
 {
     int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     *rowBytes = width;
@@ -123,7 +135,8 @@ void FillMask(const HostRun *run, const HostRect32 &rect, int32_t rate, std::vec
             int64_t sx = (int64_t)(rect.left + x) * rate;
             bool inImage = sx >= 0 && sy >= 0 && sx < run->image->width && sy < run->image->height;
             if (!inImage && padding != -1) {
-                (*buffer)[(size_t)((int64_t)y * width + x)] = padding >= 0 && padding <= 255 ? (unsigned char)padding : 0;
+                (*buffer)[(size_t)((int64_t)y * width + x)] =
+                    padding >= 0 && padding <= 255 ? (unsigned char)padding : 0;
                 continue;
             }
             sx = std::clamp<int64_t>(sx, 0, run->image->width - 1);
@@ -143,16 +156,14 @@ bool PlanesValid(const HostRun *run, int16_t lo, int16_t hi)
 bool SizeAcceptable(const HostRect32 &r, int32_t planes, int32_t bps)
 {
     int64_t width = (int64_t)r.right - r.left, height = (int64_t)r.bottom - r.top;
-    if (width > INT32_MAX || height > INT32_MAX)
-        return false;
+    if (width > INT32_MAX || height > INT32_MAX) return false;
     return width * planes * bps <= INT32_MAX && width * height * planes * bps <= ((int64_t)1 << 32);
 }
 
 /* Writes the pending outData back into the image, inside the filter rectangle. */
 void CommitPending(HostRun *run)
 {
-    if (!run->outPending)
-        return;
+    if (!run->outPending) return;
     run->outPending = false;
     HostImage &image = *run->image;
     int32_t bps = image.BytesPerSample();
@@ -163,14 +174,15 @@ void CommitPending(HostRun *run)
     bool wholePixels = planes == image.channels;
     for (int32_t y = area.top; y < area.bottom; y++) {
         const unsigned char *from = run->outBuffer.data() + (int64_t)(y - r.top) * rowBytes;
-        if (wholePixels && area.right > area.left) { /* the row's pixels are contiguous on both sides */
+        if (wholePixels &&
+            area.right > area.left) { /* the row's pixels are contiguous on both sides */
             memcpy(image.Pixel(area.left, y), from + (int64_t)(area.left - r.left) * planes * bps,
                    (size_t)((int64_t)(area.right - area.left) * planes * bps));
             continue;
         }
         for (int32_t x = area.left; x < area.right; x++)
-            memcpy(image.Pixel(x, y) + run->outPendingLo * bps, from + (int64_t)(x - r.left) * planes * bps,
-                   (size_t)(planes * bps));
+            memcpy(image.Pixel(x, y) + run->outPendingLo * bps,
+                   from + (int64_t)(x - r.left) * planes * bps, (size_t)(planes * bps));
     }
 }
 
@@ -178,26 +190,23 @@ void CommitPending(HostRun *run)
 int16_t Deliver(HostRun *run)
 {
     FilterRecord &fr = run->record;
-    HostRect32 in = RequestedInRect(run), out = RequestedOutRect(run), mask = RequestedMaskRect(run);
+    HostRect32 in = RequestedInRect(run), out = RequestedOutRect(run),
+               mask = RequestedMaskRect(run);
     int32_t bps = run->image->BytesPerSample();
     fr.inData = fr.outData = fr.maskData = nullptr;
     fr.inRowBytes = fr.outRowBytes = fr.maskRowBytes = 0;
     if (!RectEmpty(in)) {
-        if (!PlanesValid(run, fr.inLoPlane, fr.inHiPlane))
-            return kHostErrParam;
-        if (!SizeAcceptable(in, fr.inHiPlane - fr.inLoPlane + 1, bps))
-            return kHostErrMemFull;
+        if (!PlanesValid(run, fr.inLoPlane, fr.inHiPlane)) return kHostErrParam;
+        if (!SizeAcceptable(in, fr.inHiPlane - fr.inLoPlane + 1, bps)) return kHostErrMemFull;
         FillPlanes(run->source, in, Rate(fr.inputRate), fr.inLoPlane, fr.inHiPlane, fr.inputPadding,
                    &run->inBuffer, &fr.inRowBytes);
         fr.inData = run->inBuffer.data();
     }
     if (!RectEmpty(out)) {
-        if (!PlanesValid(run, fr.outLoPlane, fr.outHiPlane))
-            return kHostErrParam;
-        if (!SizeAcceptable(out, fr.outHiPlane - fr.outLoPlane + 1, bps))
-            return kHostErrMemFull;
-        FillPlanes(*run->image, out, 1, fr.outLoPlane, fr.outHiPlane, fr.outputPadding, &run->outBuffer,
-                   &fr.outRowBytes);
+        if (!PlanesValid(run, fr.outLoPlane, fr.outHiPlane)) return kHostErrParam;
+        if (!SizeAcceptable(out, fr.outHiPlane - fr.outLoPlane + 1, bps)) return kHostErrMemFull;
+        FillPlanes(*run->image, out, 1, fr.outLoPlane, fr.outHiPlane, fr.outputPadding,
+                   &run->outBuffer, &fr.outRowBytes);
         fr.outData = run->outBuffer.data();
         run->outPending = true;
         run->outPendingRect = out;
@@ -205,8 +214,7 @@ int16_t Deliver(HostRun *run)
         run->outPendingHi = fr.outHiPlane;
     }
     if (!RectEmpty(mask) && fr.haveMask) {
-        if (!SizeAcceptable(mask, 1, 1))
-            return kHostErrMemFull;
+        if (!SizeAcceptable(mask, 1, 1)) return kHostErrMemFull;
         FillMask(run, mask, Rate(fr.maskRate), &run->maskBuffer, &fr.maskRowBytes);
         fr.maskData = run->maskBuffer.data();
     }
@@ -221,25 +229,24 @@ bool Aborted(HostRun *run)
 int16_t AdvanceState()
 {
     HostRun *run = currentRun;
-    if (run == nullptr)
-        return kHostErrParam;
+    if (run == nullptr) return kHostErrParam;
     run->advanceCalls++;
     CommitPending(run);
-    if (Aborted(run))
-        return kHostErrUserCanceled;
+    if (Aborted(run)) return kHostErrUserCanceled;
     return Deliver(run);
 }
 
-uint8_t TestAbort() { return currentRun != nullptr && Aborted(currentRun) ? 1 : 0; }
+uint8_t TestAbort()
+{
+    return currentRun != nullptr && Aborted(currentRun) ? 1 : 0;
+}
 
 void Progress(int32_t done, int32_t total)
 {
     HostRun *run = currentRun;
-    if (run == nullptr)
-        return;
+    if (run == nullptr) return;
     run->progressCalls++;
-    if (run->options.progress != nullptr)
-        run->options.progress(run->options.context, done, total);
+    if (run->options.progress != nullptr) run->options.progress(run->options.context, done, total);
 }
 
 /* This host has no screen: pixels shown to it are accepted and dropped. */
@@ -252,8 +259,7 @@ void WindowAlert(void *context, const char *templateName, const char *text)
 {
     HostRun *run = static_cast<HostRun *>(context);
     run->alerts.push_back(std::string(templateName) + ": " + text);
-    if (run->options.alert != nullptr)
-        run->options.alert(run->options.context, templateName, text);
+    if (run->options.alert != nullptr) run->options.alert(run->options.context, templateName, text);
 }
 
 void WindowAbout(void *context, const char *text)
@@ -273,8 +279,7 @@ bool LoadPlugin(const std::string &path, PluginModule *module, std::string *erro
 {
     UnloadPlugin(module);
     module->path = path;
-    if (!ReadPluginResources(path, &module->pipl, &module->aete, error))
-        return false;
+    if (!ReadPluginResources(path, &module->pipl, &module->aete, error)) return false;
     if (module->pipl.entryPoint.empty()) {
         *error = path + ": the PIPL names no entry point";
         return false;
@@ -297,8 +302,7 @@ bool LoadPlugin(const std::string &path, PluginModule *module, std::string *erro
 
 void UnloadPlugin(PluginModule *module)
 {
-    if (module->library != nullptr)
-        dlclose(module->library);
+    if (module->library != nullptr) dlclose(module->library);
     module->library = nullptr;
     module->entry = nullptr;
 }
@@ -319,7 +323,8 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
             return false;
         }
     }
-    run->window = HostWindowRecord{kHostWindowMagic, kHostWindowVersion, run, WindowAlert, WindowAbout};
+    run->window =
+        HostWindowRecord{kHostWindowMagic, kHostWindowVersion, run, WindowAlert, WindowAbout};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};
@@ -332,8 +337,8 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
     fr.haveMask = options.haveSelection ? 1 : 0;
     fr.hostSig = kPanorelHostSignature;
     bool grey = image->colorChannels == 1;
-    int16_t mode = image->multichannel ? kImageModeMultichannel
-                   : image->depth == 8 ? (grey ? kImageModeGrayScale : kImageModeRGB)
+    int16_t mode = image->multichannel  ? kImageModeMultichannel
+                   : image->depth == 8  ? (grey ? kImageModeGrayScale : kImageModeRGB)
                    : image->depth == 16 ? (grey ? kImageModeGray16 : kImageModeRGB48)
                                         : (grey ? kImageModeGray32 : kImageModeRGB96);
     fr.imageMode = mode;
@@ -348,10 +353,11 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
     fr.platformData = &run->window;
     fr.inLayerPlanes = fr.outLayerPlanes = (int16_t)image->colorChannels;
     fr.inTransparencyMask = fr.outTransparencyMask = image->hasAlpha ? 1 : 0;
-    fr.filterCase = image->hasAlpha ? (options.haveSelection ? kFilterCaseEditableTransparencyWithSelection
-                                                             : kFilterCaseEditableTransparencyNoSelection)
-                                    : (options.haveSelection ? kFilterCaseFlatImageWithSelection
-                                                             : kFilterCaseFlatImageNoSelection);
+    fr.filterCase = image->hasAlpha
+                        ? (options.haveSelection ? kFilterCaseEditableTransparencyWithSelection
+                                                 : kFilterCaseEditableTransparencyNoSelection)
+                        : (options.haveSelection ? kFilterCaseFlatImageWithSelection
+                                                 : kFilterCaseFlatImageNoSelection);
     fr.depth = image->depth;
 
     PIDescriptorParameters &dp = run->descriptorParameters;
@@ -399,8 +405,7 @@ void DisposeHostRun(HostRun *run)
     run->inBuffer.clear();
     run->outBuffer.clear();
     run->maskBuffer.clear();
-    if (currentRun == run)
-        currentRun = nullptr;
+    if (currentRun == run) currentRun = nullptr;
 }
 
 int16_t CallSelector(HostRun *run, int16_t selector)
@@ -431,11 +436,9 @@ static int16_t StartAndContinue(HostRun *run, int16_t *startResult, const char *
     int16_t result = *startResult;
     while (result == kHostNoErr && AnyRequest(run)) {
         *stage = "Continue";
-        if (Aborted(run))
-            return kHostErrUserCanceled;
+        if (Aborted(run)) return kHostErrUserCanceled;
         result = Deliver(run);
-        if (result != kHostNoErr)
-            break;
+        if (result != kHostNoErr) break;
         run->continueCalls++;
         result = CallSelector(run, kFilterSelectorContinue);
         CommitPending(run);
@@ -454,12 +457,10 @@ int16_t RunFilter(HostRun *run, const char **stage)
 {
     *stage = "Parameters";
     int16_t result = CallSelector(run, kFilterSelectorParameters);
-    if (result != kHostNoErr)
-        return result;
+    if (result != kHostNoErr) return result;
     *stage = "Prepare";
     result = CallSelector(run, kFilterSelectorPrepare);
-    if (result != kHostNoErr)
-        return result;
+    if (result != kHostNoErr) return result;
     int16_t startResult;
     result = StartAndContinue(run, &startResult, stage);
     if (startResult == kHostNoErr) {

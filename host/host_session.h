@@ -37,7 +37,7 @@ bool LoadPlugin(const std::string &path, PluginModule *module, std::string *erro
 void UnloadPlugin(PluginModule *module);
 
 struct HostOptions {
-    bool provideAdvanceState = true;     /* false: a host the plug-in must refuse */
+    bool provideAdvanceState = true; /* false: a host the plug-in must refuse */
     bool use32BitCoordinates = true;
     bool haveSelection = false;
     HostRect32 selection = {0, 0, 0, 0}; /* top, left, bottom, right in image pixels */
@@ -54,8 +54,8 @@ struct HostOptions {
 struct HostRun {
     PluginModule *module = nullptr;
     HostOptions options;
-    HostImage *image = nullptr;          /* the destination, changed in place */
-    HostImage source;                    /* the pixels as they were: inData reads these */
+    HostImage *image = nullptr; /* the destination, changed in place */
+    HostImage source;           /* the pixels as they were: inData reads these */
     HostRect32 filterRect = {0, 0, 0, 0};
     FilterRecord record = {};
     BigDocumentData big = {};
@@ -64,11 +64,11 @@ struct HostRun {
     intptr_t data = 0;
 
     std::vector<unsigned char> inBuffer, outBuffer, maskBuffer;
-    bool outPending = false;             /* outData delivered and not yet committed */
+    bool outPending = false; /* outData delivered and not yet committed */
     HostRect32 outPendingRect = {0, 0, 0, 0};
     int16_t outPendingLo = 0, outPendingHi = 0;
 
-    std::vector<std::string> alerts;     /* "NAME: text" as delivered */
+    std::vector<std::string> alerts; /* "NAME: text" as delivered */
     std::string aboutText;
     int32_t advanceCalls = 0, continueCalls = 0;
     int32_t progressCalls = 0;

@@ -40,7 +40,10 @@ const char *kUsage =
 
 volatile sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int)
+{
+    interrupted = 1;
+}
 
 int Usage(const std::string &message)
 {
@@ -58,8 +61,7 @@ std::string ProgramFolder()
 {
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
+    if (n <= 0) return ".";
     path[n] = 0;
     std::string text = path;
     size_t slash = text.rfind('/');
@@ -69,12 +71,10 @@ std::string ProgramFolder()
 std::string PluginPath()
 {
     const char *own = getenv("PANOREL_PLUGIN");
-    if (own != nullptr && own[0] != 0)
-        return own;
+    if (own != nullptr && own[0] != 0) return own;
     std::string folder = ProgramFolder();
     for (const char *candidate : {"/../panorel2.so", "/panorel2.so"})
-        if (access((folder + candidate).c_str(), R_OK) == 0)
-            return folder + candidate;
+        if (access((folder + candidate).c_str(), R_OK) == 0) return folder + candidate;
     return folder + "/../panorel2.so";
 }
 
@@ -91,8 +91,7 @@ bool Load(PluginModule *module, int *exitCode)
 bool ReadTextFile(const std::string &path, std::string *text)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream all;
     all << in.rdbuf();
     *text = all.str();
@@ -124,24 +123,27 @@ struct ProgressState {
 void ShowProgress(void *context, int32_t done, int32_t total)
 {
     ProgressState *state = static_cast<ProgressState *>(context);
-    if (!state->show || total <= 0)
-        return;
+    if (!state->show || total <= 0) return;
     int percent = (int)(100.0 * std::min(std::max(done, 0), total) / total);
-    if (percent == state->lastPercent)
-        return;
+    if (percent == state->lastPercent) return;
     state->lastPercent = percent;
     char bar[41];
     int filled = percent * 40 / 100;
-    for (int i = 0; i < 40; i++)
-        bar[i] = i < filled ? '#' : '.';
+    for (int i = 0; i < 40; i++) bar[i] = i < filled ? '#' : '.';
     bar[40] = 0;
     fprintf(stderr, "\r[%s] %3d%%", bar, percent);
     fflush(stderr);
 }
 
-bool AbortRequested(void *) { return interrupted != 0; }
+bool AbortRequested(void *)
+{
+    return interrupted != 0;
+}
 
-void PrintAlert(void *, const char *, const char *text) { fprintf(stderr, "%s\n", text); }
+void PrintAlert(void *, const char *, const char *text)
+{
+    fprintf(stderr, "%s\n", text);
+}
 
 bool ParseSelection(const std::string &text, HostRect32 *rect)
 {
@@ -150,11 +152,10 @@ bool ParseSelection(const std::string &text, HostRect32 *rect)
     if (sscanf(text.c_str(), "%lld,%lld,%lld,%lld%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4)
         return false;
     for (long long x : v)
-        if (x < 0 || x > INT32_MAX / 2)
-            return false;
-    if (v[2] <= 0 || v[3] <= 0)
-        return false;
-    *rect = HostRect32{(int32_t)v[1], (int32_t)v[0], (int32_t)(v[1] + v[3]), (int32_t)(v[0] + v[2])};
+        if (x < 0 || x > INT32_MAX / 2) return false;
+    if (v[2] <= 0 || v[3] <= 0) return false;
+    *rect =
+        HostRect32{(int32_t)v[1], (int32_t)v[0], (int32_t)(v[1] + v[3]), (int32_t)(v[0] + v[2])};
     return true;
 }
 
@@ -167,22 +168,18 @@ int Apply(const std::vector<std::string> &args)
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &a = args[i];
         auto value = [&](std::string *out) {
-            if (i + 1 >= args.size())
-                return false;
+            if (i + 1 >= args.size()) return false;
             *out = args[++i];
             return true;
         };
         std::string v;
         if (a == "--set") {
-            if (!value(&v))
-                return Usage("--set needs NAME=VALUE");
+            if (!value(&v)) return Usage("--set needs NAME=VALUE");
             sets.push_back(v);
         } else if (a == "--play") {
-            if (!value(&play) || play.empty())
-                return Usage("--play needs a file");
+            if (!value(&play) || play.empty()) return Usage("--play needs a file");
         } else if (a == "--record") {
-            if (!value(&record) || record.empty())
-                return Usage("--record needs a file");
+            if (!value(&record) || record.empty()) return Usage("--record needs a file");
         } else if (a == "--dialog") {
             dialog = true;
         } else if (a == "--quiet") {
@@ -203,24 +200,20 @@ int Apply(const std::vector<std::string> &args)
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2)
-        return Usage("apply needs INPUT and OUTPUT");
+    if (positional.size() != 2) return Usage("apply needs INPUT and OUTPUT");
     const std::string &input = positional[0], &output = positional[1];
-    if (dialog)
-        return Usage("--dialog: the dialog is not available yet; run without it");
+    if (dialog) return Usage("--dialog: the dialog is not available yet; run without it");
     if (!OIIO::ImageOutput::create(output))
         return Usage("cannot write images of the kind " + output + " names");
 
     PluginModule module;
     int code;
-    if (!Load(&module, &code))
-        return code;
+    if (!Load(&module, &code)) return code;
 
     HostOptions options;
     if (!play.empty()) {
         std::string text, error;
-        if (!ReadTextFile(play, &text))
-            return Failure("cannot read " + play);
+        if (!ReadTextFile(play, &text)) return Failure("cannot read " + play);
         if (!DescriptorFromJson(text, &options.descriptor, &error))
             return Usage(play + ": " + error);
         options.haveDescriptor = true;
@@ -236,8 +229,7 @@ int Apply(const std::vector<std::string> &args)
         for (const std::string &s : sets) {
             DescriptorItem item;
             std::string error;
-            if (!ResolveSetting(module.aete, s, &item, &error))
-                return Usage(error);
+            if (!ResolveSetting(module.aete, s, &item, &error)) return Usage(error);
             options.descriptor.Put(item);
         }
         options.haveDescriptor = true;
@@ -245,8 +237,7 @@ int Apply(const std::vector<std::string> &args)
 
     HostImage image;
     std::string error;
-    if (!ReadHostImage(input, &image, &error))
-        return Failure(error);
+    if (!ReadHostImage(input, &image, &error)) return Failure(error);
     if (haveSelection) {
         if (selection.right > image.width || selection.bottom > image.height)
             return Usage("--selection reaches outside the " + std::to_string(image.width) + " x " +
@@ -267,20 +258,16 @@ int Apply(const std::vector<std::string> &args)
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     /* Test hook: an interrupt as if Ctrl-C came right before the run. */
-    if (getenv("PANOREL_TEST_INTERRUPT") != nullptr)
-        raise(SIGINT);
+    if (getenv("PANOREL_TEST_INTERRUPT") != nullptr) raise(SIGINT);
 
     HostRun run;
-    if (!InitHostRun(&run, &module, &image, options, &error))
-        return Failure(error);
+    if (!InitHostRun(&run, &module, &image, options, &error)) return Failure(error);
     const char *stage = "";
     int16_t result = RunFilter(&run, &stage);
-    if (progress.lastPercent >= 0)
-        fprintf(stderr, "\n");
+    if (progress.lastPercent >= 0) fprintf(stderr, "\n");
     Descriptor recorded;
     bool haveRecorded = RunDescriptor(&run) != nullptr;
-    if (haveRecorded)
-        recorded = *RunDescriptor(&run);
+    if (haveRecorded) recorded = *RunDescriptor(&run);
     DisposeHostRun(&run);
 
     if (interrupted || result == kHostErrUserCanceled) {
@@ -290,10 +277,9 @@ int Apply(const std::vector<std::string> &args)
     if (result == 1) /* refused: the alert has been shown */
         return kExitRefused;
     if (result != kHostNoErr)
-        return Failure(std::string("the plug-in failed in ") + stage + ": " + ResultName(result) + " (" +
-                       std::to_string(result) + ")");
-    if (!record.empty() && !haveRecorded)
-        return Failure("the plug-in recorded no descriptor");
+        return Failure(std::string("the plug-in failed in ") + stage + ": " + ResultName(result) +
+                       " (" + std::to_string(result) + ")");
+    if (!record.empty() && !haveRecorded) return Failure("the plug-in recorded no descriptor");
 
     std::string imageTemp = TemporaryBeside(output);
     if (!WriteHostImage(imageTemp, output, image, &error)) {
@@ -308,8 +294,7 @@ int Apply(const std::vector<std::string> &args)
     }
     if (rename(imageTemp.c_str(), output.c_str()) != 0) {
         unlink(imageTemp.c_str());
-        if (!recordTemp.empty())
-            unlink(recordTemp.c_str());
+        if (!recordTemp.empty()) unlink(recordTemp.c_str());
         return Failure("cannot write " + output + ": " + strerror(errno));
     }
     if (!recordTemp.empty() && rename(recordTemp.c_str(), record.c_str()) != 0) {
@@ -321,8 +306,7 @@ int Apply(const std::vector<std::string> &args)
 
 int List(const std::vector<std::string> &args)
 {
-    if (args.size() != 1)
-        return Usage("list needs one of inputs, outputs, glues, parameters");
+    if (args.size() != 1) return Usage("list needs one of inputs, outputs, glues, parameters");
     const std::string &what = args[0];
     uint32_t type = what == "inputs"    ? PR_FOURCC('Z', 'i', 't', 'y')
                     : what == "outputs" ? PR_FOURCC('Z', 'o', 't', 'y')
@@ -332,14 +316,13 @@ int List(const std::vector<std::string> &args)
         return Usage("list needs one of inputs, outputs, glues, parameters");
     PluginModule module;
     int code;
-    if (!Load(&module, &code))
-        return code;
+    if (!Load(&module, &code)) return code;
     if (what == "parameters") {
         const std::vector<AeteParameter> *parameters = module.aete.Parameters();
-        if (parameters == nullptr)
-            return Failure("the terminology lists no parameters");
+        if (parameters == nullptr) return Failure("the terminology lists no parameters");
         for (const AeteParameter &p : *parameters)
-            printf("%s\t%s\t%s\n", p.name.c_str(), FourCCText(p.key).c_str(), TermTypeName(p.type).c_str());
+            printf("%s\t%s\t%s\n", p.name.c_str(), FourCCText(p.key).c_str(),
+                   TermTypeName(p.type).c_str());
         return kExitOk;
     }
     const AeteEnumeration *enumeration = module.aete.Enumeration(type);
@@ -355,8 +338,7 @@ int Info()
 {
     PluginModule module;
     int code;
-    if (!Load(&module, &code))
-        return code;
+    if (!Load(&module, &code)) return code;
     const PiplInfo &p = module.pipl;
     printf("plug-in:      %s\n", module.path.c_str());
     printf("menu name:    %s\n", p.name.c_str());
@@ -364,12 +346,12 @@ int Info()
     printf("kind:         %s\n", FourCCText(p.kind).c_str());
     printf("version:      %d.%d\n", p.interfaceVersion >> 16, p.interfaceVersion & 0xffff);
     printf("entry point:  %s\n", p.entryPoint.c_str());
-    printf("terminology:  class %s, event %s, resource %d, scope \"%s\"\n", FourCCText(p.terminologyClass).c_str(),
-           FourCCText(p.terminologyEvent).c_str(), p.terminologyId, p.terminologyScope.c_str());
+    printf("terminology:  class %s, event %s, resource %d, scope \"%s\"\n",
+           FourCCText(p.terminologyClass).c_str(), FourCCText(p.terminologyEvent).c_str(),
+           p.terminologyId, p.terminologyScope.c_str());
     printf("modes:        0x%04X\n", p.modes);
     printf("filter cases: %d\n", p.filterCaseCount);
-    for (const std::string &rule : p.enableRules)
-        printf("enabled when: %s\n", rule.c_str());
+    for (const std::string &rule : p.enableRules) printf("enabled when: %s\n", rule.c_str());
     if (!module.aete.suites.empty() && !module.aete.suites[0].events.empty())
         printf("description:  %s\n", module.aete.suites[0].events[0].description.c_str());
     return kExitOk;
@@ -379,22 +361,18 @@ int About()
 {
     PluginModule module;
     int code;
-    if (!Load(&module, &code))
-        return code;
+    if (!Load(&module, &code)) return code;
     HostImage image;
     ShapeHostImage(&image, 1, 1, 3, false, 8);
     HostOptions options;
     options.alert = PrintAlert;
     HostRun run;
     std::string error;
-    if (!InitHostRun(&run, &module, &image, options, &error))
-        return Failure(error);
+    if (!InitHostRun(&run, &module, &image, options, &error)) return Failure(error);
     int16_t result = RunAbout(&run);
-    if (!run.aboutText.empty())
-        printf("%s\n", run.aboutText.c_str());
+    if (!run.aboutText.empty()) printf("%s\n", run.aboutText.c_str());
     DisposeHostRun(&run);
-    if (result != kHostNoErr)
-        return Failure("About failed: " + ResultName(result));
+    if (result != kHostNoErr) return Failure("About failed: " + ResultName(result));
     return kExitOk;
 }
 
@@ -403,21 +381,17 @@ int About()
 int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty())
-        return Usage("no command");
+    if (args.empty()) return Usage("no command");
     std::string command = args[0];
     args.erase(args.begin());
     if (command == "-h" || command == "--help" || command == "help") {
         printf("%s", kUsage);
         return kExitOk;
     }
-    if (command == "apply")
-        return Apply(args);
-    if (command == "list")
-        return List(args);
+    if (command == "apply") return Apply(args);
+    if (command == "list") return List(args);
     if (command == "info" || command == "about") {
-        if (!args.empty())
-            return Usage(command + " takes no arguments");
+        if (!args.empty()) return Usage(command + " takes no arguments");
         return command == "info" ? Info() : About();
     }
     return Usage("unknown command " + command);

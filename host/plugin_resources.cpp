@@ -33,20 +33,16 @@ struct Cursor {
 
     bool Need(size_t n)
     {
-        if (ok && bytes.size() - at >= n && at <= bytes.size())
-            return true;
-        if (ok)
-            failedAt = at;
+        if (ok && bytes.size() - at >= n && at <= bytes.size()) return true;
+        if (ok) failedAt = at;
         ok = false;
         return false;
     }
     uint32_t U(int n)
     {
-        if (!Need((size_t)n))
-            return 0;
+        if (!Need((size_t)n)) return 0;
         uint32_t value = 0;
-        for (int i = 0; i < n; i++)
-            value |= (uint32_t)bytes[at + i] << (8 * i);
+        for (int i = 0; i < n; i++) value |= (uint32_t)bytes[at + i] << (8 * i);
         at += (size_t)n;
         return value;
     }
@@ -56,8 +52,7 @@ struct Cursor {
     std::string Pascal()
     {
         size_t length = U8();
-        if (!Need(length))
-            return std::string();
+        if (!Need(length)) return std::string();
         std::string text((const char *)bytes.data() + at, length);
         at += length;
         return text;
@@ -83,26 +78,22 @@ bool Fail(std::string *error, const std::string &what, size_t offset)
 
 std::string PascalData(const std::vector<unsigned char> &data)
 {
-    if (data.empty())
-        return std::string();
+    if (data.empty()) return std::string();
     size_t length = data[0];
-    if (length > data.size() - 1)
-        length = data.size() - 1;
+    if (length > data.size() - 1) length = data.size() - 1;
     return std::string((const char *)data.data() + 1, length);
 }
 
 std::string CData(const std::vector<unsigned char> &data, size_t from)
 {
     std::string text;
-    for (size_t i = from; i < data.size() && data[i] != 0; i++)
-        text += (char)data[i];
+    for (size_t i = from; i < data.size() && data[i] != 0; i++) text += (char)data[i];
     return text;
 }
 
 uint32_t LE32(const std::vector<unsigned char> &data, size_t at)
 {
-    if (data.size() < at + 4)
-        return 0;
+    if (data.size() < at + 4) return 0;
     return (uint32_t)data[at] | (uint32_t)data[at + 1] << 8 | (uint32_t)data[at + 2] << 16 |
            (uint32_t)data[at + 3] << 24;
 }
@@ -116,10 +107,8 @@ bool ParsePipl(const std::vector<unsigned char> &bytes, PiplInfo *pipl, std::str
     pipl->version = (int16_t)c.U16();
     c.U32(); /* reserved */
     uint32_t count = c.U32();
-    if (!c.ok)
-        return Fail(error, "PIPL header", c.failedAt);
-    if (count > bytes.size() / 16)
-        return Fail(error, "PIPL property count", 6);
+    if (!c.ok) return Fail(error, "PIPL header", c.failedAt);
+    if (count > bytes.size() / 16) return Fail(error, "PIPL property count", 6);
     for (uint32_t i = 0; i < count; i++) {
         PiplProperty property;
         property.vendor = c.U32();
@@ -132,8 +121,7 @@ bool ParsePipl(const std::vector<unsigned char> &bytes, PiplInfo *pipl, std::str
             size_t padding = (4 - length % 4) % 4;
             c.at += padding <= bytes.size() - c.at ? padding : bytes.size() - c.at;
         }
-        if (!c.ok)
-            return Fail(error, "PIPL property " + std::to_string(i + 1), c.failedAt);
+        if (!c.ok) return Fail(error, "PIPL property " + std::to_string(i + 1), c.failedAt);
         pipl->properties.push_back(property);
     }
     for (const PiplProperty &p : pipl->properties) {
@@ -141,7 +129,9 @@ bool ParsePipl(const std::vector<unsigned char> &bytes, PiplInfo *pipl, std::str
         case PR_FOURCC('k', 'i', 'n', 'd'): pipl->kind = LE32(p.data, 0); break;
         case PR_FOURCC('n', 'a', 'm', 'e'): pipl->name = PascalData(p.data); break;
         case PR_FOURCC('c', 'a', 't', 'g'): pipl->category = PascalData(p.data); break;
-        case PR_FOURCC('v', 'e', 'r', 's'): pipl->interfaceVersion = (int32_t)LE32(p.data, 0); break;
+        case PR_FOURCC('v', 'e', 'r', 's'):
+            pipl->interfaceVersion = (int32_t)LE32(p.data, 0);
+            break;
         case PR_FOURCC('w', 'x', '8', '6'): pipl->entryPoint = CData(p.data, 0); break;
         case PR_FOURCC('h', 's', 't', 'm'):
             /* version, class, event, terminology id (16-bit), scope text */
@@ -154,7 +144,9 @@ bool ParsePipl(const std::vector<unsigned char> &bytes, PiplInfo *pipl, std::str
             pipl->modes = p.data.size() >= 2 ? (uint16_t)(p.data[0] | p.data[1] << 8) : 0;
             break;
         case PR_FOURCC('e', 'n', 'b', 'l'): pipl->enableRules.push_back(CData(p.data, 0)); break;
-        case PR_FOURCC('f', 'i', 'c', 'i'): pipl->filterCaseCount = (int32_t)(p.data.size() / 4); break;
+        case PR_FOURCC('f', 'i', 'c', 'i'):
+            pipl->filterCaseCount = (int32_t)(p.data.size() / 4);
+            break;
         default: break;
         }
     }
@@ -165,15 +157,13 @@ const AeteEnumeration *AeteInfo::Enumeration(uint32_t type) const
 {
     for (const AeteSuite &suite : suites)
         for (const AeteEnumeration &e : suite.enumerations)
-            if (e.type == type)
-                return &e;
+            if (e.type == type) return &e;
     return nullptr;
 }
 
 const std::vector<AeteParameter> *AeteInfo::Parameters() const
 {
-    if (suites.empty() || suites[0].events.empty())
-        return nullptr;
+    if (suites.empty() || suites[0].events.empty()) return nullptr;
     return &suites[0].events[0].parameters;
 }
 
@@ -245,8 +235,7 @@ bool ParseAete(const std::vector<unsigned char> &bytes, AeteInfo *aete, std::str
             for (uint16_t el = 0; el < elements && c.ok; el++) {
                 c.U32();
                 uint16_t forms = c.U16();
-                for (uint16_t f = 0; f < forms && c.ok; f++)
-                    c.U32();
+                for (uint16_t f = 0; f < forms && c.ok; f++) c.U32();
             }
         }
         uint16_t comparisons = c.U16();
@@ -273,11 +262,9 @@ bool ParseAete(const std::vector<unsigned char> &bytes, AeteInfo *aete, std::str
             }
             suite.enumerations.push_back(enumeration);
         }
-        if (c.ok)
-            aete->suites.push_back(suite);
+        if (c.ok) aete->suites.push_back(suite);
     }
-    if (!c.ok)
-        return Fail(error, "AETE", c.failedAt);
+    if (!c.ok) return Fail(error, "AETE", c.failedAt);
     return true;
 }
 
@@ -290,8 +277,7 @@ bool ReadPluginResources(const std::string &pluginPath, PiplInfo *pipl, AeteInfo
         *error = pluginPath + ": PIPL: " + why;
         return false;
     }
-    if (aete == nullptr)
-        return true;
+    if (aete == nullptr) return true;
     if (!ReadElfSection(pluginPath, ".aete", &bytes, &why) || !ParseAete(bytes, aete, &why)) {
         *error = pluginPath + ": AETE: " + why;
         return false;

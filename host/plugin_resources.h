@@ -27,7 +27,7 @@ struct PiplInfo {
     /* Decoded from the properties (empty or 0 when absent). */
     uint32_t kind = 0;
     std::string name, category, entryPoint;
-    int32_t interfaceVersion = 0;   /* major in the high half */
+    int32_t interfaceVersion = 0; /* major in the high half */
     uint32_t terminologyClass = 0, terminologyEvent = 0;
     int16_t terminologyId = 0;
     std::string terminologyScope;

@@ -16,9 +16,9 @@ std::string Trim(const std::string &text, bool dropHighBytes)
 {
     size_t begin = 0, end = text.size();
     auto space = [](unsigned char c) { return c == ' ' || c == '\t'; };
-    while (begin < end && space((unsigned char)text[begin]))
-        begin++;
-    while (end > begin && (space((unsigned char)text[end - 1]) || (dropHighBytes && (unsigned char)text[end - 1] >= 0x80)))
+    while (begin < end && space((unsigned char)text[begin])) begin++;
+    while (end > begin && (space((unsigned char)text[end - 1]) ||
+                           (dropHighBytes && (unsigned char)text[end - 1] >= 0x80)))
         end--;
     return text.substr(begin, end - begin);
 }
@@ -26,21 +26,18 @@ std::string Trim(const std::string &text, bool dropHighBytes)
 std::string Lower(std::string text)
 {
     for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
     return text;
 }
 
 bool ParseWhole(const std::string &text, int64_t low, int64_t high, int64_t *value)
 {
     std::string t = Trim(text, false);
-    if (t.empty())
-        return false;
+    if (t.empty()) return false;
     char *end = nullptr;
     errno = 0;
     long long v = strtoll(t.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != 0 || v < low || v > high)
-        return false;
+    if (errno != 0 || end == nullptr || *end != 0 || v < low || v > high) return false;
     *value = v;
     return true;
 }
@@ -50,30 +47,26 @@ bool ParseWhole(const std::string &text, int64_t low, int64_t high, int64_t *val
 bool TermNameMatches(const std::string &entryName, const std::string &given)
 {
     std::string wanted = Lower(Trim(given, false));
-    return !wanted.empty() && (Lower(Trim(entryName, false)) == wanted || Lower(Trim(entryName, true)) == wanted);
+    return !wanted.empty() &&
+           (Lower(Trim(entryName, false)) == wanted || Lower(Trim(entryName, true)) == wanted);
 }
 
 std::string TermTypeName(uint32_t type)
 {
-    if (type == kAeteLong)
-        return "integer";
-    if (type == kAeteDouble)
-        return "float";
+    if (type == kAeteLong) return "integer";
+    if (type == kAeteDouble) return "float";
     return FourCCText(type);
 }
 
 const AeteParameter *FindTermParameter(const AeteInfo &aete, const std::string &name)
 {
     const std::vector<AeteParameter> *parameters = aete.Parameters();
-    if (parameters == nullptr)
-        return nullptr;
+    if (parameters == nullptr) return nullptr;
     for (const AeteParameter &p : *parameters)
-        if (TermNameMatches(p.name, name))
-            return &p;
+        if (TermNameMatches(p.name, name)) return &p;
     std::string code = Trim(name, false);
     for (const AeteParameter &p : *parameters)
-        if (code.size() == 4 && FourCCText(p.key) == code)
-            return &p;
+        if (code.size() == 4 && FourCCText(p.key) == code) return &p;
     return nullptr;
 }
 
@@ -90,8 +83,7 @@ bool ResolveSetting(const AeteInfo &aete, const std::string &assignment, Descrip
     if (parameter == nullptr) {
         *error = "unknown parameter \"" + Trim(name, false) + "\"; valid names are:";
         if (const std::vector<AeteParameter> *parameters = aete.Parameters())
-            for (const AeteParameter &p : *parameters)
-                *error += "\n  " + p.name;
+            for (const AeteParameter &p : *parameters) *error += "\n  " + p.name;
         return false;
     }
     *item = DescriptorItem();
@@ -147,7 +139,7 @@ bool ResolveSetting(const AeteInfo &aete, const std::string &assignment, Descrip
     *error = "unknown value \"" + Trim(value, false) + "\" for \"" + parameter->name +
              "\"; valid values are (number, code, name):";
     for (size_t i = 0; i < enumeration->entries.size(); i++)
-        *error += "\n  " + std::to_string(i + 1) + "\t" + FourCCText(enumeration->entries[i].code) + "\t" +
-                  enumeration->entries[i].name;
+        *error += "\n  " + std::to_string(i + 1) + "\t" + FourCCText(enumeration->entries[i].code) +
+                  "\t" + enumeration->entries[i].name;
     return false;
 }

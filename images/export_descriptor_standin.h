@@ -17,7 +17,7 @@ struct ExportDescriptor {
     int32_t width, height;
     int32_t firstLayer;
     int32_t exportKind;
-    int32_t keywordOutputMode;   // -1 for none
-    int32_t bytesPerChannel;     // 1, 2 or 4
-    int32_t currentFace;         // -1, or cube face 1..6
+    int32_t keywordOutputMode; // -1 for none
+    int32_t bytesPerChannel;   // 1, 2 or 4
+    int32_t currentFace;       // -1, or cube face 1..6
 };

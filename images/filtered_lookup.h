@@ -9,33 +9,33 @@
 
 // Adjusts (u, v), and for mode 2 the level, in place; 1 only for mode 1 and
 // a point outside.
-int32_t ApplyUvEdgeMode(float* u, float* v, float* level, int32_t mode, const TiledImage* image);
+int32_t ApplyUvEdgeMode(float *u, float *v, float *level, int32_t mode, const TiledImage *image);
 
 // x = level width * u - 0.5, y = level height * v - 0.5.
-float InterpolateGray8(const TiledImage* image, int32_t level, float x, float y);
-float LanczosSampleGray16(const TiledImage* image, int32_t level, float x, float y);
-void LanczosSampleRgba8(const TiledImage* image, int32_t level, float x, float y, float* outR,
-                        float* outG, float* outB, float* outA);
-void LanczosSampleRgba16(const TiledImage* image, int32_t level, float x, float y, float* outR,
-                         float* outG, float* outB, float* outA);
-void LanczosSampleRgbaFloat(const TiledImage* image, int32_t level, float x, float y, float* outR,
-                            float* outG, float* outB, float* outA);
+float InterpolateGray8(const TiledImage *image, int32_t level, float x, float y);
+float LanczosSampleGray16(const TiledImage *image, int32_t level, float x, float y);
+void LanczosSampleRgba8(const TiledImage *image, int32_t level, float x, float y, float *outR,
+                        float *outG, float *outB, float *outA);
+void LanczosSampleRgba16(const TiledImage *image, int32_t level, float x, float y, float *outR,
+                         float *outG, float *outB, float *outA);
+void LanczosSampleRgbaFloat(const TiledImage *image, int32_t level, float x, float y, float *outR,
+                            float *outG, float *outB, float *outA);
 
-float SampleGray8Lod(const TiledImage* image, int32_t level, float fraction, float u, float v);
-float SampleGray16Lod(const TiledImage* image, int32_t level, float fraction, float u, float v);
-void SampleLevelsRgba8(const TiledImage* image, int32_t level, float fraction, float u, float v,
-                       float* outR, float* outG, float* outB, float* outA);
-void SampleRgba16Lod(const TiledImage* image, int32_t level, float fraction, float u, float v,
-                     float* outR, float* outG, float* outB, float* outA);
-void SampleRgbaFloatLod(const TiledImage* image, int32_t level, float fraction, float u, float v,
-                        float* outR, float* outG, float* outB, float* outA);
+float SampleGray8Lod(const TiledImage *image, int32_t level, float fraction, float u, float v);
+float SampleGray16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v);
+void SampleLevelsRgba8(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                       float *outR, float *outG, float *outB, float *outA);
+void SampleRgba16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                     float *outR, float *outG, float *outB, float *outA);
+void SampleRgbaFloatLod(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                        float *outR, float *outG, float *outB, float *outA);
 
 // Channels in the image's own units; no edge mode is applied here.
-void SampleTiledImage(const TiledImage* image, int32_t level, float fraction, float u, float v,
-                      float* outR, float* outG, float* outB, float* outA);
-void SampleTiledImageNormalised(const TiledImage* image, int32_t level, float fraction, float u,
+void SampleTiledImage(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                      float *outR, float *outG, float *outB, float *outA);
+void SampleTiledImageNormalised(const TiledImage *image, int32_t level, float fraction, float u,
                                 float v, float outRgba[4]);
-void SampleTiledImageAtPixel(const TiledImage* image, int32_t level, float fraction, float x,
+void SampleTiledImageAtPixel(const TiledImage *image, int32_t level, float fraction, float x,
                              float y, float outRgba[4]);
-void SampleBilinearFloat(float u, float v, const TiledImage* image, int32_t level,
+void SampleBilinearFloat(float u, float v, const TiledImage *image, int32_t level,
                          float outRgba[4]);

@@ -12,8 +12,8 @@
 #include <cstring>
 
 extern "C" {
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 }
 
 namespace {
@@ -33,30 +33,33 @@ struct ProgramCompress {
 
 struct JpegMemoryDestination {
     jpeg_destination_mgr pub;
-    unsigned char* block;
+    unsigned char *block;
     int64_t capacity;
     int64_t written;
-    JOCTET* work;
+    JOCTET *work;
 };
 
 struct JpegMemorySource {
     jpeg_source_mgr pub;
-    const unsigned char* data;
+    const unsigned char *data;
     int64_t size;
     int64_t position;
-    JOCTET* work;
+    JOCTET *work;
     int32_t startOfFile;
 };
 
-}  // namespace
+} // namespace
 
 static void ProgramErrorExit(j_common_ptr cinfo)
 {
-    longjmp(((ProgramErrorManager*)cinfo->err)->jump, 1);
+    longjmp(((ProgramErrorManager *)cinfo->err)->jump, 1);
 }
 static void ProgramEmitMessage(j_common_ptr, int) {}
 static void ProgramOutputMessage(j_common_ptr) {}
-static void ProgramFormatMessage(j_common_ptr, char* buffer) { buffer[0] = 0; }
+static void ProgramFormatMessage(j_common_ptr, char *buffer)
+{
+    buffer[0] = 0;
+}
 
 void ResetJpegErrorState(j_common_ptr cinfo)
 {
@@ -64,7 +67,7 @@ void ResetJpegErrorState(j_common_ptr cinfo)
     cinfo->err->msg_code = 0;
 }
 
-static jpeg_error_mgr* InstallErrorHooks(ProgramErrorManager* err)
+static jpeg_error_mgr *InstallErrorHooks(ProgramErrorManager *err)
 {
     jpeg_std_error(&err->pub);
     err->pub.error_exit = ProgramErrorExit;
@@ -79,16 +82,16 @@ static jpeg_error_mgr* InstallErrorHooks(ProgramErrorManager* err)
 
 static void InitMemoryDestination(j_compress_ptr cinfo)
 {
-    JpegMemoryDestination* d = (JpegMemoryDestination*)cinfo->dest;
-    d->work = (JOCTET*)(*cinfo->mem->alloc_small)((j_common_ptr)cinfo, JPOOL_IMAGE,
-                                                   kWorkBufferBytes);
+    JpegMemoryDestination *d = (JpegMemoryDestination *)cinfo->dest;
+    d->work =
+        (JOCTET *)(*cinfo->mem->alloc_small)((j_common_ptr)cinfo, JPOOL_IMAGE, kWorkBufferBytes);
     d->pub.next_output_byte = d->work;
     d->pub.free_in_buffer = kWorkBufferBytes;
 }
 
 static boolean EmptyMemoryDestination(j_compress_ptr cinfo)
 {
-    JpegMemoryDestination* d = (JpegMemoryDestination*)cinfo->dest;
+    JpegMemoryDestination *d = (JpegMemoryDestination *)cinfo->dest;
     if (d->written + kWorkBufferBytes > d->capacity) ERREXIT(cinfo, JERR_FILE_WRITE);
     memcpy(d->block + d->written, d->work, kWorkBufferBytes);
     d->written += kWorkBufferBytes;
@@ -99,19 +102,19 @@ static boolean EmptyMemoryDestination(j_compress_ptr cinfo)
 
 static void TermMemoryDestination(j_compress_ptr cinfo)
 {
-    JpegMemoryDestination* d = (JpegMemoryDestination*)cinfo->dest;
+    JpegMemoryDestination *d = (JpegMemoryDestination *)cinfo->dest;
     int64_t n = kWorkBufferBytes - (int64_t)d->pub.free_in_buffer;
     if (d->written + n > d->capacity) ERREXIT(cinfo, JERR_FILE_WRITE);
     memcpy(d->block + d->written, d->work, (size_t)n);
     d->written += n;
 }
 
-void SetMemoryDestination(j_compress_ptr cinfo, unsigned char* block, int64_t capacity)
+void SetMemoryDestination(j_compress_ptr cinfo, unsigned char *block, int64_t capacity)
 {
     if (!cinfo->dest)
-        cinfo->dest = (jpeg_destination_mgr*)(*cinfo->mem->alloc_small)(
+        cinfo->dest = (jpeg_destination_mgr *)(*cinfo->mem->alloc_small)(
             (j_common_ptr)cinfo, JPOOL_PERMANENT, sizeof(JpegMemoryDestination));
-    JpegMemoryDestination* d = (JpegMemoryDestination*)cinfo->dest;
+    JpegMemoryDestination *d = (JpegMemoryDestination *)cinfo->dest;
     d->pub.init_destination = InitMemoryDestination;
     d->pub.empty_output_buffer = EmptyMemoryDestination;
     d->pub.term_destination = TermMemoryDestination;
@@ -122,14 +125,14 @@ void SetMemoryDestination(j_compress_ptr cinfo, unsigned char* block, int64_t ca
 
 int64_t MemoryDestinationSize(j_compress_ptr cinfo)
 {
-    return ((JpegMemoryDestination*)cinfo->dest)->written;
+    return ((JpegMemoryDestination *)cinfo->dest)->written;
 }
 
 // ---- memory source ----
 
 static void InitMemorySource(j_decompress_ptr cinfo)
 {
-    ((JpegMemorySource*)cinfo->src)->startOfFile = 1;
+    ((JpegMemorySource *)cinfo->src)->startOfFile = 1;
 }
 
 // Hands out the data in chunks of up to 4,096 bytes, the last one partial;
@@ -137,7 +140,7 @@ static void InitMemorySource(j_decompress_ptr cinfo)
 // error), so the decoder never reads beyond the data it was given.
 static boolean FillMemorySource(j_decompress_ptr cinfo)
 {
-    JpegMemorySource* s = (JpegMemorySource*)cinfo->src;
+    JpegMemorySource *s = (JpegMemorySource *)cinfo->src;
     int64_t left = s->size - s->position;
     if (left <= 0) {
         if (s->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -160,7 +163,7 @@ static boolean FillMemorySource(j_decompress_ptr cinfo)
 static void SkipMemorySource(j_decompress_ptr cinfo, long n)
 {
     if (n <= 0) return;
-    jpeg_source_mgr* src = cinfo->src;
+    jpeg_source_mgr *src = cinfo->src;
     while (n > (long)src->bytes_in_buffer) {
         n -= (long)src->bytes_in_buffer;
         FillMemorySource(cinfo);
@@ -171,15 +174,15 @@ static void SkipMemorySource(j_decompress_ptr cinfo, long n)
 
 static void TermMemorySource(j_decompress_ptr) {}
 
-void SetMemorySource(j_decompress_ptr cinfo, const unsigned char* data, int64_t size)
+void SetMemorySource(j_decompress_ptr cinfo, const unsigned char *data, int64_t size)
 {
     if (!cinfo->src) {
-        cinfo->src = (jpeg_source_mgr*)(*cinfo->mem->alloc_small)(
+        cinfo->src = (jpeg_source_mgr *)(*cinfo->mem->alloc_small)(
             (j_common_ptr)cinfo, JPOOL_PERMANENT, sizeof(JpegMemorySource));
-        ((JpegMemorySource*)cinfo->src)->work = (JOCTET*)(*cinfo->mem->alloc_small)(
+        ((JpegMemorySource *)cinfo->src)->work = (JOCTET *)(*cinfo->mem->alloc_small)(
             (j_common_ptr)cinfo, JPOOL_PERMANENT, kWorkBufferBytes);
     }
-    JpegMemorySource* s = (JpegMemorySource*)cinfo->src;
+    JpegMemorySource *s = (JpegMemorySource *)cinfo->src;
     s->pub.init_source = InitMemorySource;
     s->pub.fill_input_buffer = FillMemorySource;
     s->pub.skip_input_data = SkipMemorySource;
@@ -194,7 +197,7 @@ void SetMemorySource(j_decompress_ptr cinfo, const unsigned char* data, int64_t 
 
 // ---- header writer ----
 
-static void WriteMetaMarker(j_compress_ptr cinfo, int code, const MetaBuffer* b)
+static void WriteMetaMarker(j_compress_ptr cinfo, int code, const MetaBuffer *b)
 {
     if (b && b->data && b->byteCount > 0 && b->byteCount <= kJpegMarkerDataMax)
         jpeg_write_marker(cinfo, code, b->data, (unsigned int)b->byteCount);
@@ -202,7 +205,7 @@ static void WriteMetaMarker(j_compress_ptr cinfo, int code, const MetaBuffer* b)
 
 // APP2 chunks of at most 65,519 profile bytes, each behind "ICC_PROFILE",
 // its sequence number from 1 and the chunk count.
-void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char* data, int64_t length)
+void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char *data, int64_t length)
 {
     if (!data || length <= 0 || length > kIccProfileMax) return;
     int32_t chunks = (int32_t)((length + kIccChunkMax - 1) / kIccChunkMax);
@@ -221,8 +224,8 @@ void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char* data, int
 // Called right after jpeg_start_compress has written SOI and JFIF.
 void WriteJpegFileHeader(j_compress_ptr cinfo)
 {
-    const JpegExtraMarkers* extra = &((ProgramCompress*)cinfo)->extra;
-    jpeg_write_marker(cinfo, JPEG_COM, (const JOCTET*)kMakerWebAddress,
+    const JpegExtraMarkers *extra = &((ProgramCompress *)cinfo)->extra;
+    jpeg_write_marker(cinfo, JPEG_COM, (const JOCTET *)kMakerWebAddress,
                       (unsigned int)strlen(kMakerWebAddress) + 1);
     WriteMetaMarker(cinfo, JPEG_APP0 + 1, extra->app1);
     WriteIccProfileMarkers(cinfo, extra->iccData, extra->iccLength);
@@ -231,12 +234,12 @@ void WriteJpegFileHeader(j_compress_ptr cinfo)
 
 // ---- coders ----
 
-static int64_t MarkerBytes(const MetaBuffer* b)
+static int64_t MarkerBytes(const MetaBuffer *b)
 {
     return b && b->data && b->byteCount > 0 ? b->byteCount + 4 : 0;
 }
 
-int64_t JpegCapacityFor(int32_t width, int32_t height, const JpegExtraMarkers* extra)
+int64_t JpegCapacityFor(int32_t width, int32_t height, const JpegExtraMarkers *extra)
 {
     int64_t n = 6 * (int64_t)std::max(width, 16) * std::max(height, 16);
     n += 4096 + (int64_t)strlen(kMakerWebAddress) + 5;
@@ -248,9 +251,9 @@ int64_t JpegCapacityFor(int32_t width, int32_t height, const JpegExtraMarkers* e
     return n;
 }
 
-int32_t EncodeJpegRows(int32_t width, int32_t height, JpegRowSource source, void* context,
-                       unsigned char* block, int64_t capacity, int32_t quality,
-                       bool libraryQuality, int64_t* outLength, const JpegExtraMarkers* extra)
+int32_t EncodeJpegRows(int32_t width, int32_t height, JpegRowSource source, void *context,
+                       unsigned char *block, int64_t capacity, int32_t quality, bool libraryQuality,
+                       int64_t *outLength, const JpegExtraMarkers *extra)
 {
     *outLength = 0;
     if (!block || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION ||
@@ -292,8 +295,8 @@ int32_t EncodeJpegRows(int32_t width, int32_t height, JpegRowSource source, void
     }
     jpeg_start_compress(cinfo, TRUE);
     WriteJpegFileHeader(cinfo);
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
-                                                 (JDIMENSION)width * 3, 1);
+    JSAMPARRAY row =
+        (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE, (JDIMENSION)width * 3, 1);
     for (int32_t y = 0; y < height; y++) {
         source(context, y, width, row[0]);
         jpeg_write_scanlines(cinfo, row, 1);
@@ -304,8 +307,8 @@ int32_t EncodeJpegRows(int32_t width, int32_t height, JpegRowSource source, void
     return kJpegOk;
 }
 
-int32_t DecodeJpegRows(const unsigned char* data, int64_t size, int32_t maxRows,
-                       JpegRowSink sink, void* context, int32_t* outWidth, int32_t* outHeight)
+int32_t DecodeJpegRows(const unsigned char *data, int64_t size, int32_t maxRows, JpegRowSink sink,
+                       void *context, int32_t *outWidth, int32_t *outHeight)
 {
     *outWidth = *outHeight = 0;
     if (!data || size <= 0) return kJpegFailed;

@@ -11,20 +11,20 @@
 namespace {
 
 struct ImageRows {
-    const TiledImage* image;
+    const TiledImage *image;
 };
 
 struct ImageSink {
-    TiledImage* image;
-    int32_t width, height;   // pixels that are stored
+    TiledImage *image;
+    int32_t width, height; // pixels that are stored
     bool gray;
 };
 
-}  // namespace
+} // namespace
 
-static void ReadImageRow(void* context, int32_t y, int32_t width, unsigned char* rgb)
+static void ReadImageRow(void *context, int32_t y, int32_t width, unsigned char *rgb)
 {
-    const TiledImage* image = ((ImageRows*)context)->image;
+    const TiledImage *image = ((ImageRows *)context)->image;
     for (int32_t x = 0; x < width; x++) {
         float px[4];
         GetPixelFloat(x, y, image, 0, px);
@@ -35,10 +35,10 @@ static void ReadImageRow(void* context, int32_t y, int32_t width, unsigned char*
     }
 }
 
-static void StoreImageRow(void* context, int32_t y, const unsigned char* row, int32_t width,
+static void StoreImageRow(void *context, int32_t y, const unsigned char *row, int32_t width,
                           int32_t components)
 {
-    ImageSink* s = (ImageSink*)context;
+    ImageSink *s = (ImageSink *)context;
     if (y >= s->height) return;
     int32_t n = std::min(width, s->width);
     for (int32_t x = 0; x < n; x++) {
@@ -58,12 +58,15 @@ static void StoreImageRow(void* context, int32_t y, const unsigned char* row, in
     }
 }
 
-static bool HasTiles(const TiledImage* image) { return image && image->tiles && image->tileCount > 0; }
+static bool HasTiles(const TiledImage *image)
+{
+    return image && image->tiles && image->tileCount > 0;
+}
 
-int32_t CompressJpegToMemory(const TiledImage* image, IntRect rect, unsigned char* block,
+int32_t CompressJpegToMemory(const TiledImage *image, IntRect rect, unsigned char *block,
                              int64_t capacity, int32_t quality, bool libraryQuality,
-                             int64_t* outLength, int64_t iccLength, const unsigned char* iccData,
-                             KeywordList* app13, MetaBuffer* app1)
+                             int64_t *outLength, int64_t iccLength, const unsigned char *iccData,
+                             KeywordList *app13, MetaBuffer *app1)
 {
     *outLength = 0;
     if (!HasTiles(image)) return kJpegNothing;
@@ -76,7 +79,7 @@ int32_t CompressJpegToMemory(const TiledImage* image, IntRect rect, unsigned cha
                           outLength, &extra);
 }
 
-int32_t DecompressJpegFromMemory(TiledImage* image, IntRect rect, const unsigned char* data,
+int32_t DecompressJpegFromMemory(TiledImage *image, IntRect rect, const unsigned char *data,
                                  int64_t size)
 {
     if (!HasTiles(image)) return kJpegNothing;
@@ -90,9 +93,9 @@ int32_t DecompressJpegFromMemory(TiledImage* image, IntRect rect, const unsigned
     return DecodeJpegRows(data, size, sink.height, StoreImageRow, &sink, &w, &h);
 }
 
-int32_t WriteImageAsJpeg(const TiledImage* image, PlatformFile file, bool header, int32_t quality,
-                         int64_t iccLength, const unsigned char* iccData, KeywordList* app13,
-                         MetaBuffer* app1)
+int32_t WriteImageAsJpeg(const TiledImage *image, PlatformFile file, bool header, int32_t quality,
+                         int64_t iccLength, const unsigned char *iccData, KeywordList *app13,
+                         MetaBuffer *app1)
 {
     if (!image) return 1;
     if (!image->tiles || image->tileCount <= 0) return 2;
@@ -103,12 +106,12 @@ int32_t WriteImageAsJpeg(const TiledImage* image, PlatformFile file, bool header
     JpegExtraMarkers extra{iccData, iccData ? iccLength : 0, app13 ? &app13->buffer : nullptr,
                            app1};
     int64_t capacity = JpegCapacityFor(w, h, &extra);
-    unsigned char* block = (unsigned char*)malloc((size_t)capacity);
+    unsigned char *block = (unsigned char *)malloc((size_t)capacity);
     int64_t length = 0;
-    int32_t made = block ? CompressJpegToMemory(image, IntRect{0, 0, h, w}, block, capacity,
-                                                quality, false, &length, iccLength, iccData,
-                                                app13, app1)
-                         : kJpegFailed;
+    int32_t made = block
+                       ? CompressJpegToMemory(image, IntRect{0, 0, h, w}, block, capacity, quality,
+                                              false, &length, iccLength, iccData, app13, app1)
+                       : kJpegFailed;
     FileStatus status = 0;
     auto keep = [&status](FileStatus s) {
         if (status == 0) status = s;

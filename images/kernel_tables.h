@@ -7,13 +7,16 @@
 #include "images/tiled_image.h"
 
 enum KernelKind : int32_t {
-  KernelLanczos2 = 0,
-  KernelGaussian = 1,
+    KernelLanczos2 = 0,
+    KernelGaussian = 1,
 };
 
-void BuildKernelTables(TiledImage* image, int32_t kind);
-void BuildLanczosKernel(KernelTables* tables);
-void BuildGaussianKernel(KernelTables* tables);
+void BuildKernelTables(TiledImage *image, int32_t kind);
+void BuildLanczosKernel(KernelTables *tables);
+void BuildGaussianKernel(KernelTables *tables);
 
 // Weight of tap t at phase i in a tap-major table.
-inline int32_t KernelIndex(int32_t tap, int32_t phase) { return tap * kKernelPhases + phase; }
+inline int32_t KernelIndex(int32_t tap, int32_t phase)
+{
+    return tap * kKernelPhases + phase;
+}

@@ -9,9 +9,8 @@
 #include <cstring>
 
 #include "images/export_descriptor_standin.h"
-#include "projections/mode_names.h"
 #include "platform/clock.h"
-
+#include "projections/mode_names.h"
 
 const char kMakerWebAddress[] = "https://panorel.example.org/";
 
@@ -19,7 +18,7 @@ static const char kSoftwareName[] = "Panorel 2";
 static const char kCaption[] = "Made with Panorel 2";
 
 // One byte; in writing mode only while it fits the allocated buffer.
-static int32_t PutMetaByte(MetaBuffer* buffer, int32_t value, bool countOnly)
+static int32_t PutMetaByte(MetaBuffer *buffer, int32_t value, bool countOnly)
 {
     if (countOnly) return 1;
     if (!buffer || !buffer->data || buffer->byteCount >= buffer->capacity) return 0;
@@ -28,15 +27,15 @@ static int32_t PutMetaByte(MetaBuffer* buffer, int32_t value, bool countOnly)
     return 1;
 }
 
-static int32_t PutMetaBytes(MetaBuffer* buffer, const void* data, int32_t length, bool countOnly)
+static int32_t PutMetaBytes(MetaBuffer *buffer, const void *data, int32_t length, bool countOnly)
 {
-    const unsigned char* p = (const unsigned char*)data;
+    const unsigned char *p = (const unsigned char *)data;
     int32_t n = 0;
     for (int32_t i = 0; i < length; i++) n += PutMetaByte(buffer, p[i], countOnly);
     return countOnly ? length : n;
 }
 
-int32_t PutMetaWord16(MetaBuffer* buffer, int32_t value, bool countOnly)
+int32_t PutMetaWord16(MetaBuffer *buffer, int32_t value, bool countOnly)
 {
     if (countOnly) return 2;
     if (!buffer || !buffer->data || buffer->byteCount + 2 > buffer->capacity) return 0;
@@ -45,21 +44,21 @@ int32_t PutMetaWord16(MetaBuffer* buffer, int32_t value, bool countOnly)
     return 2;
 }
 
-static int32_t PutMetaWord32(MetaBuffer* buffer, int32_t value, bool countOnly)
+static int32_t PutMetaWord32(MetaBuffer *buffer, int32_t value, bool countOnly)
 {
     int32_t n = PutMetaWord16(buffer, (value >> 16) & 0xFFFF, countOnly);
     return n + PutMetaWord16(buffer, value & 0xFFFF, countOnly);
 }
 
-int32_t PutMetaString(MetaBuffer* buffer, const char* text, bool countOnly)
+int32_t PutMetaString(MetaBuffer *buffer, const char *text, bool countOnly)
 {
     int32_t length = (int32_t)strlen(text) + 1;
     PutMetaBytes(buffer, text, length, countOnly);
     return length;
 }
 
-int32_t PutIptcDataset(MetaBuffer* buffer, int32_t tag, int32_t record, int32_t dataset,
-                       const void* data, int32_t length, bool countOnly)
+int32_t PutIptcDataset(MetaBuffer *buffer, int32_t tag, int32_t record, int32_t dataset,
+                       const void *data, int32_t length, bool countOnly)
 {
     PutMetaByte(buffer, tag, countOnly);
     PutMetaByte(buffer, record, countOnly);
@@ -69,7 +68,7 @@ int32_t PutIptcDataset(MetaBuffer* buffer, int32_t tag, int32_t record, int32_t 
     return length + 5;
 }
 
-void ResetMetaBuffer(MetaBuffer* buffer)
+void ResetMetaBuffer(MetaBuffer *buffer)
 {
     buffer->data = nullptr;
     buffer->cursor = nullptr;
@@ -77,7 +76,7 @@ void ResetMetaBuffer(MetaBuffer* buffer)
     buffer->capacity = 0;
 }
 
-void FreeMetaBuffer(MetaBuffer* buffer, int32_t borrowed)
+void FreeMetaBuffer(MetaBuffer *buffer, int32_t borrowed)
 {
     if (!buffer) return;
     if (borrowed != 1) free(buffer->data);
@@ -85,9 +84,9 @@ void FreeMetaBuffer(MetaBuffer* buffer, int32_t borrowed)
 }
 
 // Writing mode: a buffer of exactly `size` bytes, the cursor at its start.
-static bool AllocateMetaBuffer(MetaBuffer* buffer, int32_t size)
+static bool AllocateMetaBuffer(MetaBuffer *buffer, int32_t size)
 {
-    buffer->data = (unsigned char*)malloc(size > 0 ? (size_t)size : 1);
+    buffer->data = (unsigned char *)malloc(size > 0 ? (size_t)size : 1);
     if (!buffer->data) return false;
     buffer->cursor = buffer->data;
     buffer->byteCount = 0;
@@ -95,24 +94,24 @@ static bool AllocateMetaBuffer(MetaBuffer* buffer, int32_t size)
     return true;
 }
 
-static int32_t EmitExif(MetaBuffer* buffer, bool withIdentifier, bool countOnly)
+static int32_t EmitExif(MetaBuffer *buffer, bool withIdentifier, bool countOnly)
 {
     int32_t n = 0;
     if (withIdentifier) n += PutMetaBytes(buffer, "Exif\0\0", 6, countOnly);
-    n += PutMetaWord16(buffer, 0x4D4D, countOnly);  // "MM"
+    n += PutMetaWord16(buffer, 0x4D4D, countOnly); // "MM"
     n += PutMetaWord16(buffer, 42, countOnly);
-    n += PutMetaWord32(buffer, 8, countOnly);       // first IFD
-    n += PutMetaWord16(buffer, 1, countOnly);       // one entry
-    n += PutMetaWord16(buffer, 305, countOnly);     // Software
-    n += PutMetaWord16(buffer, 2, countOnly);       // ASCII
+    n += PutMetaWord32(buffer, 8, countOnly);   // first IFD
+    n += PutMetaWord16(buffer, 1, countOnly);   // one entry
+    n += PutMetaWord16(buffer, 305, countOnly); // Software
+    n += PutMetaWord16(buffer, 2, countOnly);   // ASCII
     n += PutMetaWord32(buffer, (int32_t)sizeof kSoftwareName, countOnly);
-    n += PutMetaWord32(buffer, 26, countOnly);      // text offset from "MM"
-    n += PutMetaWord32(buffer, 0, countOnly);       // no further IFD
+    n += PutMetaWord32(buffer, 26, countOnly); // text offset from "MM"
+    n += PutMetaWord32(buffer, 0, countOnly);  // no further IFD
     n += PutMetaString(buffer, kSoftwareName, countOnly);
     return n;
 }
 
-int32_t BuildExifBlock(MetaBuffer* buffer, bool withIdentifier, bool countOnly)
+int32_t BuildExifBlock(MetaBuffer *buffer, bool withIdentifier, bool countOnly)
 {
     if (!buffer || buffer->data) return 0;
     int32_t size = EmitExif(buffer, withIdentifier, true);
@@ -121,9 +120,9 @@ int32_t BuildExifBlock(MetaBuffer* buffer, bool withIdentifier, bool countOnly)
     return EmitExif(buffer, withIdentifier, false);
 }
 
-static int32_t EmitIptc(KeywordList* list, bool countOnly)
+static int32_t EmitIptc(KeywordList *list, bool countOnly)
 {
-    MetaBuffer* b = &list->buffer;
+    MetaBuffer *b = &list->buffer;
     static const unsigned char version[2] = {0, 2};
     char date[16];
     PlatformDateTime now;
@@ -144,7 +143,7 @@ static int32_t EmitIptc(KeywordList* list, bool countOnly)
     return n;
 }
 
-int32_t BuildIptcRecord(KeywordList* list, bool countOnly)
+int32_t BuildIptcRecord(KeywordList *list, bool countOnly)
 {
     if (!list) return 0;
     if (countOnly) return EmitIptc(list, true);
@@ -152,21 +151,21 @@ int32_t BuildIptcRecord(KeywordList* list, bool countOnly)
     return EmitIptc(list, false);
 }
 
-static int32_t EmitApp13(KeywordList* list, bool withIdentifier, bool countOnly)
+static int32_t EmitApp13(KeywordList *list, bool withIdentifier, bool countOnly)
 {
-    MetaBuffer* b = &list->buffer;
+    MetaBuffer *b = &list->buffer;
     int32_t n = 0;
     if (withIdentifier) n += PutMetaBytes(b, "Photoshop 3.0\0", 14, countOnly);
     n += PutMetaBytes(b, "8BIM", 4, countOnly);
-    n += PutMetaWord16(b, 0x0404, countOnly);   // IPTC-NAA
-    n += PutMetaWord16(b, 0, countOnly);        // empty name and its pad
+    n += PutMetaWord16(b, 0x0404, countOnly); // IPTC-NAA
+    n += PutMetaWord16(b, 0, countOnly);      // empty name and its pad
     int32_t size = BuildIptcRecord(list, true);
     n += PutMetaWord32(b, size, countOnly);
     n += countOnly ? size : BuildIptcRecord(list, false);
     return n;
 }
 
-int32_t BuildPhotoshopApp13(KeywordList* list, bool withIdentifier, bool countOnly)
+int32_t BuildPhotoshopApp13(KeywordList *list, bool withIdentifier, bool countOnly)
 {
     if (!list || list->buffer.data) return 0;
     int32_t size = EmitApp13(list, withIdentifier, true);
@@ -175,14 +174,14 @@ int32_t BuildPhotoshopApp13(KeywordList* list, bool withIdentifier, bool countOn
     return EmitApp13(list, withIdentifier, false);
 }
 
-void ClearKeywordList(KeywordList* list)
+void ClearKeywordList(KeywordList *list)
 {
     ResetMetaBuffer(&list->buffer);
     memset(list->keywords, 0, sizeof list->keywords);
     list->count = 0;
 }
 
-static bool StartsWithIgnoringCase(const char* stored, const char* text)
+static bool StartsWithIgnoringCase(const char *stored, const char *text)
 {
     for (; *text; text++, stored++) {
         char a = *stored, b = *text;
@@ -193,7 +192,7 @@ static bool StartsWithIgnoringCase(const char* stored, const char* text)
     return true;
 }
 
-void AddKeyword(KeywordList* list, const char* text)
+void AddKeyword(KeywordList *list, const char *text)
 {
     if (!text || !*text || strlen(text) >= (size_t)kKeywordChars) return;
     if (list->count < 0 || list->count >= kKeywordMax) return;
@@ -202,12 +201,12 @@ void AddKeyword(KeywordList* list, const char* text)
     strcpy(list->keywords[list->count++], text);
 }
 
-static void AddKeywords(KeywordList* list, const char* const* texts)
+static void AddKeywords(KeywordList *list, const char *const *texts)
 {
     for (; *texts; texts++) AddKeyword(list, *texts);
 }
 
-void AddExportKeywords(KeywordList* list, const ExportDescriptor* descriptor, int32_t kind)
+void AddExportKeywords(KeywordList *list, const ExportDescriptor *descriptor, int32_t kind)
 {
     if (descriptor) {
         if (descriptor->keywordOutputMode != -1)
@@ -219,13 +218,13 @@ void AddExportKeywords(KeywordList* list, const ExportDescriptor* descriptor, in
     }
     AddKeyword(list, "panorama");
     if (descriptor) {
-        static const char* const plan[] = {"bricks", "sphere", nullptr};
-        static const char* const obj[] = {"3D", "texturemap", "obj", nullptr};
-        static const char* const cube[] = {"cube", "cubemap", nullptr};
-        static const char* const faces[] = {"polyhedron", nullptr};
-        static const char* const cubeFaces[6][3] = {
-            {"bottom", nullptr}, {"top", nullptr},   {"left", "270"},
-            {"back", "180"},     {"right", "90"},    {"front", "0"},
+        static const char *const plan[] = {"bricks", "sphere", nullptr};
+        static const char *const obj[] = {"3D", "texturemap", "obj", nullptr};
+        static const char *const cube[] = {"cube", "cubemap", nullptr};
+        static const char *const faces[] = {"polyhedron", nullptr};
+        static const char *const cubeFaces[6][3] = {
+            {"bottom", nullptr}, {"top", nullptr}, {"left", "270"},
+            {"back", "180"},     {"right", "90"},  {"front", "0"},
         };
         switch (descriptor->exportKind) {
         case kExportSpherePlan: AddKeywords(list, plan); break;
@@ -239,8 +238,8 @@ void AddExportKeywords(KeywordList* list, const ExportDescriptor* descriptor, in
         default: break;
         }
     }
-    static const char* const kind4[] = {"texturemap", "3D", "obj", nullptr};
-    static const char* const kind5[] = {"gallery", "preset", nullptr};
+    static const char *const kind4[] = {"texturemap", "3D", "obj", nullptr};
+    static const char *const kind5[] = {"gallery", "preset", nullptr};
     if (kind == 4) AddKeywords(list, kind4);
     if (kind == 5) AddKeywords(list, kind5);
 }

@@ -14,33 +14,33 @@ extern const char kMakerWebAddress[];
 // its count-only pass reports and refuses to run when one is already set.
 struct MetaBuffer {
     int32_t byteCount;
-    unsigned char* data;     // heap; null until a builder allocates it
-    unsigned char* cursor;   // next byte to write
-    int32_t capacity;        // bytes allocated at data
+    unsigned char *data;   // heap; null until a builder allocates it
+    unsigned char *cursor; // next byte to write
+    int32_t capacity;      // bytes allocated at data
 };
 
 constexpr int32_t kKeywordSlots = 20;
-constexpr int32_t kKeywordMax = 19;     // keywords stored at most
-constexpr int32_t kKeywordChars = 50;   // slot size; keywords are shorter
+constexpr int32_t kKeywordMax = 19;   // keywords stored at most
+constexpr int32_t kKeywordChars = 50; // slot size; keywords are shorter
 
 struct KeywordList {
-    MetaBuffer buffer;                  // receives the APP13 payload
+    MetaBuffer buffer; // receives the APP13 payload
     char keywords[kKeywordSlots][kKeywordChars];
     int32_t count;
 };
 
-int32_t PutMetaWord16(MetaBuffer* buffer, int32_t value, bool countOnly);
-int32_t PutMetaString(MetaBuffer* buffer, const char* text, bool countOnly);
-int32_t PutIptcDataset(MetaBuffer* buffer, int32_t tag, int32_t record, int32_t dataset,
-                       const void* data, int32_t length, bool countOnly);
-void ResetMetaBuffer(MetaBuffer* buffer);
-void FreeMetaBuffer(MetaBuffer* buffer, int32_t borrowed);
+int32_t PutMetaWord16(MetaBuffer *buffer, int32_t value, bool countOnly);
+int32_t PutMetaString(MetaBuffer *buffer, const char *text, bool countOnly);
+int32_t PutIptcDataset(MetaBuffer *buffer, int32_t tag, int32_t record, int32_t dataset,
+                       const void *data, int32_t length, bool countOnly);
+void ResetMetaBuffer(MetaBuffer *buffer);
+void FreeMetaBuffer(MetaBuffer *buffer, int32_t borrowed);
 
-int32_t BuildExifBlock(MetaBuffer* buffer, bool withIdentifier, bool countOnly);
-int32_t BuildIptcRecord(KeywordList* list, bool countOnly);
-int32_t BuildPhotoshopApp13(KeywordList* list, bool withIdentifier, bool countOnly);
+int32_t BuildExifBlock(MetaBuffer *buffer, bool withIdentifier, bool countOnly);
+int32_t BuildIptcRecord(KeywordList *list, bool countOnly);
+int32_t BuildPhotoshopApp13(KeywordList *list, bool withIdentifier, bool countOnly);
 
-void ClearKeywordList(KeywordList* list);
-void AddKeyword(KeywordList* list, const char* text);
-void AddExportKeywords(KeywordList* list, const ExportDescriptor* descriptor, int32_t kind);
-void AddSettingsKeywords(KeywordList* list);
+void ClearKeywordList(KeywordList *list);
+void AddKeyword(KeywordList *list, const char *text);
+void AddExportKeywords(KeywordList *list, const ExportDescriptor *descriptor, int32_t kind);
+void AddSettingsKeywords(KeywordList *list);

@@ -3,13 +3,12 @@
 // glue mode.
 #include "frame/settings_record.h"
 #include "images/export_descriptor_standin.h"
-#include "projections/mode_names.h"
 #include "images/metadata.h"
+#include "projections/mode_names.h"
 
-
-void AddSettingsKeywords(KeywordList* list)
+void AddSettingsKeywords(KeywordList *list)
 {
-    const SettingsRecord* s = gSettings;
+    const SettingsRecord *s = gSettings;
     if (!s) return;
     if (s->exportKind != kExportCubeMap && s->exportKind != kExportSpherePlan) {
         AddKeyword(list, OutputModeName(s->outputMode));

@@ -10,11 +10,11 @@
 
 struct RenderJob;
 
-void BuildImagePyramid(TiledImage* image);
-void BuildMipLevelsFrom(TiledImage* image, int32_t n);
-void SubmitMipLevelJob(TiledImage* image, int32_t level);
-bool IsMipLevelJob(const RenderJob* job);
-bool RunMipLevelJob(RenderJob* job, int32_t kind);
+void BuildImagePyramid(TiledImage *image);
+void BuildMipLevelsFrom(TiledImage *image, int32_t n);
+void SubmitMipLevelJob(TiledImage *image, int32_t level);
+bool IsMipLevelJob(const RenderJob *job);
+bool RunMipLevelJob(RenderJob *job, int32_t kind);
 // Pixels of level + 1 inside rect, from level.
-void BuildMipLevel(TiledImage* image, int32_t level, IntRect rect);
-void BuildMipLevelFloat(TiledImage* image, int32_t level, IntRect rect);
+void BuildMipLevel(TiledImage *image, int32_t level, IntRect rect);
+void BuildMipLevelFloat(TiledImage *image, int32_t level, IntRect rect);

@@ -10,268 +10,290 @@
 
 namespace {
 
-void Transparent(float out[4]) { out[0] = out[1] = out[2] = out[3] = 0.0f; }
+void Transparent(float out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+}
 
-float FoldHalf(float d) {
-  if (d > 0.5f) return d - 1.0f;
-  if (d < -0.5f) return d + 1.0f;
-  return d;
+float FoldHalf(float d)
+{
+    if (d > 0.5f) return d - 1.0f;
+    if (d < -0.5f) return d + 1.0f;
+    return d;
 }
 
 // A derivative pair with a non-finite member counts as missing.
-int32_t MissingWithNonFinite(int32_t missing, float dux, float dvx, float duy, float dvy) {
-  if (!std::isfinite(dux) || !std::isfinite(dvx)) missing |= 1;
-  if (!std::isfinite(duy) || !std::isfinite(dvy)) missing |= 2;
-  return missing;
+int32_t MissingWithNonFinite(int32_t missing, float dux, float dvx, float duy, float dvy)
+{
+    if (!std::isfinite(dux) || !std::isfinite(dvx)) missing |= 1;
+    if (!std::isfinite(duy) || !std::isfinite(dvy)) missing |= 2;
+    return missing;
 }
 
-void FillFrame(DerivativeFrame* frame, const TiledImage* image, float dux, float dvx, float duy,
-               float dvy) {
-  frame->scale = 1.0f;
-  frame->baseWidth = (float)image->baseWidth;
-  frame->baseHeight = (float)image->baseHeight;
-  frame->uvEdgeMode = image->uvEdgeMode;
-  frame->dux = dux;
-  frame->dvx = dvx;
-  frame->duy = duy;
-  frame->dvy = dvy;
-  frame->seam = 0;
+void FillFrame(DerivativeFrame *frame, const TiledImage *image, float dux, float dvx, float duy,
+               float dvy)
+{
+    frame->scale = 1.0f;
+    frame->baseWidth = (float)image->baseWidth;
+    frame->baseHeight = (float)image->baseHeight;
+    frame->uvEdgeMode = image->uvEdgeMode;
+    frame->dux = dux;
+    frame->dvx = dvx;
+    frame->duy = duy;
+    frame->dvy = dvy;
+    frame->seam = 0;
 }
 
 // A missing pair takes the other pair's values.
-void FillMissingPair(int32_t missing, float* dux, float* dvx, float* duy, float* dvy) {
-  if (missing == 1) {
-    *dux = *duy;
-    *dvx = *dvy;
-  } else if (missing == 2) {
-    *duy = *dux;
-    *dvy = *dvx;
-  }
+void FillMissingPair(int32_t missing, float *dux, float *dvx, float *duy, float *dvy)
+{
+    if (missing == 1) {
+        *dux = *duy;
+        *dvx = *dvy;
+    } else if (missing == 2) {
+        *duy = *dux;
+        *dvy = *dvx;
+    }
 }
 
-int32_t NeighbourMissing(float uLeft, float vLeft, float uUp, float vUp) {
-  int32_t missing = (uLeft == -1.0f ? 1 : 0) + (uUp == -1.0f ? 2 : 0);
-  if (!std::isfinite(uLeft) || !std::isfinite(vLeft)) missing |= 1;
-  if (!std::isfinite(uUp) || !std::isfinite(vUp)) missing |= 2;
-  return missing;
+int32_t NeighbourMissing(float uLeft, float vLeft, float uUp, float vUp)
+{
+    int32_t missing = (uLeft == -1.0f ? 1 : 0) + (uUp == -1.0f ? 2 : 0);
+    if (!std::isfinite(uLeft) || !std::isfinite(vLeft)) missing |= 1;
+    if (!std::isfinite(uUp) || !std::isfinite(vUp)) missing |= 2;
+    return missing;
 }
 
 using FootprintSampler = void (*)(float, float, float, float, float, float, int32_t,
-                                  const TiledImage*, float*, float, SampleLevelSlot*);
+                                  const TiledImage *, float *, float, SampleLevelSlot *);
 
 // The footprint from the source positions of the left and upper neighbours
 // and of the pixel itself (a neighbour's u of -1 marks it missing).
 void SampleFromNeighbours(FootprintSampler sample, float uLeft, float vLeft, float uUp, float vUp,
-                          float uHere, float vHere, float u, float v, const TiledImage* image,
-                          float outRgba[4], float sharpen, SampleLevelSlot* slot) {
-  int32_t missing = NeighbourMissing(uLeft, vLeft, uUp, vUp);
-  sample(uHere - uLeft, vHere - vLeft, uHere - uUp, vHere - vUp, u, v, missing, image, outRgba,
-         sharpen, slot);
+                          float uHere, float vHere, float u, float v, const TiledImage *image,
+                          float outRgba[4], float sharpen, SampleLevelSlot *slot)
+{
+    int32_t missing = NeighbourMissing(uLeft, vLeft, uUp, vUp);
+    sample(uHere - uLeft, vHere - vLeft, uHere - uUp, vHere - vUp, u, v, missing, image, outRgba,
+           sharpen, slot);
 }
 
-}  // namespace
+} // namespace
 
-float FloorFloat(float x) { return std::floor(x); }
-
-int32_t FloatExponent(float x) { return (int32_t)((FloatBits(x) >> 23) & 255) - 127; }
-
-float FastLog2(float x) {
-  if (x <= 1.0f) return 0.0f;
-  uint32_t bits = FloatBits(x);
-  int32_t e = (int32_t)((bits >> 23) & 255);
-  float m = (float)(bits & 0x7FFFFF) * (1.0f / 8388608.0f);
-  // The exponent is added on its own, so that exact powers of two give
-  // whole numbers (4 -> 2): the mantissa term is exactly 0 at m = 0.
-  return (float)(e - 127) + (0.1f + m - 0.4f * (m - 0.5f) * (m - 0.5f));
+float FloorFloat(float x)
+{
+    return std::floor(x);
 }
 
-void WrapDerivatives(DerivativeFrame* frame) {
-  switch (frame->uvEdgeMode) {
+int32_t FloatExponent(float x)
+{
+    return (int32_t)((FloatBits(x) >> 23) & 255) - 127;
+}
+
+float FastLog2(float x)
+{
+    if (x <= 1.0f) return 0.0f;
+    uint32_t bits = FloatBits(x);
+    int32_t e = (int32_t)((bits >> 23) & 255);
+    float m = (float)(bits & 0x7FFFFF) * (1.0f / 8388608.0f);
+    // The exponent is added on its own, so that exact powers of two give
+    // whole numbers (4 -> 2): the mantissa term is exactly 0 at m = 0.
+    return (float)(e - 127) + (0.1f + m - 0.4f * (m - 0.5f) * (m - 0.5f));
+}
+
+void WrapDerivatives(DerivativeFrame *frame)
+{
+    switch (frame->uvEdgeMode) {
     case UvEdgeOutside:
     case UvEdgeFade:
     case UvEdgeClamp:
-      if (std::fabs(frame->dux) > 0.5f || std::fabs(frame->dvx) > 0.5f ||
-          std::fabs(frame->duy) > 0.5f || std::fabs(frame->dvy) > 0.5f)
-        frame->seam = 1;
-      break;
+        if (std::fabs(frame->dux) > 0.5f || std::fabs(frame->dvx) > 0.5f ||
+            std::fabs(frame->duy) > 0.5f || std::fabs(frame->dvy) > 0.5f)
+            frame->seam = 1;
+        break;
     case UvEdgeWrapU:
     case UvEdgePoles:
-      frame->dux = FoldHalf(frame->dux);
-      frame->duy = FoldHalf(frame->duy);
-      if (std::fabs(frame->dvx) > 0.5f || std::fabs(frame->dvy) > 0.5f) frame->seam = 1;
-      break;
+        frame->dux = FoldHalf(frame->dux);
+        frame->duy = FoldHalf(frame->duy);
+        if (std::fabs(frame->dvx) > 0.5f || std::fabs(frame->dvy) > 0.5f) frame->seam = 1;
+        break;
     case UvEdgeWrapBoth:
-      frame->dux = FoldHalf(frame->dux);
-      frame->dvx = FoldHalf(frame->dvx);
-      frame->duy = FoldHalf(frame->duy);
-      frame->dvy = FoldHalf(frame->dvy);
-      break;
-    default:
-      break;
-  }
-  frame->dux *= frame->baseWidth * frame->scale;
-  frame->duy *= frame->baseWidth * frame->scale;
-  frame->dvx *= frame->baseHeight * frame->scale;
-  frame->dvy *= frame->baseHeight * frame->scale;
+        frame->dux = FoldHalf(frame->dux);
+        frame->dvx = FoldHalf(frame->dvx);
+        frame->duy = FoldHalf(frame->duy);
+        frame->dvy = FoldHalf(frame->dvy);
+        break;
+    default: break;
+    }
+    frame->dux *= frame->baseWidth * frame->scale;
+    frame->duy *= frame->baseWidth * frame->scale;
+    frame->dvx *= frame->baseHeight * frame->scale;
+    frame->dvy *= frame->baseHeight * frame->scale;
 }
 
-float LevelOfDetail(const DerivativeFrame* frame, const TiledImage* image) {
-  float e = (std::fmax(std::fabs(frame->dux), std::fabs(frame->dvx)) +
-             std::fmax(std::fabs(frame->duy), std::fabs(frame->dvy))) /
-            2.0f;
-  if (!(e > 1.0f)) return 0.0f;
-  float level = FastLog2(e);
-  return level < (float)image->lastLevel ? level : (float)image->lastLevel;
+float LevelOfDetail(const DerivativeFrame *frame, const TiledImage *image)
+{
+    float e = (std::fmax(std::fabs(frame->dux), std::fabs(frame->dvx)) +
+               std::fmax(std::fabs(frame->duy), std::fabs(frame->dvy))) /
+              2.0f;
+    if (!(e > 1.0f)) return 0.0f;
+    float level = FastLog2(e);
+    return level < (float)image->lastLevel ? level : (float)image->lastLevel;
 }
 
-void SampleMipLevel(const TiledImage* image, int32_t level, float fraction, float u, float v,
-                    int32_t pointFlag, float outRgba[4]) {
-  float lod = (float)level + fraction;
-  if (ApplyUvEdgeMode(&u, &v, &lod, image->uvEdgeMode, image)) {
-    Transparent(outRgba);
-    return;
-  }
-  if (image->uvEdgeMode == UvEdgeFade) {  // the fade may have moved the level
-    level = (int32_t)lod;
-    fraction = lod - (float)level;
-  }
-  if (level == 0 && pointFlag == -1) {
-    GetPixelFloat(TruncToInt((float)image->baseWidth * u - 0.5f),
-                  TruncToInt((float)image->baseHeight * v - 0.5f), image, 0, outRgba);
-    return;
-  }
-  SampleTiledImageNormalised(image, level, fraction, u, v, outRgba);
+void SampleMipLevel(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                    int32_t pointFlag, float outRgba[4])
+{
+    float lod = (float)level + fraction;
+    if (ApplyUvEdgeMode(&u, &v, &lod, image->uvEdgeMode, image)) {
+        Transparent(outRgba);
+        return;
+    }
+    if (image->uvEdgeMode == UvEdgeFade) { // the fade may have moved the level
+        level = (int32_t)lod;
+        fraction = lod - (float)level;
+    }
+    if (level == 0 && pointFlag == -1) {
+        GetPixelFloat(TruncToInt((float)image->baseWidth * u - 0.5f),
+                      TruncToInt((float)image->baseHeight * v - 0.5f), image, 0, outRgba);
+        return;
+    }
+    SampleTiledImageNormalised(image, level, fraction, u, v, outRgba);
 }
 
 void SampleAnisotropic(float dux, float dvx, float duy, float dvy, float u, float v,
-                       int32_t missing, const TiledImage* image, float outRgba[4], float sharpen,
-                       SampleLevelSlot* slot) {
-  if (!std::isfinite(u) || !std::isfinite(v)) {
-    Transparent(outRgba);
-    return;
-  }
-  missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
-  float s = sharpen < 0.0f ? 0.0f : sharpen;
-  FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
-  float level, major, minor;
-  float ap = 0.0f, bp = 0.0f, cp = 0.0f;
-  bool seam = false;
-  if (missing == 3 || (slot && slot->fixed == 1)) {
-    level = slot ? slot->level : 0.0f;
-    float added = 0.0f;
-    if (ApplyUvEdgeMode(&u, &v, &added, image->uvEdgeMode, image)) {
-      Transparent(outRgba);
-      return;
+                       int32_t missing, const TiledImage *image, float outRgba[4], float sharpen,
+                       SampleLevelSlot *slot)
+{
+    if (!std::isfinite(u) || !std::isfinite(v)) {
+        Transparent(outRgba);
+        return;
     }
-    level += added;
-    major = minor = 1.0f;
-  } else {
-    DerivativeFrame frame;
-    FillFrame(&frame, image, dux, dvx, duy, dvy);
-    WrapDerivatives(&frame);
-    seam = frame.seam != 0;
-    float a = std::fmax(frame.dvx * frame.dvx + frame.dvy * frame.dvy, 1.0f);
-    float c = std::fmax(frame.dux * frame.dux + frame.duy * frame.duy, 1.0f);
-    float b = frame.duy * frame.dvy - 2.0f * frame.dux * frame.dvx;
-    float f = std::fmax(a * c - b * b / 4.0f, 0.000001f);
-    ap = a / f;
-    bp = b / f;
-    cp = c / f;
-    float root = std::sqrt(bp * bp + (ap - cp) * (ap - cp));
-    float lambda1 = std::fmax(ap + cp - root, 0.000001f);
-    float lambda2 = std::fmax(ap + cp + root, 0.000001f);
-    float k = 1.0f - s / 2.0f;
-    major = k * std::sqrt(2.0f / lambda1);
-    minor = std::fmax(k * std::sqrt(2.0f / lambda2), 0.5f);
-    level = std::log(minor) * 1.442695040888963f;
-    if (slot) slot->level = level;
-  }
-  if (level > (float)image->lastLevel) level = (float)image->lastLevel;
-  int32_t pointFlag = sharpen == -1.0f ? -1 : 0;
-  if (level < 0.0f) level = 0.0f;
-  int32_t n = (int32_t)level;
-  float fraction = level - (float)n;
-  float ratio = major / minor;
-  if (!(ratio >= 1.25f)) {
-    SampleMipLevel(image, n, fraction, u, v, pointFlag, outRgba);
-    return;
-  }
-  if (seam) {
-    SampleTiledImageNormalised(image, n, fraction, u, v, outRgba);
-    return;
-  }
-  if (major <= 1.0f && minor <= 1.0f) {
-    SampleMipLevel(image, 0, 0.0f, u, v, pointFlag, outRgba);
-    return;
-  }
-  int32_t count;
-  float spacing = 1.0f;
-  if (ratio > 1.25f && ratio < 1.5f) {
-    count = 2;
-    spacing = (ratio - 1.25f) * 4.0f;
-  } else {
-    float taps = FloorFloat(ratio + 0.5f);
-    count = taps < 1.0f ? 1 : (taps > 20.0f ? 20 : (int32_t)taps);
-  }
-  // Direction of the major axis: the eigenvector of the smaller eigenvalue of
-  // the quadratic form [A' B'/2; B'/2 C'], also when A' equals C'.
-  float theta = 0.5f * std::atan2(-bp, cp - ap);
-  float stepU = std::cos(theta) * spacing * major / (float)count / (float)image->baseWidth;
-  float stepV = std::sin(theta) * spacing * major / (float)count / (float)image->baseHeight;
-  float u0 = u - (float)(count - 1) * stepU / 2.0f;
-  float v0 = v - (float)(count - 1) * stepV / 2.0f;
-  float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int32_t k = 0; k < count; k++) {
-    float tap[4];
-    SampleMipLevel(image, n, fraction, u0 + (float)k * stepU, v0 + (float)k * stepV, pointFlag,
-                   tap);
-    for (int ch = 0; ch < 4; ch++) sum[ch] += tap[ch];
-  }
-  float inv = 1.0f / (float)count;
-  for (int ch = 0; ch < 4; ch++) outRgba[ch] = sum[ch] * inv;
+    missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
+    float s = sharpen < 0.0f ? 0.0f : sharpen;
+    FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
+    float level, major, minor;
+    float ap = 0.0f, bp = 0.0f, cp = 0.0f;
+    bool seam = false;
+    if (missing == 3 || (slot && slot->fixed == 1)) {
+        level = slot ? slot->level : 0.0f;
+        float added = 0.0f;
+        if (ApplyUvEdgeMode(&u, &v, &added, image->uvEdgeMode, image)) {
+            Transparent(outRgba);
+            return;
+        }
+        level += added;
+        major = minor = 1.0f;
+    } else {
+        DerivativeFrame frame;
+        FillFrame(&frame, image, dux, dvx, duy, dvy);
+        WrapDerivatives(&frame);
+        seam = frame.seam != 0;
+        float a = std::fmax(frame.dvx * frame.dvx + frame.dvy * frame.dvy, 1.0f);
+        float c = std::fmax(frame.dux * frame.dux + frame.duy * frame.duy, 1.0f);
+        float b = frame.duy * frame.dvy - 2.0f * frame.dux * frame.dvx;
+        float f = std::fmax(a * c - b * b / 4.0f, 0.000001f);
+        ap = a / f;
+        bp = b / f;
+        cp = c / f;
+        float root = std::sqrt(bp * bp + (ap - cp) * (ap - cp));
+        float lambda1 = std::fmax(ap + cp - root, 0.000001f);
+        float lambda2 = std::fmax(ap + cp + root, 0.000001f);
+        float k = 1.0f - s / 2.0f;
+        major = k * std::sqrt(2.0f / lambda1);
+        minor = std::fmax(k * std::sqrt(2.0f / lambda2), 0.5f);
+        level = std::log(minor) * 1.442695040888963f;
+        if (slot) slot->level = level;
+    }
+    if (level > (float)image->lastLevel) level = (float)image->lastLevel;
+    int32_t pointFlag = sharpen == -1.0f ? -1 : 0;
+    if (level < 0.0f) level = 0.0f;
+    int32_t n = (int32_t)level;
+    float fraction = level - (float)n;
+    float ratio = major / minor;
+    if (!(ratio >= 1.25f)) {
+        SampleMipLevel(image, n, fraction, u, v, pointFlag, outRgba);
+        return;
+    }
+    if (seam) {
+        SampleTiledImageNormalised(image, n, fraction, u, v, outRgba);
+        return;
+    }
+    if (major <= 1.0f && minor <= 1.0f) {
+        SampleMipLevel(image, 0, 0.0f, u, v, pointFlag, outRgba);
+        return;
+    }
+    int32_t count;
+    float spacing = 1.0f;
+    if (ratio > 1.25f && ratio < 1.5f) {
+        count = 2;
+        spacing = (ratio - 1.25f) * 4.0f;
+    } else {
+        float taps = FloorFloat(ratio + 0.5f);
+        count = taps < 1.0f ? 1 : (taps > 20.0f ? 20 : (int32_t)taps);
+    }
+    // Direction of the major axis: the eigenvector of the smaller eigenvalue of
+    // the quadratic form [A' B'/2; B'/2 C'], also when A' equals C'.
+    float theta = 0.5f * std::atan2(-bp, cp - ap);
+    float stepU = std::cos(theta) * spacing * major / (float)count / (float)image->baseWidth;
+    float stepV = std::sin(theta) * spacing * major / (float)count / (float)image->baseHeight;
+    float u0 = u - (float)(count - 1) * stepU / 2.0f;
+    float v0 = v - (float)(count - 1) * stepV / 2.0f;
+    float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int32_t k = 0; k < count; k++) {
+        float tap[4];
+        SampleMipLevel(image, n, fraction, u0 + (float)k * stepU, v0 + (float)k * stepV, pointFlag,
+                       tap);
+        for (int ch = 0; ch < 4; ch++) sum[ch] += tap[ch];
+    }
+    float inv = 1.0f / (float)count;
+    for (int ch = 0; ch < 4; ch++) outRgba[ch] = sum[ch] * inv;
 }
 
 void SampleAnisotropicFromNeighbours(float uLeft, float vLeft, float uUp, float vUp, float uHere,
-                                     float vHere, float u, float v, const TiledImage* image,
-                                     float outRgba[4], float sharpen, SampleLevelSlot* slot) {
-  SampleFromNeighbours(SampleAnisotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image, outRgba,
-                       sharpen, slot);
+                                     float vHere, float u, float v, const TiledImage *image,
+                                     float outRgba[4], float sharpen, SampleLevelSlot *slot)
+{
+    SampleFromNeighbours(SampleAnisotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image,
+                         outRgba, sharpen, slot);
 }
 
-void SampleIsotropic(float dux, float dvx, float duy, float dvy, float u, float v,
-                     int32_t missing, const TiledImage* image, float outRgba[4], float sharpen,
-                     SampleLevelSlot* slot) {
-  float unusedLevel = 0.0f;
-  if (!std::isfinite(u) || !std::isfinite(v) ||
-      ApplyUvEdgeMode(&u, &v, &unusedLevel, image->uvEdgeMode, image)) {
-    Transparent(outRgba);
-    return;
-  }
-  missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
-  FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
-  float level;
-  if (missing == 3 || (slot && slot->fixed == 1)) {
-    level = slot ? slot->level : 0.0f;
-  } else {
-    DerivativeFrame frame;
-    FillFrame(&frame, image, dux, dvx, duy, dvy);
-    WrapDerivatives(&frame);
-    frame.dux = std::fabs(frame.dux);
-    frame.dvx = std::fabs(frame.dvx);
-    frame.duy = std::fabs(frame.duy);
-    frame.dvy = std::fabs(frame.dvy);
-    level = LevelOfDetail(&frame, image);
-  }
-  if (!(level > 0.0f)) level = 0.0f;
-  if (level > (float)image->lastLevel) level = (float)image->lastLevel;
-  int32_t n = (int32_t)level;
-  GetPixelFloat(TruncToInt((float)image->levelWidth[n] * u),
-                TruncToInt((float)image->levelHeight[n] * v), image, n, outRgba);
+void SampleIsotropic(float dux, float dvx, float duy, float dvy, float u, float v, int32_t missing,
+                     const TiledImage *image, float outRgba[4], float sharpen,
+                     SampleLevelSlot *slot)
+{
+    float unusedLevel = 0.0f;
+    if (!std::isfinite(u) || !std::isfinite(v) ||
+        ApplyUvEdgeMode(&u, &v, &unusedLevel, image->uvEdgeMode, image)) {
+        Transparent(outRgba);
+        return;
+    }
+    missing = MissingWithNonFinite(missing, dux, dvx, duy, dvy);
+    FillMissingPair(missing, &dux, &dvx, &duy, &dvy);
+    float level;
+    if (missing == 3 || (slot && slot->fixed == 1)) {
+        level = slot ? slot->level : 0.0f;
+    } else {
+        DerivativeFrame frame;
+        FillFrame(&frame, image, dux, dvx, duy, dvy);
+        WrapDerivatives(&frame);
+        frame.dux = std::fabs(frame.dux);
+        frame.dvx = std::fabs(frame.dvx);
+        frame.duy = std::fabs(frame.duy);
+        frame.dvy = std::fabs(frame.dvy);
+        level = LevelOfDetail(&frame, image);
+    }
+    if (!(level > 0.0f)) level = 0.0f;
+    if (level > (float)image->lastLevel) level = (float)image->lastLevel;
+    int32_t n = (int32_t)level;
+    GetPixelFloat(TruncToInt((float)image->levelWidth[n] * u),
+                  TruncToInt((float)image->levelHeight[n] * v), image, n, outRgba);
 }
 
 void SampleIsotropicFromNeighbours(float uLeft, float vLeft, float uUp, float vUp, float uHere,
-                                   float vHere, float u, float v, const TiledImage* image,
-                                   float outRgba[4], float sharpen, SampleLevelSlot* slot) {
-  SampleFromNeighbours(SampleIsotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image, outRgba,
-                       sharpen, slot);
+                                   float vHere, float u, float v, const TiledImage *image,
+                                   float outRgba[4], float sharpen, SampleLevelSlot *slot)
+{
+    SampleFromNeighbours(SampleIsotropic, uLeft, vLeft, uUp, vUp, uHere, vHere, u, v, image,
+                         outRgba, sharpen, slot);
 }

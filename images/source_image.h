@@ -4,4 +4,4 @@
 #include "images/tiled_image.h"
 
 PixelType SourcePixelTypeForHost();
-const TiledImage* CurrentSourceImage();
+const TiledImage *CurrentSourceImage();

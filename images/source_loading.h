@@ -8,7 +8,7 @@
 
 struct SessionGlobals;
 
-void LoadSourceImage(SessionGlobals* globals);
+void LoadSourceImage(SessionGlobals *globals);
 // False when the host reported an error; the host state is restored then too.
-bool LoadHostSourceTiles(TiledImage* image);
-void ConvertHostTile(TiledImage* image, int32_t n);
+bool LoadHostSourceTiles(TiledImage *image);
+void ConvertHostTile(TiledImage *image, int32_t n);

@@ -13,14 +13,17 @@
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
 
-extern FilterRecord* gFilterRecord;
+extern FilterRecord *gFilterRecord;
 
-static bool HasImage(const TiledImage* image) { return image->tiles && image->tileCount > 0; }
+static bool HasImage(const TiledImage *image)
+{
+    return image->tiles && image->tileCount > 0;
+}
 
 // Thumbnails are small: their levels are built here on the host's thread,
 // level by level, rather than as passes of the render pool (which belong to
 // renders and poll the host's abort).
-void BuildThumbnailPyramid(TiledImage* image)
+void BuildThumbnailPyramid(TiledImage *image)
 {
     for (int32_t level = 0; level < image->lastLevel; level++)
         BuildMipLevel(image, level,
@@ -28,7 +31,7 @@ void BuildThumbnailPyramid(TiledImage* image)
 }
 
 // Copies when both have the same size, resamples otherwise.
-void CopyThumbnailImage(const TiledImage* source, TiledImage* destination)
+void CopyThumbnailImage(const TiledImage *source, TiledImage *destination)
 {
     if (TiledImageSameSize(source, destination) && source->pixelType == destination->pixelType) {
         CopyTiledImageLevel(source, destination, 0, 0);
@@ -39,9 +42,9 @@ void CopyThumbnailImage(const TiledImage* source, TiledImage* destination)
 }
 
 // A grey ramp: row r is 255 - r, so the top row is white and the bottom 128.
-void FillPlaceholderThumbnail(SessionGlobals* globals)
+void FillPlaceholderThumbnail(SessionGlobals *globals)
 {
-    TiledImage* t = &globals->presetThumbnail;
+    TiledImage *t = &globals->presetThumbnail;
     if (!HasImage(t)) return;
     for (int32_t y = 0; y < 128; y++)
         for (int32_t x = 0; x < 128; x++) PutPixelRgba8(x, y, t, 0, 255 - y, 255 - y, 255 - y, 255);
@@ -50,7 +53,7 @@ void FillPlaceholderThumbnail(SessionGlobals* globals)
 
 void ReadImageCopyPixel(int32_t x, int32_t y, float out[4])
 {
-    const PreviewBuffer* p = gGlobals ? &gGlobals->preview : nullptr;
+    const PreviewBuffer *p = gGlobals ? &gGlobals->preview : nullptr;
     out[0] = out[1] = out[2] = 0;
     out[3] = 1;
     if (!p || !p->data || p->width <= 0 || p->height <= 0 || p->planes <= 0) return;
@@ -63,7 +66,7 @@ void ReadImageCopyPixel(int32_t x, int32_t y, float out[4])
     }
 }
 
-void CopyImageCopyRect(SessionGlobals* globals, IntRect rect, TiledImage* image)
+void CopyImageCopyRect(SessionGlobals *globals, IntRect rect, TiledImage *image)
 {
     for (int32_t j = 0; j < rect.bottom - rect.top; j++)
         for (int32_t i = 0; i < rect.right - rect.left; i++) {
@@ -73,19 +76,19 @@ void CopyImageCopyRect(SessionGlobals* globals, IntRect rect, TiledImage* image)
         }
 }
 
-void CopyPresetThumbnailTo(SessionGlobals* globals, TiledImage* image)
+void CopyPresetThumbnailTo(SessionGlobals *globals, TiledImage *image)
 {
     if (HasImage(&globals->presetThumbnail) && image && HasImage(image))
         CopyThumbnailImage(&globals->presetThumbnail, image);
 }
 
-void StorePresetThumbnail(SessionGlobals* globals, const TiledImage* image)
+void StorePresetThumbnail(SessionGlobals *globals, const TiledImage *image)
 {
     if (HasImage(&globals->presetThumbnail) && image && HasImage(image))
         CopyThumbnailImage(image, &globals->presetThumbnail);
 }
 
-void MakeSourceThumbnail(SessionGlobals* globals)
+void MakeSourceThumbnail(SessionGlobals *globals)
 {
     if (!HasImage(&globals->presetThumbnail)) return;
     if (!gFilterRecord || !gFilterRecord->advanceState) return;
@@ -104,7 +107,7 @@ void MakeSourceThumbnail(SessionGlobals* globals)
     ReleaseTiledImage(&temp);
 }
 
-void DrawImageToWindow(SessionGlobals* globals, ThumbnailCanvas* window, IntRect rect)
+void DrawImageToWindow(SessionGlobals *globals, ThumbnailCanvas *window, IntRect rect)
 {
     if (!HasImage(&globals->presetThumbnail)) return;
     if (globals->presetThumbWidth == 0 || globals->presetThumbHeight == 0) return;
@@ -120,25 +123,26 @@ void DrawImageToWindow(SessionGlobals* globals, ThumbnailCanvas* window, IntRect
             if (px < 0 || py < 0 || px >= window->width || py >= window->height) continue;
             int32_t r, g, b, a;
             GetPixelRgba8(x, y, &temp, 0, &r, &g, &b, &a);
-            unsigned char* d = window->rgb + ((int64_t)py * window->width + px) * 3;
+            unsigned char *d = window->rgb + ((int64_t)py * window->width + px) * 3;
             d[0] = (unsigned char)r, d[1] = (unsigned char)g, d[2] = (unsigned char)b;
         }
     ReleaseTiledImage(&temp);
 }
 
-static bool ContainsIgnoringCase(const char* text, const char* part)
+static bool ContainsIgnoringCase(const char *text, const char *part)
 {
     size_t n = strlen(part);
     for (; *text; text++) {
         size_t i = 0;
-        while (i < n && text[i] && tolower((unsigned char)text[i]) == tolower((unsigned char)part[i]))
+        while (i < n && text[i] &&
+               tolower((unsigned char)text[i]) == tolower((unsigned char)part[i]))
             i++;
         if (i == n) return true;
     }
     return false;
 }
 
-bool DrawPresetThumbnail(SessionGlobals* globals, PathRecord* path, ThumbnailCanvas* window,
+bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, ThumbnailCanvas *window,
                          IntRect rect)
 {
     FillPlaceholderThumbnail(globals);

@@ -7,62 +7,79 @@
 
 #include "images/tiled_image.h"
 
-inline unsigned char* TilePixelAddress(const TiledImage* image, int32_t x, int32_t y,
-                                       int32_t level) {
-  const TileDescriptor& tile =
-      image->tiles[image->firstTile[level] + (y >> kTileShift) * image->tilesAcross[level] +
-                   (x >> kTileShift)];
-  return tile.pixels +
-         ((int64_t)(y & kTileMask) * tile.width + (x & kTileMask)) * image->bytesPerPixel;
+inline unsigned char *TilePixelAddress(const TiledImage *image, int32_t x, int32_t y, int32_t level)
+{
+    const TileDescriptor &tile =
+        image->tiles[image->firstTile[level] + (y >> kTileShift) * image->tilesAcross[level] +
+                     (x >> kTileShift)];
+    return tile.pixels +
+           ((int64_t)(y & kTileMask) * tile.width + (x & kTileMask)) * image->bytesPerPixel;
 }
 
-inline int32_t ClampIndex(int32_t v, int32_t maxValue) {
-  return v < 0 ? 0 : (v > maxValue ? maxValue : v);
+inline int32_t ClampIndex(int32_t v, int32_t maxValue)
+{
+    return v < 0 ? 0 : (v > maxValue ? maxValue : v);
 }
 
 // One period of wrap, then clamp: the rule of the wrap-aware reads.
-inline int32_t WrapIndexOnce(int32_t v, int32_t extent) {
-  if (v < 0) {
-    v += extent;
-    if (v < 0) v = 0;
-  } else if (v >= extent) {
-    v -= extent;
-    if (v > extent - 1) v = extent - 1;
-  }
-  return v;
+inline int32_t WrapIndexOnce(int32_t v, int32_t extent)
+{
+    if (v < 0) {
+        v += extent;
+        if (v < 0) v = 0;
+    } else if (v >= extent) {
+        v -= extent;
+        if (v > extent - 1) v = extent - 1;
+    }
+    return v;
 }
 
-inline uint32_t LoadU32(const unsigned char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
+inline uint32_t LoadU32(const unsigned char *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
-inline void StoreU32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint16_t LoadU16(const unsigned char* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
+inline void StoreU32(unsigned char *p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
 }
-inline void StoreU16(unsigned char* p, uint16_t v) { std::memcpy(p, &v, 2); }
-inline float LoadF32(const unsigned char* p) {
-  float v;
-  std::memcpy(&v, p, 4);
-  return v;
+inline uint16_t LoadU16(const unsigned char *p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
 }
-inline void StoreF32(unsigned char* p, float v) { std::memcpy(p, &v, 4); }
+inline void StoreU16(unsigned char *p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+inline float LoadF32(const unsigned char *p)
+{
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void StoreF32(unsigned char *p, float v)
+{
+    std::memcpy(p, &v, 4);
+}
 
-inline uint32_t FloatBits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return u;
+inline uint32_t FloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
 }
-inline float BitsFloat(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
+inline float BitsFloat(uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
 }
 
 // Float to int truncating toward zero; values an int32 cannot hold give 0.
-inline int32_t TruncToInt(float v) {
-  return (v > -2147483520.0f && v < 2147483520.0f) ? (int32_t)v : 0;
+inline int32_t TruncToInt(float v)
+{
+    return (v > -2147483520.0f && v < 2147483520.0f) ? (int32_t)v : 0;
 }

@@ -12,32 +12,32 @@ struct SessionGlobals;
 
 // Pixel type codes; stored in the record and compared throughout the program.
 enum class PixelType : int32_t {
-  Gray8 = 0,      // one unsigned byte, scale 1/255
-  Gray16 = 1,     // one unsigned 16-bit value, white = 32768
-  Gray16Raw = 2,  // one unsigned 16-bit value taken as it is
-  Rgba8 = 3,      // one word: R bits 24-31, G 16-23, B 8-15, A 0-7
-  Rgba16 = 4,     // four unsigned 16-bit values, white = 32768
-  GrayFloat = 5,  // one 32-bit float
-  Rgb16s = 7,     // three signed 16-bit values
-  RgbaFloat = 9,  // four 32-bit floats, nominally 0 to 1
+    Gray8 = 0,     // one unsigned byte, scale 1/255
+    Gray16 = 1,    // one unsigned 16-bit value, white = 32768
+    Gray16Raw = 2, // one unsigned 16-bit value taken as it is
+    Rgba8 = 3,     // one word: R bits 24-31, G 16-23, B 8-15, A 0-7
+    Rgba16 = 4,    // four unsigned 16-bit values, white = 32768
+    GrayFloat = 5, // one 32-bit float
+    Rgb16s = 7,    // three signed 16-bit values
+    RgbaFloat = 9, // four 32-bit floats, nominally 0 to 1
 };
 
 // How the wrap-aware point reads treat coordinates outside a level.
 enum PixelWrapMode : int32_t {
-  PixelWrapClamp = 0,  // clamp x and y
-  PixelWrapBoth = 1,   // wrap x and y by one period, then clamp
-  PixelWrapX = 2,      // wrap x by one period, clamp y
+    PixelWrapClamp = 0, // clamp x and y
+    PixelWrapBoth = 1,  // wrap x and y by one period, then clamp
+    PixelWrapX = 2,     // wrap x by one period, clamp y
 };
 
 // How filtered lookups treat normalised (u, v) outside [0, 1].
 enum UvEdgeMode : int32_t {
-  UvEdgeOutside = 1,    // report outside (transparent)
-  UvEdgeFade = 2,       // clamp and move towards the coarsest level
-  UvEdgeClamp = 3,      // clamp (the default)
-  UvEdgeWrapU = 4,      // wrap u, clamp v
-  UvEdgeWrapBoth = 5,   // wrap u and v
-  UvEdgeWrapBoth6 = 6,  // wrap u and v
-  UvEdgePoles = 7,      // wrap u with a mirrored crossing of the poles
+    UvEdgeOutside = 1,   // report outside (transparent)
+    UvEdgeFade = 2,      // clamp and move towards the coarsest level
+    UvEdgeClamp = 3,     // clamp (the default)
+    UvEdgeWrapU = 4,     // wrap u, clamp v
+    UvEdgeWrapBoth = 5,  // wrap u and v
+    UvEdgeWrapBoth6 = 6, // wrap u and v
+    UvEdgePoles = 7,     // wrap u with a mirrored crossing of the poles
 };
 
 constexpr int32_t kMipLevelLimit = 20;
@@ -50,84 +50,84 @@ constexpr int32_t kTileMask = 511;
 constexpr int32_t kKernelTaps = 5;
 constexpr int32_t kKernelPhases = 128;
 struct KernelTables {
-  int32_t weights11[kKernelTaps * kKernelPhases];  // sum 2048 per phase
-  int32_t weights15[kKernelTaps * kKernelPhases];  // sum 32768 per phase
-  float weightsFloat[kKernelTaps * kKernelPhases]; // sum 1 per phase
+    int32_t weights11[kKernelTaps * kKernelPhases];  // sum 2048 per phase
+    int32_t weights15[kKernelTaps * kKernelPhases];  // sum 32768 per phase
+    float weightsFloat[kKernelTaps * kKernelPhases]; // sum 1 per phase
 };
 
 struct TileDescriptor {
-  int32_t handle;         // always -1: tiles come from the C heap
-  unsigned char* pixels;  // width x height pixels, rows without padding
-  int32_t y0;             // top row in its level
-  int32_t x0;             // left column in its level
-  int32_t width;          // 512, or less for the last tile column
-  int32_t height;         // 512, or less for the last tile row
+    int32_t handle;        // always -1: tiles come from the C heap
+    unsigned char *pixels; // width x height pixels, rows without padding
+    int32_t y0;            // top row in its level
+    int32_t x0;            // left column in its level
+    int32_t width;         // 512, or less for the last tile column
+    int32_t height;        // 512, or less for the last tile row
 };
 
 struct TiledImage {
-  int32_t levelWidth[kMipLevelLimit];
-  int32_t levelHeight[kMipLevelLimit];
-  int32_t lookupWidth[kMipLevelLimit];   // same values, read by the lookups
-  int32_t lookupHeight[kMipLevelLimit];
-  int32_t baseWidth;
-  int32_t baseHeight;
-  int32_t levelMaxX[kMipLevelLimit];     // level width - 1
-  int32_t levelMaxY[kMipLevelLimit];     // level height - 1
-  int32_t lastLevel;                     // first level that is 1 x 1, at most 19
-  int64_t totalBytes;                    // all levels, 64-bit
-  int32_t bytesPerPixel;
-  int32_t channels;
-  int32_t bytesPerChannel;
-  PixelType pixelType;
-  int32_t tileCount;
-  TileDescriptor* tiles;                 // owned; null when there are no tiles
-  int32_t firstTile[kMipLevelLimit];
-  int32_t lastTile[kMipLevelLimit];
-  int32_t tilesAcross[kMipLevelLimit];
-  float recipWidth[kMipLevelLimit];
-  float recipHeight[kMipLevelLimit];
-  float halfPixelWidth;                  // 0.5 / base width
-  float halfPixelHeight;                 // 0.5 / base height
-  PixelWrapMode pixelWrapMode;
-  UvEdgeMode uvEdgeMode;
-  float aspectX;
-  float aspectY;
-  float scaleToUnit;                     // 1/255, 1/32768 or 1
-  float scaleFromUnit;                   // 255, 32768 or 1
-  int32_t contentTag;                    // what a lazily filled image holds; 0 nothing
-  int32_t floatLevelBuild;               // 0 integer level filter, else float filter
-  unsigned char heapOwned;               // record allocated by NewTiledImage
-  KernelTables kernels;
+    int32_t levelWidth[kMipLevelLimit];
+    int32_t levelHeight[kMipLevelLimit];
+    int32_t lookupWidth[kMipLevelLimit]; // same values, read by the lookups
+    int32_t lookupHeight[kMipLevelLimit];
+    int32_t baseWidth;
+    int32_t baseHeight;
+    int32_t levelMaxX[kMipLevelLimit]; // level width - 1
+    int32_t levelMaxY[kMipLevelLimit]; // level height - 1
+    int32_t lastLevel;                 // first level that is 1 x 1, at most 19
+    int64_t totalBytes;                // all levels, 64-bit
+    int32_t bytesPerPixel;
+    int32_t channels;
+    int32_t bytesPerChannel;
+    PixelType pixelType;
+    int32_t tileCount;
+    TileDescriptor *tiles; // owned; null when there are no tiles
+    int32_t firstTile[kMipLevelLimit];
+    int32_t lastTile[kMipLevelLimit];
+    int32_t tilesAcross[kMipLevelLimit];
+    float recipWidth[kMipLevelLimit];
+    float recipHeight[kMipLevelLimit];
+    float halfPixelWidth;  // 0.5 / base width
+    float halfPixelHeight; // 0.5 / base height
+    PixelWrapMode pixelWrapMode;
+    UvEdgeMode uvEdgeMode;
+    float aspectX;
+    float aspectY;
+    float scaleToUnit;       // 1/255, 1/32768 or 1
+    float scaleFromUnit;     // 255, 32768 or 1
+    int32_t contentTag;      // what a lazily filled image holds; 0 nothing
+    int32_t floatLevelBuild; // 0 integer level filter, else float filter
+    unsigned char heapOwned; // record allocated by NewTiledImage
+    KernelTables kernels;
 };
 
 // Record life (host's thread only).
-void ResetTiledImage(TiledImage* image);
-bool CreateTiledImage(TiledImage* image, int32_t width, int32_t height, PixelType pixelType,
+void ResetTiledImage(TiledImage *image);
+bool CreateTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
                       PixelWrapMode pixelWrapMode);
-bool CreatePlainTiledImage(TiledImage* image, int32_t width, int32_t height, PixelType pixelType,
+bool CreatePlainTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
                            PixelWrapMode pixelWrapMode);
-bool CreateTiledImageOfKind(TiledImage* image, int32_t width, int32_t height, int32_t kind,
+bool CreateTiledImageOfKind(TiledImage *image, int32_t width, int32_t height, int32_t kind,
                             PixelWrapMode pixelWrapMode);
-bool CreateSourceImage(int32_t width, int32_t height, SessionGlobals* globals);
-TiledImage* NewTiledImage(int32_t width, int32_t height, PixelType pixelType,
+bool CreateSourceImage(int32_t width, int32_t height, SessionGlobals *globals);
+TiledImage *NewTiledImage(int32_t width, int32_t height, PixelType pixelType,
                           PixelWrapMode pixelWrapMode);
-void ReleaseTiledImage(TiledImage* image);
-void DestroyTiledImage(TiledImage** image);
-void FreeCubeFaceImages(SessionGlobals* globals);
-bool AllocPyramidTiles(TiledImage* image, PixelType pixelType, int32_t width, int32_t height);
-bool AllocTileArray(TiledImage* image, int32_t count);
-void FreeTiledImageTiles(TiledImage* image);
-void TiledImageSetupLevels(TiledImage* image, int32_t width, int32_t height);
+void ReleaseTiledImage(TiledImage *image);
+void DestroyTiledImage(TiledImage **image);
+void FreeCubeFaceImages(SessionGlobals *globals);
+bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, int32_t height);
+bool AllocTileArray(TiledImage *image, int32_t count);
+void FreeTiledImageTiles(TiledImage *image);
+void TiledImageSetupLevels(TiledImage *image, int32_t width, int32_t height);
 
 // Geometry (any thread).
-void MipLevelSize(int32_t width, int32_t height, int32_t level, int32_t* outWidth,
-                  int32_t* outHeight);
+void MipLevelSize(int32_t width, int32_t height, int32_t level, int32_t *outWidth,
+                  int32_t *outHeight);
 int32_t MipLastLevel(int32_t width, int32_t height);
 int32_t CountPyramidTiles(int32_t width, int32_t height);
 int64_t PyramidPixelCount(int32_t width, int32_t height);
-void TiledImageLevelRect(IntRect* outRect, const TiledImage* image, int32_t level);
-void TiledImageTileRect(IntRect* outRect, const TiledImage* image, int32_t n);
-int64_t TileByteCount(const TiledImage* image, int32_t n);
+void TiledImageLevelRect(IntRect *outRect, const TiledImage *image, int32_t level);
+void TiledImageTileRect(IntRect *outRect, const TiledImage *image, int32_t n);
+int64_t TileByteCount(const TiledImage *image, int32_t n);
 int32_t PixelTypeBytes(PixelType pixelType);
 int32_t PixelTypeChannels(PixelType pixelType);
 int32_t PixelTypeChannelBytes(PixelType pixelType);
@@ -136,54 +136,53 @@ int32_t CountTiles(int32_t width, int32_t height, int32_t size);
 int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size);
 
 // Comparison and copying.
-bool TiledImageSameSize(const TiledImage* a, const TiledImage* b);
-bool TiledImageSameShape(const TiledImage* a, const TiledImage* b);
-void CopyTiledImageTiles(const TiledImage* source, TiledImage* destination);
+bool TiledImageSameSize(const TiledImage *a, const TiledImage *b);
+bool TiledImageSameShape(const TiledImage *a, const TiledImage *b);
+void CopyTiledImageTiles(const TiledImage *source, TiledImage *destination);
 
 // Point accessors: (x, y) in pixels of the level; level in 0..last level.
 // Clamped reads clamp to the level, bounded writes drop points outside it,
 // unbounded writes trust the caller, wrap-aware reads follow PixelWrapMode.
-int32_t TiledImageGetGray8(int32_t x, int32_t y, const TiledImage* image, int32_t level);
-void TiledImagePutGray8(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t value);
-int32_t TiledImageGetGray16(int32_t x, int32_t y, const TiledImage* image, int32_t level);
-int32_t TiledImageGetGray16Alt(int32_t x, int32_t y, const TiledImage* image, int32_t level);
-void TiledImagePutGray16(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t value);
-void GetPixelRgba8(int32_t x, int32_t y, const TiledImage* image, int32_t level, int32_t* outR,
-                   int32_t* outG, int32_t* outB, int32_t* outA);
-void TiledImageGetRgba8Wrapped(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                               int32_t* outR, int32_t* outG, int32_t* outB, int32_t* outA);
-void GetPixelWordWrapped(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                         uint32_t* out);
-void PutPixelRgba8(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t r, int32_t g,
+int32_t TiledImageGetGray8(int32_t x, int32_t y, const TiledImage *image, int32_t level);
+void TiledImagePutGray8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value);
+int32_t TiledImageGetGray16(int32_t x, int32_t y, const TiledImage *image, int32_t level);
+int32_t TiledImageGetGray16Alt(int32_t x, int32_t y, const TiledImage *image, int32_t level);
+void TiledImagePutGray16(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value);
+void GetPixelRgba8(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *outR,
+                   int32_t *outG, int32_t *outB, int32_t *outA);
+void TiledImageGetRgba8Wrapped(int32_t x, int32_t y, const TiledImage *image, int32_t level,
+                               int32_t *outR, int32_t *outG, int32_t *outB, int32_t *outA);
+void GetPixelWordWrapped(int32_t x, int32_t y, const TiledImage *image, int32_t level,
+                         uint32_t *out);
+void PutPixelRgba8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r, int32_t g,
                    int32_t b, int32_t a);
-void TiledImagePutRgba8Fast(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t r,
+void TiledImagePutRgba8Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
                             int32_t g, int32_t b, int32_t a);
-void GetPixelRgba16(int32_t x, int32_t y, const TiledImage* image, int32_t level, int32_t* outR,
-                    int32_t* outG, int32_t* outB, int32_t* outA);
-void TiledImagePutRgba16(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t r,
+void GetPixelRgba16(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *outR,
+                    int32_t *outG, int32_t *outB, int32_t *outA);
+void TiledImagePutRgba16(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
                          int32_t g, int32_t b, int32_t a);
-void TiledImagePutRgba16Fast(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t r,
+void TiledImagePutRgba16Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
                              int32_t g, int32_t b, int32_t a);
-float GetPixelGrayFloat(int32_t x, int32_t y, const TiledImage* image, int32_t level);
-void TiledImagePutFloatGray(int32_t x, int32_t y, TiledImage* image, int32_t level, float value);
-void TiledImageGetRgb16sFields(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                               int32_t* outFirst, int32_t* outSecond, int32_t* outThird);
-void TiledImagePutRgb16s(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t first,
+float GetPixelGrayFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level);
+void TiledImagePutFloatGray(int32_t x, int32_t y, TiledImage *image, int32_t level, float value);
+void TiledImageGetRgb16sFields(int32_t x, int32_t y, const TiledImage *image, int32_t level,
+                               int32_t *outFirst, int32_t *outSecond, int32_t *outThird);
+void TiledImagePutRgb16s(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t first,
                          int32_t second, int32_t third);
-void GetPixelRgbaFloat(int32_t x, int32_t y, const TiledImage* image, int32_t level, float* outR,
-                       float* outG, float* outB, float* outA);
-void TiledImageGetRgbaFloatAlt(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                               float* outR, float* outG, float* outB, float* outA);
-void TiledImagePutRgbaFloat(int32_t x, int32_t y, TiledImage* image, int32_t level, float r,
+void GetPixelRgbaFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level, float *outR,
+                       float *outG, float *outB, float *outA);
+void TiledImageGetRgbaFloatAlt(int32_t x, int32_t y, const TiledImage *image, int32_t level,
+                               float *outR, float *outG, float *outB, float *outA);
+void TiledImagePutRgbaFloat(int32_t x, int32_t y, TiledImage *image, int32_t level, float r,
                             float g, float b, float a);
 
 // Dispatchers by PixelType. GetPixelChannels and PutPixelInts carry float
 // channels as their bit patterns in the ints.
-void GetPixelChannels(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                      int32_t* out1, int32_t* out2, int32_t* out3, int32_t* out4);
-int32_t TiledImageGetGray(int32_t x, int32_t y, const TiledImage* image, int32_t level);
-void PutPixelInts(int32_t x, int32_t y, TiledImage* image, int32_t level, int32_t c1, int32_t c2,
+void GetPixelChannels(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *out1,
+                      int32_t *out2, int32_t *out3, int32_t *out4);
+int32_t TiledImageGetGray(int32_t x, int32_t y, const TiledImage *image, int32_t level);
+void PutPixelInts(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t c1, int32_t c2,
                   int32_t c3, int32_t c4);
-void GetPixelFloat(int32_t x, int32_t y, const TiledImage* image, int32_t level,
-                   float outRgba[4]);
-void PutPixelFloat(int32_t x, int32_t y, TiledImage* image, int32_t level, const float rgba[4]);
+void GetPixelFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level, float outRgba[4]);
+void PutPixelFloat(int32_t x, int32_t y, TiledImage *image, int32_t level, const float rgba[4]);

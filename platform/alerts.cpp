@@ -9,11 +9,9 @@
 bool PlatformSubstituteAlertText(const char *templ, const char *const params[4], char *out,
                                  size_t capacity)
 {
-    if (out == nullptr || capacity == 0)
-        return false;
+    if (out == nullptr || capacity == 0) return false;
     out[0] = 0;
-    if (templ == nullptr)
-        return false;
+    if (templ == nullptr) return false;
     size_t used = 0;
     bool fits = true;
     for (size_t i = 0; templ[i] != 0 && fits; i++) {
@@ -41,10 +39,8 @@ bool PlatformSubstituteAlertText(const char *templ, const char *const params[4],
 void PlatformDeliverAlert(const void *platformData, const char *templateName, const char *text)
 {
     const HostWindowRecord *host = PlatformHostWindow(platformData);
-    if (text == nullptr)
-        text = "";
-    if (templateName == nullptr)
-        templateName = "";
+    if (text == nullptr) text = "";
+    if (templateName == nullptr) templateName = "";
     if (host != nullptr && host->alertText != nullptr)
         host->alertText(host->context, templateName, text);
     else
@@ -54,8 +50,7 @@ void PlatformDeliverAlert(const void *platformData, const char *templateName, co
 void PlatformDeliverAbout(const void *platformData, const char *text)
 {
     const HostWindowRecord *host = PlatformHostWindow(platformData);
-    if (text == nullptr)
-        text = "";
+    if (text == nullptr) text = "";
     if (host != nullptr && host->aboutText != nullptr)
         host->aboutText(host->context, text);
     else

@@ -17,8 +17,7 @@ void PlatformSetClockSources(PlatformTimeSource milliseconds, PlatformTimeSource
 int64_t PlatformMilliseconds(void)
 {
     PlatformTimeSource source = millisecondSource;
-    if (source != nullptr)
-        return source();
+    if (source != nullptr) return source();
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
@@ -27,15 +26,13 @@ int64_t PlatformMilliseconds(void)
 int64_t PlatformSystemSeconds(void)
 {
     PlatformTimeSource source = secondSource;
-    if (source != nullptr)
-        return source();
+    if (source != nullptr) return source();
     return (int64_t)time(nullptr);
 }
 
 void PlatformUtcFields(int64_t seconds, PlatformDateTime *out)
 {
-    if (out == nullptr)
-        return;
+    if (out == nullptr) return;
     time_t t = (time_t)seconds;
     struct tm fields;
     if (gmtime_r(&t, &fields) == nullptr) {

@@ -12,22 +12,18 @@
 static int32_t OpenFlags(const char *path, int32_t flags)
 {
     flags |= O_CLOEXEC;
-    if (PlatformIsInTempFolder(path))
-        flags |= O_NOFOLLOW;
+    if (PlatformIsInTempFolder(path)) flags |= O_NOFOLLOW;
     return flags;
 }
 
 bool PlatformOpenForWrite(const char *path, PlatformFile *file)
 {
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     file->fd = -1;
-    if (path == nullptr || path[0] == 0)
-        return false;
+    if (path == nullptr || path[0] == 0) return false;
     mode_t mode = PlatformIsInTempFolder(path) ? 0600 : 0644;
     int fd;
-    do
-        fd = open(path, OpenFlags(path, O_WRONLY | O_CREAT), mode);
+    do fd = open(path, OpenFlags(path, O_WRONLY | O_CREAT), mode);
     while (fd < 0 && errno == EINTR);
     file->fd = fd;
     return fd >= 0;
@@ -35,14 +31,11 @@ bool PlatformOpenForWrite(const char *path, PlatformFile *file)
 
 bool PlatformOpenForRead(const char *path, PlatformFile *file)
 {
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     file->fd = -1;
-    if (path == nullptr || path[0] == 0)
-        return false;
+    if (path == nullptr || path[0] == 0) return false;
     int fd;
-    do
-        fd = open(path, OpenFlags(path, O_RDONLY));
+    do fd = open(path, OpenFlags(path, O_RDONLY));
     while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
         struct stat info;
@@ -61,8 +54,7 @@ bool PlatformRead(PlatformFile file, void *buffer, int64_t count, int64_t *done)
     bool ok = file.fd >= 0 && count >= 0 && (buffer != nullptr || count == 0);
     while (ok && total < count) {
         ssize_t n = read(file.fd, (unsigned char *)buffer + total, (size_t)(count - total));
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0)
             ok = false;
         else if (n == 0)
@@ -70,8 +62,7 @@ bool PlatformRead(PlatformFile file, void *buffer, int64_t count, int64_t *done)
         else
             total += n;
     }
-    if (done != nullptr)
-        *done = total;
+    if (done != nullptr) *done = total;
     return ok;
 }
 
@@ -80,17 +71,14 @@ bool PlatformWrite(PlatformFile file, const void *buffer, int64_t count, int64_t
     int64_t total = 0;
     bool ok = file.fd >= 0 && count >= 0 && (buffer != nullptr || count == 0);
     while (ok && total < count) {
-        ssize_t n = write(file.fd, (const unsigned char *)buffer + total,
-                          (size_t)(count - total));
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = write(file.fd, (const unsigned char *)buffer + total, (size_t)(count - total));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             ok = false;
         else
             total += n;
     }
-    if (done != nullptr)
-        *done = total;
+    if (done != nullptr) *done = total;
     return ok;
 }
 
@@ -100,15 +88,13 @@ bool PlatformSeek(PlatformFile file, int64_t offset, int32_t origin, int64_t *po
                  : origin == kPlatformSeekEnd   ? SEEK_END
                                                 : SEEK_SET;
     off_t at = file.fd >= 0 ? lseek(file.fd, (off_t)offset, whence) : (off_t)-1;
-    if (position != nullptr)
-        *position = at < 0 ? -1 : (int64_t)at;
+    if (position != nullptr) *position = at < 0 ? -1 : (int64_t)at;
     return at >= 0;
 }
 
 bool PlatformTruncateHere(PlatformFile file)
 {
-    if (file.fd < 0)
-        return false;
+    if (file.fd < 0) return false;
     off_t at = lseek(file.fd, 0, SEEK_CUR);
     return at >= 0 && ftruncate(file.fd, at) == 0;
 }
@@ -117,15 +103,13 @@ bool PlatformFileSize(PlatformFile file, int64_t *size)
 {
     struct stat info;
     bool ok = file.fd >= 0 && fstat(file.fd, &info) == 0;
-    if (size != nullptr)
-        *size = ok ? (int64_t)info.st_size : 0;
+    if (size != nullptr) *size = ok ? (int64_t)info.st_size : 0;
     return ok;
 }
 
 bool PlatformClose(PlatformFile *file)
 {
-    if (file == nullptr || file->fd < 0)
-        return false;
+    if (file == nullptr || file->fd < 0) return false;
     int result = close(file->fd);
     file->fd = -1;
     return result == 0;

@@ -9,7 +9,9 @@
 
 #include <stdint.h>
 
-typedef struct PlatformFile { int32_t fd; } PlatformFile; /* fd -1: not open */
+typedef struct PlatformFile {
+    int32_t fd;
+} PlatformFile; /* fd -1: not open */
 
 enum { kPlatformSeekSet = 0, kPlatformSeekCurrent = 1, kPlatformSeekEnd = 2 };
 
@@ -30,4 +32,4 @@ bool PlatformClose(PlatformFile *file);
 
 bool PlatformRename(const char *from, const char *to);
 bool PlatformDelete(const char *path);
-bool PlatformExists(const char *path);      /* a file or folder is there */
+bool PlatformExists(const char *path); /* a file or folder is there */

@@ -29,19 +29,27 @@ typedef struct HostDescriptorWriter *HostWriteToken;
 
 /* Four-character codes: first character in the high byte ('8BIM' as an integer). */
 typedef uint32_t FourCC;
-#define PR_FOURCC(a, b, c, d) \
-    ((FourCC)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | \
+#define PR_FOURCC(a, b, c, d)                                                                      \
+    ((FourCC)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) |                    \
               ((uint32_t)(uint8_t)(c) << 8) | (uint32_t)(uint8_t)(d)))
 
 /* 16.16 fixed point (inputRate, maskRate). */
 typedef int32_t HostFixed;
 
 /* Rectangles in the host's order top, left, bottom, right. */
-typedef struct HostRect16 { int16_t top, left, bottom, right; } HostRect16;
-typedef struct HostRect32 { int32_t top, left, bottom, right; } HostRect32;
+typedef struct HostRect16 {
+    int16_t top, left, bottom, right;
+} HostRect16;
+typedef struct HostRect32 {
+    int32_t top, left, bottom, right;
+} HostRect32;
 /* Points in the host's order v (row), h (column). */
-typedef struct HostPoint16 { int16_t v, h; } HostPoint16;
-typedef struct HostPoint32 { int32_t v, h; } HostPoint32;
+typedef struct HostPoint16 {
+    int16_t v, h;
+} HostPoint16;
+typedef struct HostPoint32 {
+    int32_t v, h;
+} HostPoint32;
 
 /* ---- selectors, image modes, filter cases, results --------------------------------- */
 
@@ -104,20 +112,12 @@ enum {
 #define kDescTypeText       PR_FOURCC('T', 'E', 'X', 'T')
 
 /* Play option (playInfo) and record option (recordInfo). */
-enum {
-    kPlayDialogDontDisplay = 0,
-    kPlayDialogDisplay = 1,
-    kPlayDialogSilent = 2
-};
-enum {
-    kRecordDialogOptional = 0,
-    kRecordDialogRequired = 1,
-    kRecordDialogNone = 2
-};
+enum { kPlayDialogDontDisplay = 0, kPlayDialogDisplay = 1, kPlayDialogSilent = 2 };
+enum { kRecordDialogOptional = 0, kRecordDialogRequired = 1, kRecordDialogNone = 2 };
 
 /* ---- callbacks --------------------------------------------------------------------- */
 
-typedef uint8_t (*TestAbortProc)(void);                    /* nonzero: the user aborted */
+typedef uint8_t (*TestAbortProc)(void); /* nonzero: the user aborted */
 typedef void (*ProgressProc)(int32_t done, int32_t total);
 typedef int16_t (*AdvanceStateProc)(void);
 
@@ -160,14 +160,14 @@ typedef struct BufferProcs {
 
 /* Pixel map for displayPixels: planar or interleaved 8-bit data. */
 typedef struct PSPixelMap {
-    int32_t version;    /* 1 */
+    int32_t version; /* 1 */
     HostRect32 bounds;
     int32_t imageMode;
     int32_t rowBytes;
     int32_t colBytes;
     int32_t planeBytes;
     void *baseAddr;
-    void *mat;          /* matte and mask fields: 0 in this program */
+    void *mat; /* matte and mask fields: 0 in this program */
     void *masks;
     int32_t maskPhaseRow;
     int32_t maskPhaseCol;
@@ -181,7 +181,7 @@ enum { kColorServicesChooseColor = 0 };
 enum { kColorSpaceRGB = 0 };
 
 typedef struct ColorServicesInfo {
-    int32_t infoSize;            /* sizeof(ColorServicesInfo) */
+    int32_t infoSize; /* sizeof(ColorServicesInfo) */
     int16_t selector;
     int16_t sourceSpace;
     int16_t resultSpace;
@@ -189,7 +189,7 @@ typedef struct ColorServicesInfo {
     uint8_t resultInGamut;
     void *reservedSourceSpaceInfo;
     void *reservedResultSpaceInfo;
-    int16_t colorComponents[4];  /* 0..255 for RGB */
+    int16_t colorComponents[4]; /* 0..255 for RGB */
     void *reserved;
     const unsigned char *pickerPrompt; /* length-prefixed text, or null */
 } ColorServicesInfo;
@@ -215,10 +215,10 @@ typedef int16_t (*GetCountProc)(HostReadToken token, uint32_t *count);
 typedef int16_t (*GetStringProc)(HostReadToken token, unsigned char *text256);
 typedef int16_t (*GetPinnedIntegerProc)(HostReadToken token, int32_t min, int32_t max,
                                         int32_t *value);
-typedef int16_t (*GetPinnedFloatProc)(HostReadToken token, const double *min,
-                                      const double *max, double *value);
-typedef int16_t (*GetPinnedUnitFloatProc)(HostReadToken token, const double *min,
-                                          const double *max, FourCC *unit, double *value);
+typedef int16_t (*GetPinnedFloatProc)(HostReadToken token, const double *min, const double *max,
+                                      double *value);
+typedef int16_t (*GetPinnedUnitFloatProc)(HostReadToken token, const double *min, const double *max,
+                                          FourCC *unit, double *value);
 
 typedef struct ReadDescriptorProcs {
     int16_t readDescriptorProcsVersion; /* 0 */
@@ -253,16 +253,13 @@ typedef int16_t (*PutUnitFloatProc)(HostWriteToken token, FourCC key, FourCC uni
 typedef int16_t (*PutBooleanProc)(HostWriteToken token, FourCC key, uint8_t value);
 typedef int16_t (*PutTextProc)(HostWriteToken token, FourCC key, HostHandle text);
 typedef int16_t (*PutAliasProc)(HostWriteToken token, FourCC key, HostHandle alias);
-typedef int16_t (*PutEnumeratedProc)(HostWriteToken token, FourCC key, FourCC type,
-                                     FourCC value);
+typedef int16_t (*PutEnumeratedProc)(HostWriteToken token, FourCC key, FourCC type, FourCC value);
 typedef int16_t (*PutClassProc)(HostWriteToken token, FourCC key, FourCC value);
-typedef int16_t (*PutSimpleReferenceProc)(HostWriteToken token, FourCC key,
-                                          const void *reference);
+typedef int16_t (*PutSimpleReferenceProc)(HostWriteToken token, FourCC key, const void *reference);
 typedef int16_t (*PutObjectProc)(HostWriteToken token, FourCC key, FourCC classType,
                                  HostHandle object);
 typedef int16_t (*PutCountProc)(HostWriteToken token, FourCC key, uint32_t count);
-typedef int16_t (*PutStringProc)(HostWriteToken token, FourCC key,
-                                 const unsigned char *text);
+typedef int16_t (*PutStringProc)(HostWriteToken token, FourCC key, const unsigned char *text);
 typedef int16_t (*PutScopedClassProc)(HostWriteToken token, FourCC key, FourCC value);
 typedef int16_t (*PutScopedObjectProc)(HostWriteToken token, FourCC key, FourCC classType,
                                        HostHandle object);
@@ -319,44 +316,44 @@ typedef struct FilterRecord {
     int32_t serialNumber;
     TestAbortProc abortProc;
     ProgressProc progressProc;
-    HostHandle parameters;       /* kept by the host between calls; the plug-in creates it */
+    HostHandle parameters; /* kept by the host between calls; the plug-in creates it */
 
     HostPoint16 imageSize;
-    int16_t planes;              /* colour planes plus the transparency plane if any */
+    int16_t planes; /* colour planes plus the transparency plane if any */
     HostRect16 filterRect;
 
-    int32_t maxSpace;            /* the plug-in may lower it at Prepare */
-    int32_t bufferSpace;         /* bytes the plug-in will allocate itself */
+    int32_t maxSpace;    /* the plug-in may lower it at Prepare */
+    int32_t bufferSpace; /* bytes the plug-in will allocate itself */
 
-    HostRect16 inRect;           /* requested input area (plug-in writes) */
+    HostRect16 inRect; /* requested input area (plug-in writes) */
     int16_t inLoPlane, inHiPlane;
-    HostRect16 outRect;          /* requested output area (plug-in writes) */
+    HostRect16 outRect; /* requested output area (plug-in writes) */
     int16_t outLoPlane, outHiPlane;
 
-    void *inData;                /* delivered by advanceState (host writes) */
+    void *inData; /* delivered by advanceState (host writes) */
     int32_t inRowBytes;
     void *outData;
     int32_t outRowBytes;
 
     uint8_t isFloating;
-    uint8_t haveMask;            /* a selection mask exists */
+    uint8_t haveMask; /* a selection mask exists */
     uint8_t autoMask;
 
-    HostRect16 maskRect;         /* requested mask area (plug-in writes) */
-    void *maskData;              /* one byte per pixel, 0..255 */
+    HostRect16 maskRect; /* requested mask area (plug-in writes) */
+    void *maskData;      /* one byte per pixel, 0..255 */
     int32_t maskRowBytes;
 
     FourCC hostSig;
-    int16_t imageMode;           /* kImageMode... */
+    int16_t imageMode; /* kImageMode... */
 
-    HostFixed inputRate;         /* sampling rate 16.16: 1 << 16 is every pixel */
+    HostFixed inputRate; /* sampling rate 16.16: 1 << 16 is every pixel */
     HostFixed maskRate;
-    int16_t inputPadding;        /* -1: replicate edge pixels */
+    int16_t inputPadding; /* -1: replicate edge pixels */
     int16_t outputPadding;
     int16_t maskPadding;
 
-    uint8_t samplingSupport;     /* nonzero: inputRate above 1 is honoured */
-    HostPoint16 floatCoord;      /* top-left of the filter area in the document */
+    uint8_t samplingSupport; /* nonzero: inputRate above 1 is honoured */
+    HostPoint16 floatCoord;  /* top-left of the filter area in the document */
     HostPoint16 wholeSize;
 
     BufferProcs *bufferProcs;
@@ -364,9 +361,9 @@ typedef struct FilterRecord {
     AdvanceStateProc advanceState;
     ColorServicesProc colorServices;
     DisplayPixelsProc displayPixels;
-    void *platformData;          /* the "parent window": a HostWindowRecord, host_window.h */
+    void *platformData; /* the "parent window": a HostWindowRecord, host_window.h */
 
-    int16_t inLayerPlanes;       /* index of the transparency plane when editable */
+    int16_t inLayerPlanes; /* index of the transparency plane when editable */
     int16_t inTransparencyMask;
     int16_t inLayerMasks;
     int16_t inInvertedLayerMasks;
@@ -379,12 +376,12 @@ typedef struct FilterRecord {
     int16_t inPreDummyPlanes, inPostDummyPlanes;
     int16_t outPreDummyPlanes, outPostDummyPlanes;
 
-    int16_t filterCase;          /* kFilterCase... */
-    int32_t depth;               /* bits per channel: 8, 16 or 32 */
+    int16_t filterCase; /* kFilterCase... */
+    int32_t depth;      /* bits per channel: 8, 16 or 32 */
 
     PIDescriptorParameters *descriptorParameters;
 
-    void *iCCprofileData;        /* the document's ICC profile (host-owned), or null */
+    void *iCCprofileData; /* the document's ICC profile (host-owned), or null */
     int32_t iCCprofileSize;
     int32_t canUseICCProfiles;
 
@@ -393,17 +390,16 @@ typedef struct FilterRecord {
 
 /* The record passed with selector 0 (About), kept apart from the FilterRecord. */
 typedef struct AboutRecord {
-    void *platformData;          /* the same HostWindowRecord as the FilterRecord's */
+    void *platformData; /* the same HostWindowRecord as the FilterRecord's */
     int32_t reserved[8];
 } AboutRecord;
 
 /* The plug-in's only export. record is an AboutRecord for selector 0 and a
  * FilterRecord otherwise; data is the host's data word for this plug-in, kept between
  * calls; result receives the 16-bit result of the selector (0 success). */
-typedef void (*PluginMainProc)(int16_t selector, void *record, intptr_t *data,
-                               int16_t *result);
-__attribute__((visibility("default")))
-void PluginMain(int16_t selector, void *record, intptr_t *data, int16_t *result);
+typedef void (*PluginMainProc)(int16_t selector, void *record, intptr_t *data, int16_t *result);
+__attribute__((visibility("default"))) void PluginMain(int16_t selector, void *record,
+                                                       intptr_t *data, int16_t *result);
 
 #ifdef __cplusplus
 }

@@ -11,10 +11,8 @@
 
 bool PlatformMakeFolder(const char *path, uint32_t mode)
 {
-    if (path == nullptr || path[0] == 0)
-        return false;
-    if (mkdir(path, (mode_t)mode) == 0)
-        return true;
+    if (path == nullptr || path[0] == 0) return false;
+    if (mkdir(path, (mode_t)mode) == 0) return true;
     return errno == EEXIST && PlatformIsFolder(path);
 }
 
@@ -26,19 +24,15 @@ bool PlatformIsFolder(const char *path)
 
 bool PlatformListFolder(const char *folder, int32_t kinds, std::vector<std::string> *names)
 {
-    if (names == nullptr)
-        return false;
+    if (names == nullptr) return false;
     names->clear();
-    if (folder == nullptr)
-        return false;
+    if (folder == nullptr) return false;
     DIR *dir = opendir(folder);
-    if (dir == nullptr)
-        return false;
+    if (dir == nullptr) return false;
     char path[kPlatformPathCapacity];
     while (struct dirent *entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         bool isFolder = false;
         if (entry->d_type == DT_DIR)
             isFolder = true;

@@ -14,13 +14,13 @@
 extern "C" {
 #endif
 
-#define kHostWindowMagic 0x50524857u /* "PRHW" */
+#define kHostWindowMagic   0x50524857u /* "PRHW" */
 #define kHostWindowVersion 1
 
 typedef struct HostWindowRecord {
-    uint32_t magic;       /* kHostWindowMagic */
-    int32_t version;      /* kHostWindowVersion */
-    void *context;        /* the host's own pointer, passed back to every callback */
+    uint32_t magic;  /* kHostWindowMagic */
+    int32_t version; /* kHostWindowVersion */
+    void *context;   /* the host's own pointer, passed back to every callback */
     /* An alert: its template's name (for example "REFUSAL3") and its finished text. */
     void (*alertText)(void *context, const char *templateName, const char *text);
     /* The about box: the plug-in's about text. */

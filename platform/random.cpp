@@ -3,7 +3,10 @@
 
 static uint32_t randomState = 1;
 
-void PlatformSeedRandom(uint32_t seed) { randomState = seed; }
+void PlatformSeedRandom(uint32_t seed)
+{
+    randomState = seed;
+}
 
 int32_t PlatformRandom(void)
 {

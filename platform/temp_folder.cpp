@@ -14,14 +14,12 @@ static bool MakeFolders(char *path)
 {
     size_t length = strlen(path);
     for (size_t i = 1; i <= length; i++) {
-        if (path[i] != '/' && path[i] != 0)
-            continue;
+        if (path[i] != '/' && path[i] != 0) continue;
         char saved = path[i];
         path[i] = 0;
         bool made = mkdir(path, 0700) == 0 || errno == EEXIST;
         path[i] = saved;
-        if (!made)
-            return false;
+        if (!made) return false;
     }
     return true;
 }
@@ -43,32 +41,27 @@ static bool NameTempFolder(char *out, size_t capacity)
     else
         ok = false;
     size_t length = ok ? strlen(folder) : 0;
-    while (length > 1 && folder[length - 1] == '/')
-        folder[--length] = 0;
+    while (length > 1 && folder[length - 1] == '/') folder[--length] = 0;
     return ok && length > 0 && PlatformJoinPath(out, capacity, folder, "");
 }
 
 bool PlatformTempFolder(char *out, size_t capacity)
 {
-    if (out == nullptr || capacity == 0)
-        return false;
-    if (!NameTempFolder(out, capacity))
-        return false;
+    if (out == nullptr || capacity == 0) return false;
+    if (!NameTempFolder(out, capacity)) return false;
     size_t length = strlen(out);
     out[length - 1] = 0; /* without the final "/" while it is created and checked */
     struct stat info;
     bool ok = MakeFolders(out) && lstat(out, &info) == 0 && S_ISDIR(info.st_mode) &&
               info.st_uid == geteuid();
     out[length - 1] = '/';
-    if (!ok)
-        out[0] = 0;
+    if (!ok) out[0] = 0;
     return ok;
 }
 
 bool PlatformIsInTempFolder(const char *path)
 {
     char folder[kPlatformPathCapacity];
-    if (path == nullptr || !NameTempFolder(folder, sizeof folder))
-        return false;
+    if (path == nullptr || !NameTempFolder(folder, sizeof folder)) return false;
     return strncmp(path, folder, strlen(folder)) == 0;
 }

@@ -34,15 +34,12 @@ static void *ThreadTrampoline(void *raw)
 
 PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument, size_t stackBytes)
 {
-    if (fn == nullptr)
-        return nullptr;
+    if (fn == nullptr) return nullptr;
     PlatformThread *thread = new (std::nothrow) PlatformThread{};
-    if (thread == nullptr)
-        return nullptr;
+    if (thread == nullptr) return nullptr;
     thread->fn = fn;
     thread->argument = argument;
-    if (stackBytes < (size_t)kPlatformMinStackBytes)
-        stackBytes = kPlatformMinStackBytes;
+    if (stackBytes < (size_t)kPlatformMinStackBytes) stackBytes = kPlatformMinStackBytes;
     pthread_attr_t attributes;
     bool started = false;
     if (pthread_attr_init(&attributes) == 0) {
@@ -59,20 +56,24 @@ PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument, s
 
 void PlatformJoinThread(PlatformThread *thread)
 {
-    if (thread == nullptr)
-        return;
+    if (thread == nullptr) return;
     pthread_join(thread->thread, nullptr);
     delete thread;
 }
 
-PlatformEvent *PlatformCreateEvent(void) { return new (std::nothrow) PlatformEvent{false}; }
+PlatformEvent *PlatformCreateEvent(void)
+{
+    return new (std::nothrow) PlatformEvent{false};
+}
 
-void PlatformDestroyEvent(PlatformEvent *event) { delete event; }
+void PlatformDestroyEvent(PlatformEvent *event)
+{
+    delete event;
+}
 
 void PlatformSignalEvent(PlatformEvent *event)
 {
-    if (event == nullptr)
-        return;
+    if (event == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(eventMutex);
         event->signalled = true;
@@ -82,8 +83,7 @@ void PlatformSignalEvent(PlatformEvent *event)
 
 void PlatformResetEvent(PlatformEvent *event)
 {
-    if (event == nullptr)
-        return;
+    if (event == nullptr) return;
     std::lock_guard<std::mutex> lock(eventMutex);
     event->signalled = false;
 }

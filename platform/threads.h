@@ -19,12 +19,11 @@ typedef struct PlatformEvent PlatformEvent;
 typedef void (*PlatformThreadFunction)(void *argument);
 
 /* Starts fn(argument) on a new thread; null when it cannot start. */
-PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument,
-                                    size_t stackBytes);
+PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument, size_t stackBytes);
 /* Waits for the thread to end and frees it (null is ignored). */
 void PlatformJoinThread(PlatformThread *thread);
 
-PlatformEvent *PlatformCreateEvent(void);   /* starts clear; null on failure */
+PlatformEvent *PlatformCreateEvent(void); /* starts clear; null on failure */
 void PlatformDestroyEvent(PlatformEvent *event);
 void PlatformSignalEvent(PlatformEvent *event);
 void PlatformResetEvent(PlatformEvent *event);

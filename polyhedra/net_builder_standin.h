@@ -17,8 +17,8 @@ int32_t UpdateNetIfChanged(int32_t mode, NetModel *model, float aspect, float ta
                            int32_t fitMode, float angle, int32_t layoutKind, int32_t reserved,
                            const void *allocator, int32_t fullDetail);
 void CopyNetScale(const NetModel *model, PlaneView *view);
-void MapPointInFace(const NetModel *model, float w0, float w1, float w2, int32_t triangle,
-                    float x, float y, const void *table, Vec3f *direction, uint8_t *outside,
+void MapPointInFace(const NetModel *model, float w0, float w1, float w2, int32_t triangle, float x,
+                    float y, const void *table, Vec3f *direction, uint8_t *outside,
                     FaceLookupState *state);
 void ResetNetModelFrame(NetModel *model, float aspect, float tabHeight);
 int32_t LookupSolidForMode(int32_t mode);

@@ -3,8 +3,7 @@
 
 void InitNetModel(NetModel *model)
 {
-    if (!model)
-        return;
+    if (!model) return;
     int32_t key = model->rebuildCacheKey;
     *model = NetModel{};
     model->rebuildCacheKey = key;

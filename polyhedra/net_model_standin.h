@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct NetModel {
-    int32_t rebuildCacheKey;   // -9999 at Start so that the first render rebuilds
+    int32_t rebuildCacheKey; // -9999 at Start so that the first render rebuilds
     int32_t faceCount;
     int32_t vertexCount;
-    int32_t exportFace;        // -1 none
+    int32_t exportFace; // -1 none
     int32_t exportFaceCopy;
     uint8_t tablesAllocated;
     uint8_t solidReady;

@@ -4,8 +4,8 @@
 #pragma once
 
 struct Complex {
-  double re;
-  double im;
+    double re;
+    double im;
 };
 
 Complex ComplexMake(double re, double im);

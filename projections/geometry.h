@@ -7,39 +7,39 @@
 
 /* A point p lies on the plane when n.p + e = 0, and also when n.p = k. */
 struct Plane {
-  double a, b, c, d; /* coefficients */
-  double e;          /* d / |(a, b, c)| */
-  double k;          /* dot value */
-  Vec3 n;            /* unit normal */
-  Vec3 ref;          /* a point on the plane */
+    double a, b, c, d; /* coefficients */
+    double e;          /* d / |(a, b, c)| */
+    double k;          /* dot value */
+    Vec3 n;            /* unit normal */
+    Vec3 ref;          /* a point on the plane */
 };
 
 struct Line {
-  Vec3 point;
-  Vec3 direction;
+    Vec3 point;
+    Vec3 direction;
 };
 
 struct AxisFrame {
-  Vec3 origin;
-  Vec3 axis;
-  double value;
-  Mat4 matrix;
+    Vec3 origin;
+    Vec3 axis;
+    double value;
+    Mat4 matrix;
 };
 
 struct QuadricHit {
-  Vec3 point;
-  Vec3 normal;
+    Vec3 point;
+    Vec3 normal;
 };
 
 enum QuadricKind { kQuadricSphere = 0, kQuadricCylinderZ = 1 };
 
 enum SegmentStatus {
-  kSegmentsParallel = 0,
-  kSegmentsCollinear = 1,
-  kSegmentsCross = 2,
-  kSegmentsCrossOutside = 3,
-  kSegmentsOverlap = 4,
-  kSegmentsApart = 5
+    kSegmentsParallel = 0,
+    kSegmentsCollinear = 1,
+    kSegmentsCross = 2,
+    kSegmentsCrossOutside = 3,
+    kSegmentsOverlap = 4,
+    kSegmentsApart = 5
 };
 
 void InitFrame(AxisFrame *frame);
@@ -47,8 +47,8 @@ void InitLine(Line *line, Vec3 point, Vec3 direction);
 void InitPlane(Plane *plane, double a, double b, double c, double d);
 void PlaneFromPointNormal(Vec3 p, Vec3 normal, Plane *plane);
 void PlaneFromPoints(Vec3 p0, Vec3 p1, Vec3 p2, Plane *plane);
-void PlaneFromCoords(double x0, double y0, double z0, double x1, double y1, double z1,
-                     double x2, double y2, double z2, Plane *plane);
+void PlaneFromCoords(double x0, double y0, double z0, double x1, double y1, double z1, double x2,
+                     double y2, double z2, Plane *plane);
 int PlaneSide(const Plane *plane, Vec3 p, double tol);
 int PlaneSideOfCoords(const Plane *plane, double x, double y, double z, double tol);
 bool IntersectThreePlanes(const Plane *p, const Plane *q, const Plane *r, Vec3 *out);

@@ -7,26 +7,29 @@
 constexpr float kPiF = 3.1415927f;
 
 struct InputPoint {
-  Vec3f d;
-  float U, V;    /* DirToEquirectF(d) */
-  float ue, ve;  /* equirectangular source position: 1 - U, V */
-  float lambda;  /* (U - 0.5) 2 pi: longitude from +z toward +x */
-  float phi;     /* (V - 0.5) pi: minus the latitude */
-  float aspect;  /* source height / width */
-  MollweideThetaTable *mollweide;
+    Vec3f d;
+    float U, V;   /* DirToEquirectF(d) */
+    float ue, ve; /* equirectangular source position: 1 - U, V */
+    float lambda; /* (U - 0.5) 2 pi: longitude from +z toward +x */
+    float phi;    /* (V - 0.5) pi: minus the latitude */
+    float aspect; /* source height / width */
+    MollweideThetaTable *mollweide;
 };
 
 struct InputResult {
-  float u, v;
-  uint8_t outside;
-  int32_t source_image;
-  int32_t region;
-  float alpha;
-  bool alpha_written;
+    float u, v;
+    uint8_t outside;
+    int32_t source_image;
+    int32_t region;
+    float alpha;
+    bool alpha_written;
 };
 
 /* Whether a source coordinate lies in [0, 1]. */
-inline bool InUnit(float x) { return x >= 0.0f && x <= 1.0f; }
+inline bool InUnit(float x)
+{
+    return x >= 0.0f && x <= 1.0f;
+}
 
 /* Outside with u = v = -1. */
 void SetOutside(InputResult *r);

@@ -14,11 +14,11 @@ constexpr float kLazyTableNotBuilt = 999.0f;
 
 /* Entry i: the Mollweide auxiliary angle for latitude i * pi / 399. */
 struct MollweideThetaTable {
-  float values[kLazyTableEntries];
+    float values[kLazyTableEntries];
 };
 
 /* Entry i: the normalised latitude whose Robinson distance from the equator
    is i / 399. Shares its storage with the meridian arc table. */
 struct RobinsonInverseTable {
-  float values[kSharedLazyTableEntries];
+    float values[kSharedLazyTableEntries];
 };

@@ -12,165 +12,174 @@
 static const double kTwoPi = 2.0 * M_PI;
 
 /* The field of view F spans the shorter side of the picture. */
-Vec3 RectilinearDirection(double a, double b, double aspect, double F, double shift) {
-  Vec3 d = aspect <= 1.0 ? Vec3Make(-F * a / aspect, -F * (b - shift), 1.0)
-                         : Vec3Make(-F * a, -F * aspect * (b - shift), 1.0);
-  Vec3NormalizeSafe(&d);
-  return d;
+Vec3 RectilinearDirection(double a, double b, double aspect, double F, double shift)
+{
+    Vec3 d = aspect <= 1.0 ? Vec3Make(-F * a / aspect, -F * (b - shift), 1.0)
+                           : Vec3Make(-F * a, -F * aspect * (b - shift), 1.0);
+    Vec3NormalizeSafe(&d);
+    return d;
 }
 
 /* Side-by-side rectilinear panels, each turned by its share of longitude. */
-static void MapPanels(const OutputPoint *p, int count, MapState *m) {
-  double xs = p->a * p->F + 0.5, ys = p->b * p->F + 0.5;
-  int k;
-  double centre, factor, width;
-  if (count == 3) {
-    k = xs < 0.33333334 ? -1 : (xs > 0.6666667 ? 1 : 0);
-    width = 0.33333334;
-    centre = k * width + 0.5;
-    factor = 10.392304;
-  } else {
-    k = 0;
-    if (xs > 0.25) k = 1;
-    if (xs > 0.5) k = 2;
-    if (xs > 0.75) k = 3;
-    width = 0.25;
-    centre = k * width + 0.125;
-    factor = 8.0;
-  }
-  Vec3f d = Vec3fMake((float)(-(xs - centre) * factor), (float)(-(ys - 0.5) * p->A * factor), 1.0f);
-  Vec3fNormalizeSafe(&d);
-  if (k != 0) {
-    float e, n;
-    DirToEquirectF(d, &e, &n);
-    d = EquirectDirF(e - k * width, n);
-  }
-  m->direction = d;
+static void MapPanels(const OutputPoint *p, int count, MapState *m)
+{
+    double xs = p->a * p->F + 0.5, ys = p->b * p->F + 0.5;
+    int k;
+    double centre, factor, width;
+    if (count == 3) {
+        k = xs < 0.33333334 ? -1 : (xs > 0.6666667 ? 1 : 0);
+        width = 0.33333334;
+        centre = k * width + 0.5;
+        factor = 10.392304;
+    } else {
+        k = 0;
+        if (xs > 0.25) k = 1;
+        if (xs > 0.5) k = 2;
+        if (xs > 0.75) k = 3;
+        width = 0.25;
+        centre = k * width + 0.125;
+        factor = 8.0;
+    }
+    Vec3f d =
+        Vec3fMake((float)(-(xs - centre) * factor), (float)(-(ys - 0.5) * p->A * factor), 1.0f);
+    Vec3fNormalizeSafe(&d);
+    if (k != 0) {
+        float e, n;
+        DirToEquirectF(d, &e, &n);
+        d = EquirectDirF(e - k * width, n);
+    }
+    m->direction = d;
 }
 
-static Vec3 HyperbolicTurned(const OutputPoint *p) {
-  double r = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
-  double rho = 1.0 - 1.0 / (r * p->F + 1.0);
-  Vec3 d = EquirectToDir(-AngleOfD(p->X, p->Y) / kTwoPi, rho);
-  return TurnAD(d);
+static Vec3 HyperbolicTurned(const OutputPoint *p)
+{
+    double r = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
+    double rho = 1.0 - 1.0 / (r * p->F + 1.0);
+    Vec3 d = EquirectToDir(-AngleOfD(p->X, p->Y) / kTwoPi, rho);
+    return TurnAD(d);
 }
 
 /* Compresses the view sideways and vertically like a fisheye with the
    horizon kept straight; gives the equi-tall position or outside. */
-static int UnfishRemap(double e, double m, double *xo, double *yo) {
-  double alpha = 3.0 * m;
-  if (alpha < -1.5707964 || alpha > 1.5707964) {
-    *xo = *yo = -1.0;
-    return 1;
-  }
-  double y = std::sin(alpha) / 3.0;
-  double x = 0.0;
-  if (e != 0.0) {
-    double c = 2.0 * e;
-    y = y * std::atan(2.1 * c) / (2.1 * c);
-    x = e * std::atan(1.55 * c) / (1.55 * c);
-  }
-  *xo = x;
-  *yo = y;
-  return 0;
+static int UnfishRemap(double e, double m, double *xo, double *yo)
+{
+    double alpha = 3.0 * m;
+    if (alpha < -1.5707964 || alpha > 1.5707964) {
+        *xo = *yo = -1.0;
+        return 1;
+    }
+    double y = std::sin(alpha) / 3.0;
+    double x = 0.0;
+    if (e != 0.0) {
+        double c = 2.0 * e;
+        y = y * std::atan(2.1 * c) / (2.1 * c);
+        x = e * std::atan(1.55 * c) / (1.55 * c);
+    }
+    *xo = x;
+    *yo = y;
+    return 0;
 }
 
-static int UnfishToDirection(double x, double y, Vec3 *d) {
-  if (!(x >= -0.5 && x <= 0.5 && y >= -0.5 && y <= 0.5)) return 1;
-  *d = EquiTallDirection(x, y);
-  return 0;
+static int UnfishToDirection(double x, double y, Vec3 *d)
+{
+    if (!(x >= -0.5 && x <= 0.5 && y >= -0.5 && y <= 0.5)) return 1;
+    *d = EquiTallDirection(x, y);
+    return 0;
 }
 
-int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                  PixelSample *sample, MapState *m) {
-  double X = p->X, Y = p->Y, F = p->F, A = p->A;
-  switch (mode) {
+int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer, PixelSample *sample,
+                  MapState *m)
+{
+    double X = p->X, Y = p->Y, F = p->F, A = p->A;
+    switch (mode) {
     case 14:
     case 60:
-      sample->code = kSampleInside;
-      m->direction = NarrowVec3(RectilinearDirection(p->a, p->b, A, F, mode == 60 ? layer->lensShift : 0.0));
-      return 1;
+        sample->code = kSampleInside;
+        m->direction =
+            NarrowVec3(RectilinearDirection(p->a, p->b, A, F, mode == 60 ? layer->lensShift : 0.0));
+        return 1;
     case 57: MapPanels(p, 3, m); return 1;
     case 58: MapPanels(p, 4, m); return 1;
     case 52: {
-      Vec3 d1 = HyperbolicTurned(p);
-      Vec3 d2 = RectilinearDirection(p->a, p->b, A, F, 0.0);
-      double w = 4.0 * p->a * p->a;
-      Vec3 d = Vec3Add(d2, Vec3Scale(w, Vec3Sub(d1, d2)));
-      Vec3NormalizeSafe(&d);
-      m->direction = NarrowVec3(d);
-      return 1;
+        Vec3 d1 = HyperbolicTurned(p);
+        Vec3 d2 = RectilinearDirection(p->a, p->b, A, F, 0.0);
+        double w = 4.0 * p->a * p->a;
+        Vec3 d = Vec3Add(d2, Vec3Scale(w, Vec3Sub(d1, d2)));
+        Vec3NormalizeSafe(&d);
+        m->direction = NarrowVec3(d);
+        return 1;
     }
     case 56: {
-      double theta = -AngleOfD(X, Y);
-      double r = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
-      double th = 1.0 - 1.0 / (r * F + 1.0);
-      Vec3f n = A <= 1.0 ? Vec3fMake((float)(-F * p->a / A), 1.0f, (float)(F * p->b))
-                         : Vec3fMake((float)(-F * p->a), 1.0f, (float)(F * A * p->b));
-      Vec3fNormalizeSafe(&n);
-      double tr = FastAcos(n.y) * 0.31830987;
-      double dd = std::sqrt(p->a * p->a + p->b * p->b);
-      double t = tr + (th - tr) * dd;
-      m->direction = TurnA(EquirectDirF(theta / kTwoPi, t));
-      return 1;
+        double theta = -AngleOfD(X, Y);
+        double r = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
+        double th = 1.0 - 1.0 / (r * F + 1.0);
+        Vec3f n = A <= 1.0 ? Vec3fMake((float)(-F * p->a / A), 1.0f, (float)(F * p->b))
+                           : Vec3fMake((float)(-F * p->a), 1.0f, (float)(F * A * p->b));
+        Vec3fNormalizeSafe(&n);
+        double tr = FastAcos(n.y) * 0.31830987;
+        double dd = std::sqrt(p->a * p->a + p->b * p->b);
+        double t = tr + (th - tr) * dd;
+        m->direction = TurnA(EquirectDirF(theta / kTwoPi, t));
+        return 1;
     }
     case 171: {
-      m->outside = 1;
-      if (!(Y >= -0.25 && Y <= 0.25)) return 1;
-      if (X >= -0.5 && X <= 0.0) { /* looking up */
-        Vec3f n = Vec3fMake((float)(-4.0 * (X + 0.25)), (float)(-4.0 * Y), 1.0f);
-        Vec3fNormalizeSafe(&n);
-        m->direction = Vec3fMake(n.x, n.z, -n.y);
-        m->codeOverride = 1;
-        m->outside = 0;
-      } else if (X > 0.0 && X <= 0.5) { /* looking down */
-        Vec3f n = Vec3fMake((float)(-4.0 * (X - 0.25)), (float)(-4.0 * Y), 1.0f);
-        Vec3fNormalizeSafe(&n);
-        m->direction = Vec3fMake(n.x, -n.z, n.y);
-        m->codeOverride = 2;
-        m->outside = 0;
-      }
-      return 1;
+        m->outside = 1;
+        if (!(Y >= -0.25 && Y <= 0.25)) return 1;
+        if (X >= -0.5 && X <= 0.0) { /* looking up */
+            Vec3f n = Vec3fMake((float)(-4.0 * (X + 0.25)), (float)(-4.0 * Y), 1.0f);
+            Vec3fNormalizeSafe(&n);
+            m->direction = Vec3fMake(n.x, n.z, -n.y);
+            m->codeOverride = 1;
+            m->outside = 0;
+        } else if (X > 0.0 && X <= 0.5) { /* looking down */
+            Vec3f n = Vec3fMake((float)(-4.0 * (X - 0.25)), (float)(-4.0 * Y), 1.0f);
+            Vec3fNormalizeSafe(&n);
+            m->direction = Vec3fMake(n.x, -n.z, n.y);
+            m->codeOverride = 2;
+            m->outside = 0;
+        }
+        return 1;
     }
     case 255: {
-      QuadricHit nearHit, farHit;
-      Vec3 origin = Vec3Make(0.0, -1.0, 0.0);
-      Vec3 ray = Vec3Make(-F * X / 2.0, 1.0, F * Y / 2.0);
-      if (!IntersectRayQuadric(origin, ray, Vec3Make(0.0, 0.0, 0.0), &nearHit, &farHit,
-                               kQuadricCylinderZ)) {
-        m->outside = 1;
+        QuadricHit nearHit, farHit;
+        Vec3 origin = Vec3Make(0.0, -1.0, 0.0);
+        Vec3 ray = Vec3Make(-F * X / 2.0, 1.0, F * Y / 2.0);
+        if (!IntersectRayQuadric(origin, ray, Vec3Make(0.0, 0.0, 0.0), &nearHit, &farHit,
+                                 kQuadricCylinderZ)) {
+            m->outside = 1;
+            return 1;
+        }
+        Vec3 d = farHit.point;
+        Vec3NormalizeSafe(&d);
+        m->direction = NarrowVec3(TurnAD(d));
         return 1;
-      }
-      Vec3 d = farHit.point;
-      Vec3NormalizeSafe(&d);
-      m->direction = NarrowVec3(TurnAD(d));
-      return 1;
     }
     case 18: {
-      double x2 = 2.0 * p->a;
-      double sigma = x2 > 0.0 ? 1.0 : (x2 < 0.0 ? -1.0 : 0.0);
-      double h = std::fabs(x2);
-      double q = Y * F;
-      if (q < -0.5 || q > 0.5) {
-        m->outside = 1;
+        double x2 = 2.0 * p->a;
+        double sigma = x2 > 0.0 ? 1.0 : (x2 < 0.0 ? -1.0 : 0.0);
+        double h = std::fabs(x2);
+        double q = Y * F;
+        if (q < -0.5 || q > 0.5) {
+            m->outside = 1;
+            return 1;
+        }
+        double rho = 1.0 - 1.0 / (h * F + 1.0);
+        m->direction = EquirectDirF(0.5 - rho * sigma / A * 0.33333334, q + 0.5);
         return 1;
-      }
-      double rho = 1.0 - 1.0 / (h * F + 1.0);
-      m->direction = EquirectDirF(0.5 - rho * sigma / A * 0.33333334, q + 0.5);
-      return 1;
     }
     case 88: {
-      double e = p->a * 0.5 * 1.039501 * p->F4;
-      double heightRatio = layer->hostHeight > 0.0f ? layer->outputHeight / layer->hostHeight : 1.0;
-      double mm = p->b * 0.5 * heightRatio * A * 2.0204333 * p->F4;
-      double x, y;
-      Vec3 d;
-      if (UnfishRemap(e, mm, &x, &y) || UnfishToDirection(x, y, &d))
-        m->outside = 1;
-      else
-        m->direction = NarrowVec3(d);
-      return 1;
+        double e = p->a * 0.5 * 1.039501 * p->F4;
+        double heightRatio =
+            layer->hostHeight > 0.0f ? layer->outputHeight / layer->hostHeight : 1.0;
+        double mm = p->b * 0.5 * heightRatio * A * 2.0204333 * p->F4;
+        double x, y;
+        Vec3 d;
+        if (UnfishRemap(e, mm, &x, &y) || UnfishToDirection(x, y, &d))
+            m->outside = 1;
+        else
+            m->direction = NarrowVec3(d);
+        return 1;
     }
-  }
-  return 0;
+    }
+    return 0;
 }

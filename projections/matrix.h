@@ -13,11 +13,11 @@
 #include "projections/vec3.h"
 
 struct Mat4 {
-  double m[16];
+    double m[16];
 };
 
 struct Mat4f {
-  float m[16];
+    float m[16];
 };
 
 void Mat4Identity(Mat4 *out);

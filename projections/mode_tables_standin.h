@@ -9,7 +9,7 @@
 #include "projections/vec3.h"
 
 struct TiledImage;
-struct RobinsonInverseTable;  // shared with the meridian arc table
+struct RobinsonInverseTable; // shared with the meridian arc table
 
 Complex QuincuncialTable(double a, double b, TiledImage *slot);
 Complex EqualSquareaTable(double a, double b, TiledImage *slot);

@@ -32,8 +32,7 @@ void PolyEdgeDistance(const RenderLayer *layer, const double point[3], PixelSamp
 void RemapQuincuncialFace(Vec3f *direction, const NetModel *net, const void *table, double u,
                           double vScaled, uint8_t *outside, FaceLookupState *state,
                           TiledImage *slot);
-void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction,
-                      uint8_t *outside);
+void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction, uint8_t *outside);
 void ResetSampleCodeInside(PixelSample *sample);
 void HalfSpaceDirection(Vec3f *direction);
 void TurnSemicircleDirection(Vec3f *direction);

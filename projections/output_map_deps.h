@@ -57,8 +57,8 @@ int NetNearestDiscEdge(const NetModel *net, int32_t face, Vec3 point, double *va
 /* The brick preview: one ray of view index 0..3 at a local position in
    [-1, 1]^2; fills the sample's code. */
 struct BrickRay {
-  int32_t view;
-  double x, y;
+    int32_t view;
+    double x, y;
 };
 uint8_t TraceBrickRay(const BrickGrid *grid, BrickRay ray, PixelSample *sample);
 /* The ray of the brick preview at a unit position. */

@@ -15,20 +15,20 @@ struct RenderLayer;
 struct PixelSample;
 
 struct OutputPoint {
-  double u, v;   /* unit position, u rightwards, v downwards */
-  double a, b;   /* u - 0.5, v - 0.5 */
-  double S, Cx;  /* the PlaneView's span and centre x */
-  double A;      /* the layer's aspect, height / width */
-  double X, Y;   /* (a - Cx) S and b S A */
-  double X2, Y2; /* 2X, 2Y */
-  double Px, Py; /* PixelToPlane (u, v) */
-  double F, F4;  /* view factor and half-view factor */
+    double u, v;   /* unit position, u rightwards, v downwards */
+    double a, b;   /* u - 0.5, v - 0.5 */
+    double S, Cx;  /* the PlaneView's span and centre x */
+    double A;      /* the layer's aspect, height / width */
+    double X, Y;   /* (a - Cx) S and b S A */
+    double X2, Y2; /* 2X, 2Y */
+    double Px, Py; /* PixelToPlane (u, v) */
+    double F, F4;  /* view factor and half-view factor */
 };
 
 struct MapState {
-  Vec3f direction;      /* starts at (0, 0, 0) */
-  uint8_t outside;      /* 1 when the position lies outside the map's shape */
-  int32_t codeOverride; /* -1, or the SampleCode that the map insists on */
+    Vec3f direction;      /* starts at (0, 0, 0) */
+    uint8_t outside;      /* 1 when the position lies outside the map's shape */
+    int32_t codeOverride; /* -1, or the SampleCode that the map insists on */
 };
 
 void SetOutputPoint(float u, float v, const RenderLayer *layer, OutputPoint *p);
@@ -59,7 +59,7 @@ int MapAzimuthalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *la
                        PixelSample *sample, MapState *m);
 int MapStereoFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
                     PixelSample *sample, MapState *m);
-int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                  PixelSample *sample, MapState *m);
+int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer, PixelSample *sample,
+                  MapState *m);
 int MapTableComposition(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
                         PixelSample *sample, MapState *m);

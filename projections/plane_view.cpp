@@ -6,51 +6,61 @@
 #include "frame/session_globals.h"
 #include "images/tiled_image.h"
 
-void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1) {
-  view->aspect = aspect;
-  view->x0 = x0;
-  view->x1 = x1;
-  view->y0 = y0;
-  view->y1 = y1;
-  view->centre_x = (x0 + x1) / 2.0;
-  view->centre_y = (y0 + y1) / 2.0;
-  view->scale = std::min(1.0 / (x1 - x0), aspect / (y1 - y0));
-  view->span = 1.0 / view->scale;
+void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1)
+{
+    view->aspect = aspect;
+    view->x0 = x0;
+    view->x1 = x1;
+    view->y0 = y0;
+    view->y1 = y1;
+    view->centre_x = (x0 + x1) / 2.0;
+    view->centre_y = (y0 + y1) / 2.0;
+    view->scale = std::min(1.0 / (x1 - x0), aspect / (y1 - y0));
+    view->span = 1.0 / view->scale;
 }
 
-void PixelToPlane(float u, float v, const PlaneView *view, Complex *out) {
-  out->re = (u - 0.5) * view->span + view->centre_x;
-  out->im = (v - 0.5) * view->aspect * view->span + view->centre_y;
+void PixelToPlane(float u, float v, const PlaneView *view, Complex *out)
+{
+    out->re = (u - 0.5) * view->span + view->centre_x;
+    out->im = (v - 0.5) * view->aspect * view->span + view->centre_y;
 }
 
 void OutputPixelToUnit(float column, float row, float factor, float origin_x, float origin_y,
-                       const TiledImage *image, float *u, float *v) {
-  float gx = column * factor + origin_x + 0.5f, gy = row * factor + origin_y + 0.5f;
-  *u = (2.0f * gx + 1.0f) * (0.5f / (float)image->baseWidth);
-  *v = (2.0f * gy + 1.0f) * (0.5f / (float)image->baseHeight);
+                       const TiledImage *image, float *u, float *v)
+{
+    float gx = column * factor + origin_x + 0.5f, gy = row * factor + origin_y + 0.5f;
+    *u = (2.0f * gx + 1.0f) * (0.5f / (float)image->baseWidth);
+    *v = (2.0f * gy + 1.0f) * (0.5f / (float)image->baseHeight);
 }
 
-void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x,
-                             float origin_y, const TiledImage *image, float *u, float *v) {
-  OutputPixelToUnit(column + 0.5f, row + 0.5f, factor, origin_x, origin_y, image, u, v);
+void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x, float origin_y,
+                             const TiledImage *image, float *u, float *v)
+{
+    OutputPixelToUnit(column + 0.5f, row + 0.5f, factor, origin_x, origin_y, image, u, v);
 }
 
-void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect) {
-  *width = (float)(globals->filterRect.right - globals->filterRect.left);
-  *height = (float)(globals->filterRect.bottom - globals->filterRect.top);
-  *aspect = *height / *width;
+void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect)
+{
+    *width = (float)(globals->filterRect.right - globals->filterRect.left);
+    *height = (float)(globals->filterRect.bottom - globals->filterRect.top);
+    *aspect = *height / *width;
 }
 
-void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height) {
-  *u = (float)(2 * i + 1) / (float)(2 * width);
-  *v = (float)(2 * j + 1) / (float)(2 * height);
+void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height)
+{
+    *u = (float)(2 * i + 1) / (float)(2 * width);
+    *v = (float)(2 * j + 1) / (float)(2 * height);
 }
 
-float WrapCoordinateIf(float value, int32_t enabled) {
-  if (enabled == 0) return value;
-  if (value > 0.5f) return value - 1.0f;
-  if (value < -0.5f) return value + 1.0f;
-  return value;
+float WrapCoordinateIf(float value, int32_t enabled)
+{
+    if (enabled == 0) return value;
+    if (value > 0.5f) return value - 1.0f;
+    if (value < -0.5f) return value + 1.0f;
+    return value;
 }
 
-float WrapCoordinateIfOne(float value, int32_t mode) { return WrapCoordinateIf(value, mode == 1); }
+float WrapCoordinateIfOne(float value, int32_t mode)
+{
+    return WrapCoordinateIf(value, mode == 1);
+}

@@ -11,13 +11,13 @@ struct TiledImage;
 
 /* The window of the output plane that the output picture shows. */
 struct PlaneView {
-  double aspect;   /* output height / width */
-  double x0, x1;   /* left and right ends, plane units */
-  double y0, y1;   /* lower and upper ends */
-  double centre_x; /* (x0 + x1) / 2 */
-  double centre_y; /* (y0 + y1) / 2 */
-  double scale;    /* min(1 / (x1 - x0), aspect / (y1 - y0)) */
-  double span;     /* 1 / scale */
+    double aspect;   /* output height / width */
+    double x0, x1;   /* left and right ends, plane units */
+    double y0, y1;   /* lower and upper ends */
+    double centre_x; /* (x0 + x1) / 2 */
+    double centre_y; /* (y0 + y1) / 2 */
+    double scale;    /* min(1 / (x1 - x0), aspect / (y1 - y0)) */
+    double span;     /* 1 / scale */
 };
 
 /* Note the argument order: both lower ends first. */
@@ -29,8 +29,8 @@ void PixelToPlane(float u, float v, const PlaneView *view, Complex *out);
    caller passes (width and height of its base level). */
 void OutputPixelToUnit(float column, float row, float factor, float origin_x, float origin_y,
                        const TiledImage *image, float *u, float *v);
-void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x,
-                             float origin_y, const TiledImage *image, float *u, float *v);
+void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x, float origin_y,
+                             const TiledImage *image, float *u, float *v);
 void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height);
 
 /* Width, height and height / width of the image rectangle. */

@@ -34,8 +34,8 @@ void SphereComplexPowerToPlane(Vec3 point, double exponent, uint8_t *outside, Co
    the branch that is continuous over the wedge the outside flag keeps. */
 void PlaneComplexPowerToSphere(Complex w, double exponent, uint8_t *outside, Vec3 *point,
                                int keep_flag);
-void PlaneComplexPowerToSphereF(double a, double b, double exponent, uint8_t *outside,
-                                Vec3f *point, int keep_flag);
+void PlaneComplexPowerToSphereF(double a, double b, double exponent, uint8_t *outside, Vec3f *point,
+                                int keep_flag);
 void SphereComplexPowerF(Vec3f *point, float divisor, uint8_t *outside);
 void SphereComplexPowerThunk(Vec3 *point, double divisor, uint8_t *outside);
 

@@ -26,5 +26,4 @@ void GuyouMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage
 void WideRectMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot);
 void EllipseMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot);
 void EqualSquareaMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot);
-void WinkelTripelInverse(double a, double b, TiledImage *slot, Vec3f *direction,
-                         uint8_t *outside);
+void WinkelTripelInverse(double a, double b, TiledImage *slot, Vec3f *direction, uint8_t *outside);

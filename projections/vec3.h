@@ -6,15 +6,15 @@
 #include "projections/complex.h"
 
 struct Vec3 {
-  double x;
-  double y;
-  double z;
+    double x;
+    double y;
+    double z;
 };
 
 struct Vec3f {
-  float x;
-  float y;
-  float z;
+    float x;
+    float y;
+    float z;
 };
 
 Vec3 Vec3Make(double x, double y, double z);
@@ -34,9 +34,9 @@ double Vec3Dot(Vec3 a, Vec3 b);
 double Vec3LengthSq(Vec3 v);
 double Vec3Length(Vec3 v);
 double Vec3Distance(Vec3 a, Vec3 b);
-Vec3 Vec3Normalize(Vec3 v);                         /* zero gives zero */
-Vec3 Vec3Direction(Vec3 a, Vec3 b);                 /* normalised b - a */
-Vec3 Vec3DirectionScaled(Vec3 v, double length);    /* normalised v times length */
+Vec3 Vec3Normalize(Vec3 v);                      /* zero gives zero */
+Vec3 Vec3Direction(Vec3 a, Vec3 b);              /* normalised b - a */
+Vec3 Vec3DirectionScaled(Vec3 v, double length); /* normalised v times length */
 
 Vec3f Vec3fMake(float x, float y, float z);
 float Vec3fDot(Vec3f a, Vec3f b);

@@ -3,34 +3,37 @@
 
 #include "projections/stereographic.h"
 
-void RotationFromDegrees(float longitude, float latitude, float spin, ViewRotation *rotation) {
-  const float pi = 3.1415927f;
-  SetupOrientation(rotation, latitude * pi / 180.0f, longitude * pi / 180.0f, spin * pi / 180.0f);
+void RotationFromDegrees(float longitude, float latitude, float spin, ViewRotation *rotation)
+{
+    const float pi = 3.1415927f;
+    SetupOrientation(rotation, latitude * pi / 180.0f, longitude * pi / 180.0f, spin * pi / 180.0f);
 }
 
-void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, float spin) {
-  rotation->latitude = latitude;
-  rotation->longitude = longitude;
-  rotation->spin = spin;
-  rotation->x_axis = Vec3f{1.0f, 0.0f, 0.0f};
-  rotation->y_axis = Vec3f{0.0f, 1.0f, 0.0f};
-  rotation->z_axis = Vec3f{0.0f, 0.0f, 1.0f};
-  MatRotationAxisAngleF(rotation->x_axis, latitude, &rotation->latitude_matrix);
-  MatRotationAxisAngleF(rotation->y_axis, longitude, &rotation->longitude_matrix);
-  Vec3f t = Mat3MulVecF(&rotation->latitude_matrix, rotation->z_axis);
-  Vec3fNormalizeFast(&t);
-  t = Mat3MulVecF(&rotation->longitude_matrix, t);
-  Vec3fNormalizeFast(&t);
-  rotation->turned_z_axis = t;
-  MatRotationAxisAngleF(t, spin, &rotation->spin_matrix);
+void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, float spin)
+{
+    rotation->latitude = latitude;
+    rotation->longitude = longitude;
+    rotation->spin = spin;
+    rotation->x_axis = Vec3f{1.0f, 0.0f, 0.0f};
+    rotation->y_axis = Vec3f{0.0f, 1.0f, 0.0f};
+    rotation->z_axis = Vec3f{0.0f, 0.0f, 1.0f};
+    MatRotationAxisAngleF(rotation->x_axis, latitude, &rotation->latitude_matrix);
+    MatRotationAxisAngleF(rotation->y_axis, longitude, &rotation->longitude_matrix);
+    Vec3f t = Mat3MulVecF(&rotation->latitude_matrix, rotation->z_axis);
+    Vec3fNormalizeFast(&t);
+    t = Mat3MulVecF(&rotation->longitude_matrix, t);
+    Vec3fNormalizeFast(&t);
+    rotation->turned_z_axis = t;
+    MatRotationAxisAngleF(t, spin, &rotation->spin_matrix);
 }
 
-void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction) {
-  if (output_mode == 134 || output_mode == 142 || output_mode == 143) {
-    uint8_t discarded = 0;
-    SphereComplexPowerF(direction, 0.5f, &discarded);
-  }
-  Vec3f d = Mat3MulVecF(&rotation->latitude_matrix, *direction);
-  d = Mat3MulVecF(&rotation->longitude_matrix, d);
-  *direction = Mat3MulVecF(&rotation->spin_matrix, d);
+void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction)
+{
+    if (output_mode == 134 || output_mode == 142 || output_mode == 143) {
+        uint8_t discarded = 0;
+        SphereComplexPowerF(direction, 0.5f, &discarded);
+    }
+    Vec3f d = Mat3MulVecF(&rotation->latitude_matrix, *direction);
+    d = Mat3MulVecF(&rotation->longitude_matrix, d);
+    *direction = Mat3MulVecF(&rotation->spin_matrix, d);
 }

@@ -11,25 +11,25 @@
 
 /* The user's orientation in degrees. */
 struct Orientation {
-  float latitude;
-  float longitude;
-  float spin;
+    float latitude;
+    float longitude;
+    float spin;
 };
 
 /* Filled once per render job by SetupOrientation, then only read. The
    matrices are applied through Mat3MulVecF (row vector times the block),
    which turns by minus their angle. */
 struct ViewRotation {
-  Mat4f latitude_matrix;  /* about x by the latitude */
-  Mat4f longitude_matrix; /* about y by the longitude */
-  Mat4f spin_matrix;      /* about the turned z axis by the spin */
-  Vec3f x_axis;           /* always (1, 0, 0) */
-  Vec3f y_axis;           /* always (0, 1, 0) */
-  Vec3f z_axis;           /* always (0, 0, 1) */
-  Vec3f turned_z_axis;    /* z carried by the latitude and longitude matrices */
-  float latitude;         /* radians */
-  float longitude;
-  float spin;
+    Mat4f latitude_matrix;  /* about x by the latitude */
+    Mat4f longitude_matrix; /* about y by the longitude */
+    Mat4f spin_matrix;      /* about the turned z axis by the spin */
+    Vec3f x_axis;           /* always (1, 0, 0) */
+    Vec3f y_axis;           /* always (0, 1, 0) */
+    Vec3f z_axis;           /* always (0, 0, 1) */
+    Vec3f turned_z_axis;    /* z carried by the latitude and longitude matrices */
+    float latitude;         /* radians */
+    float longitude;
+    float spin;
 };
 
 /* Degrees in; note the order: longitude first here, latitude first below. */

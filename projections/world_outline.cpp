@@ -10,96 +10,103 @@
 /* Hammer and Mollweide share the 2 sqrt 2 by sqrt 2 ellipse. */
 static const double kEllipseScale = 5.656854249492384; /* 4 sqrt 2 */
 
-int HammerInverse(double X, double Y, double *s, double *t) {
-  double U = X * kEllipseScale, V = Y * kEllipseScale;
-  double c = U * U / 4.0 + V * V;
-  if (c > 2.0) return 1;
-  double z = std::sqrt(1.0 - c / 4.0);
-  if (z * V < -1.0 || z * V > 1.0) return 1;
-  double phi = std::asin(z * V);
-  double g = AngleOfD(-z * U / 2.0, c / 2.0 - 1.0);
-  *s = 1.0 - (2.0 * g + M_PI) / (2.0 * M_PI);
-  *t = phi / M_PI + 0.5;
-  return 0;
+int HammerInverse(double X, double Y, double *s, double *t)
+{
+    double U = X * kEllipseScale, V = Y * kEllipseScale;
+    double c = U * U / 4.0 + V * V;
+    if (c > 2.0) return 1;
+    double z = std::sqrt(1.0 - c / 4.0);
+    if (z * V < -1.0 || z * V > 1.0) return 1;
+    double phi = std::asin(z * V);
+    double g = AngleOfD(-z * U / 2.0, c / 2.0 - 1.0);
+    *s = 1.0 - (2.0 * g + M_PI) / (2.0 * M_PI);
+    *t = phi / M_PI + 0.5;
+    return 0;
 }
 
-int MollweideInverse(double X, double Y, double *s, double *t) {
-  double U = X * kEllipseScale, V = Y * kEllipseScale;
-  if (U * U / 4.0 + V * V > 2.0) return 1;
-  double theta = AsinClamped(V * 0.7071067811865480168);
-  double phi = AsinClamped((std::sin(2.0 * theta) + 2.0 * theta) / M_PI);
-  double c = 2.82842712474619 * std::cos(theta);
-  double lambda = c > 0.0 ? U * M_PI / c + M_PI : 0.0;
-  *s = 1.0 - lambda / (2.0 * M_PI);
-  *t = phi / M_PI + 0.5;
-  return 0;
+int MollweideInverse(double X, double Y, double *s, double *t)
+{
+    double U = X * kEllipseScale, V = Y * kEllipseScale;
+    if (U * U / 4.0 + V * V > 2.0) return 1;
+    double theta = AsinClamped(V * 0.7071067811865480168);
+    double phi = AsinClamped((std::sin(2.0 * theta) + 2.0 * theta) / M_PI);
+    double c = 2.82842712474619 * std::cos(theta);
+    double lambda = c > 0.0 ? U * M_PI / c + M_PI : 0.0;
+    *s = 1.0 - lambda / (2.0 * M_PI);
+    *t = phi / M_PI + 0.5;
+    return 0;
 }
 
-int SinusoidalInverse(double X, double Y, double *s, double *t) {
-  double phi = 2.0 * M_PI * Y;
-  if ((float)phi >= 1.5707964f || (float)phi <= -1.5707964f) return 1;
-  double lambda = -2.0 * M_PI * X / std::cos(phi);
-  if (lambda >= M_PI || lambda <= -M_PI) return 1;
-  double l = lambda + M_PI;
-  if (l >= M_PI) l -= 2.0 * M_PI;
-  *s = l / (2.0 * M_PI);
-  *t = phi / M_PI + 0.5;
-  return 0;
+int SinusoidalInverse(double X, double Y, double *s, double *t)
+{
+    double phi = 2.0 * M_PI * Y;
+    if ((float)phi >= 1.5707964f || (float)phi <= -1.5707964f) return 1;
+    double lambda = -2.0 * M_PI * X / std::cos(phi);
+    if (lambda >= M_PI || lambda <= -M_PI) return 1;
+    double l = lambda + M_PI;
+    if (l >= M_PI) l -= 2.0 * M_PI;
+    *s = l / (2.0 * M_PI);
+    *t = phi / M_PI + 0.5;
+    return 0;
 }
 
-int WernerInverse(double X2, double Y2, double *s, double *t) {
-  double U = 0.6 * X2, V = 0.6 * Y2 + 0.4166666666666667;
-  double r = std::sqrt(U * U + V * V);
-  double theta = AngleOfD(U, V);
-  if (theta < 0.0) theta += 2.0 * M_PI;
-  if (theta > 2.0 * M_PI) theta -= 2.0 * M_PI;
-  double q = 1.0 - r;
-  if (q == 0.0) return 1;
-  double c = -(theta - M_PI) / q;
-  if (!(c >= -M_PI && c <= M_PI && r >= 0.0 && r <= 1.0)) return 1;
-  *s = (c + M_PI) / (2.0 * M_PI);
-  *t = r;
-  return 0;
+int WernerInverse(double X2, double Y2, double *s, double *t)
+{
+    double U = 0.6 * X2, V = 0.6 * Y2 + 0.4166666666666667;
+    double r = std::sqrt(U * U + V * V);
+    double theta = AngleOfD(U, V);
+    if (theta < 0.0) theta += 2.0 * M_PI;
+    if (theta > 2.0 * M_PI) theta -= 2.0 * M_PI;
+    double q = 1.0 - r;
+    if (q == 0.0) return 1;
+    double c = -(theta - M_PI) / q;
+    if (!(c >= -M_PI && c <= M_PI && r >= 0.0 && r <= 1.0)) return 1;
+    *s = (c + M_PI) / (2.0 * M_PI);
+    *t = r;
+    return 0;
 }
 
-int LozengeInverse(double X, double Y2, double *s, double *t) {
-  double et = Y2 + 0.5;
-  if (!(et > 0.0 && et < 1.0)) return 1;
-  double w = 1.0 - std::fabs(Y2);
-  if (w <= 0.0) return 1;
-  double es = X / w + 0.5;
-  if (!(es > 0.0 && es < 1.0)) return 1;
-  *s = 1.0 - es;
-  *t = et;
-  return 0;
+int LozengeInverse(double X, double Y2, double *s, double *t)
+{
+    double et = Y2 + 0.5;
+    if (!(et > 0.0 && et < 1.0)) return 1;
+    double w = 1.0 - std::fabs(Y2);
+    if (w <= 0.0) return 1;
+    double es = X / w + 0.5;
+    if (!(es > 0.0 && es < 1.0)) return 1;
+    *s = 1.0 - es;
+    *t = et;
+    return 0;
 }
 
 /* The circle through (1, 0) and (p, q) with its centre on the p axis gives
    the latitude; where the line from (1, 0) through (p, q) meets that centre's
    vertical gives the longitude. */
-static int LoopInverse(double X2, double Y2, double *s, double *t) {
-  double p = -Y2, q = X2;
-  double h = p * p + q * q;
-  if (h > 1.0 || p == 1.0) return 1;
-  double c = (h - 1.0) / (2.0 * p - 2.0);
-  if (c > 0.5) return 1;
-  double rho = std::sqrt(q * q + (p - c) * (p - c)) / 2.0;
-  double m = (1.0 - p) / q;
-  double yy = q - m * (c - p);
-  double dd = std::sqrt((p - 1.0) * (p - 1.0) + (q - yy) * (q - yy));
-  if (dd == 0.0)
-    *s = 0.0;
-  else
-    *s = q > 0.0 ? 0.5 - 0.5 / dd : 0.5 + 0.5 / dd;
-  *t = 0.5 / rho;
-  return 0;
+static int LoopInverse(double X2, double Y2, double *s, double *t)
+{
+    double p = -Y2, q = X2;
+    double h = p * p + q * q;
+    if (h > 1.0 || p == 1.0) return 1;
+    double c = (h - 1.0) / (2.0 * p - 2.0);
+    if (c > 0.5) return 1;
+    double rho = std::sqrt(q * q + (p - c) * (p - c)) / 2.0;
+    double m = (1.0 - p) / q;
+    double yy = q - m * (c - p);
+    double dd = std::sqrt((p - 1.0) * (p - 1.0) + (q - yy) * (q - yy));
+    if (dd == 0.0)
+        *s = 0.0;
+    else
+        *s = q > 0.0 ? 0.5 - 0.5 / dd : 0.5 + 0.5 / dd;
+    *t = 0.5 / rho;
+    return 0;
 }
 
 int MapOutlineFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                     PixelSample *sample, MapState *m) {
-  double s = 0.0, t = 0.0;
-  int outside;
-  switch (mode) {
+                     PixelSample *sample, MapState *m)
+{
+    double s = 0.0, t = 0.0;
+    int outside;
+    switch (mode) {
     case 11: outside = HammerInverse(p->X, p->Y, &s, &t); break;
     case 46: outside = MollweideInverse(p->X, p->Y, &s, &t); break;
     case 12: outside = WernerInverse(p->X2, p->Y2, &s, &t); break;
@@ -107,22 +114,22 @@ int MapOutlineFamily(int32_t mode, const OutputPoint *p, const RenderLayer *laye
     case 20: outside = LozengeInverse(p->X, p->Y2, &s, &t); break;
     case 39: outside = LoopInverse(p->X2, p->Y2, &s, &t); break;
     case 22: {
-      Vec3 d0;
-      outside = MirrorBallInverse(p->X2, p->Y2, &d0);
-      if (!outside) {
-        float e, n;
-        DirToEquirectF(NarrowVec3(d0), &e, &n);
-        s = (e - 0.5) * 7.0 / 4.0 + 0.5;
-        t = (n - 0.5) * 7.0 / 4.0 + 0.5;
-        if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) outside = 1;
-      }
-      break;
+        Vec3 d0;
+        outside = MirrorBallInverse(p->X2, p->Y2, &d0);
+        if (!outside) {
+            float e, n;
+            DirToEquirectF(NarrowVec3(d0), &e, &n);
+            s = (e - 0.5) * 7.0 / 4.0 + 0.5;
+            t = (n - 0.5) * 7.0 / 4.0 + 0.5;
+            if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) outside = 1;
+        }
+        break;
     }
     default: return 0;
-  }
-  if (outside)
-    m->outside = 1;
-  else
-    m->direction = EquirectDirF(s, t);
-  return 1;
+    }
+    if (outside)
+        m->outside = 1;
+    else
+        m->direction = EquirectDirF(s, t);
+    return 1;
 }

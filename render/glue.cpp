@@ -22,9 +22,18 @@ static Fix ToFix(float v)
     return (Fix)(v * 32768.0f);
 }
 
-static Fix Clamp1(Fix v) { return std::clamp<Fix>(v, 0, ONE); }
-static Fix Mul(Fix x, Fix y) { return (x * y) >> 15; }
-static Fix Screen(Fix x, Fix y) { return x + (((ONE - x) * y) >> 15); }
+static Fix Clamp1(Fix v)
+{
+    return std::clamp<Fix>(v, 0, ONE);
+}
+static Fix Mul(Fix x, Fix y)
+{
+    return (x * y) >> 15;
+}
+static Fix Screen(Fix x, Fix y)
+{
+    return x + (((ONE - x) * y) >> 15);
+}
 static Fix HardLight(Fix t, Fix u)
 {
     return t < HALF ? (t * u) >> 14 : ONE - (((ONE - u) * (ONE - t)) >> 14);
@@ -37,9 +46,18 @@ static Fix PinLight(Fix t, Fix u)
 {
     return t < HALF ? std::min(u, 2 * t) : std::max(u, 2 * t - ONE);
 }
-static Fix Mix(Fix x, Fix y, Fix w) { return (y * w + (ONE - w) * x) >> 15; }
-static Fix Luma(const Fix c[3]) { return (150 * c[1] + 77 * c[0] + 28 * c[2]) >> 8; }
-static double D(Fix v) { return (double)v / 32768.0; }
+static Fix Mix(Fix x, Fix y, Fix w)
+{
+    return (y * w + (ONE - w) * x) >> 15;
+}
+static Fix Luma(const Fix c[3])
+{
+    return (150 * c[1] + 77 * c[0] + 28 * c[2]) >> 8;
+}
+static double D(Fix v)
+{
+    return (double)v / 32768.0;
+}
 
 static Fix Superlay(Fix s, Fix b)
 {
@@ -153,7 +171,7 @@ static void FromPerceptual(double h, double sat, double lp, Fix r[3])
     for (int i = 0; i < 3; i++) r[i] = (Fix)(c[i] * 32768);
 }
 
-static void Perceptual(const Fix c[3], double* h, double* sat, double* lp)
+static void Perceptual(const Fix c[3], double *h, double *sat, double *lp)
 {
     RgbToPerceptualHsl(D(c[0]), D(c[1]), D(c[2]), h, sat, lp);
 }
@@ -170,10 +188,22 @@ static void GlueHslParts(const Fix s[3], const Fix b[3], Fix r[3], bool hueFromS
     FromPerceptual(hueFromSource ? hs : hb, satFromSource ? ss : sb, light, r);
 }
 
-static void GlueColor(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, true, true, false); }
-static void GlueLuminance(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, false, false, true); }
-static void GlueSaturation(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, false, true, false); }
-static void GlueHue(const Fix s[3], const Fix b[3], Fix r[3]) { GlueHslParts(s, b, r, true, false, false); }
+static void GlueColor(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueHslParts(s, b, r, true, true, false);
+}
+static void GlueLuminance(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueHslParts(s, b, r, false, false, true);
+}
+static void GlueSaturation(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueHslParts(s, b, r, false, true, false);
+}
+static void GlueHue(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueHslParts(s, b, r, true, false, false);
+}
 
 static void GlueWaxWane(const Fix s[3], const Fix b[3], Fix r[3], bool wane)
 {
@@ -182,27 +212,51 @@ static void GlueWaxWane(const Fix s[3], const Fix b[3], Fix r[3], bool wane)
     double w = (wane ? 1 - sat : sat) * MidtoneWeight(l);
     for (int i = 0; i < 3; i++) r[i] = (Fix)((double)b[i] * (1 - w) + (double)s[i] * w);
 }
-static void GlueWax(const Fix s[3], const Fix b[3], Fix r[3]) { GlueWaxWane(s, b, r, false); }
-static void GlueWane(const Fix s[3], const Fix b[3], Fix r[3]) { GlueWaxWane(s, b, r, true); }
+static void GlueWax(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueWaxWane(s, b, r, false);
+}
+static void GlueWane(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueWaxWane(s, b, r, true);
+}
 
 // "north", "south", "east", "west": each channel mixed toward the
 // underlying pixel by another channel of the source (north, south) or of
 // the underlying pixel (east, west).  The weights are read from the inputs,
 // so every channel sees them as they were before the result was written.
-struct ChannelMix { bool fromSource; int weight[3]; };
+struct ChannelMix {
+    bool fromSource;
+    int weight[3];
+};
 static const ChannelMix kChannelMixes[4] = {
-    {true, {1, 2, 0}}, {true, {2, 0, 1}}, {false, {1, 2, 0}}, {false, {2, 0, 1}},
+    {true, {1, 2, 0}},
+    {true, {2, 0, 1}},
+    {false, {1, 2, 0}},
+    {false, {2, 0, 1}},
 };
 static void GlueChannelMix(int which, const Fix s[3], const Fix b[3], Fix r[3])
 {
-    const ChannelMix& m = kChannelMixes[which];
-    const Fix* w = m.fromSource ? s : b;
+    const ChannelMix &m = kChannelMixes[which];
+    const Fix *w = m.fromSource ? s : b;
     for (int i = 0; i < 3; i++) r[i] = Mix(s[i], b[i], w[m.weight[i]]);
 }
-static void GlueNorth(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(0, s, b, r); }
-static void GlueSouth(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(1, s, b, r); }
-static void GlueEast(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(2, s, b, r); }
-static void GlueWest(const Fix s[3], const Fix b[3], Fix r[3]) { GlueChannelMix(3, s, b, r); }
+static void GlueNorth(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueChannelMix(0, s, b, r);
+}
+static void GlueSouth(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueChannelMix(1, s, b, r);
+}
+static void GlueEast(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueChannelMix(2, s, b, r);
+}
+static void GlueWest(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueChannelMix(3, s, b, r);
+}
 
 static Fix MaskedLuma(const Fix c[3])
 {
@@ -272,10 +326,22 @@ static void GlueCube(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
     ColorCubeBack(mixed, out);
     for (int i = 0; i < 3; i++) r[i] = out[i];
 }
-static void GlueParietal(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(54, s, b, r); }
-static void GlueTemporal(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(55, s, b, r); }
-static void GlueOccipital(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(56, s, b, r); }
-static void GlueLimbic(const Fix s[3], const Fix b[3], Fix r[3]) { GlueCube(57, s, b, r); }
+static void GlueParietal(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueCube(54, s, b, r);
+}
+static void GlueTemporal(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueCube(55, s, b, r);
+}
+static void GlueOccipital(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueCube(56, s, b, r);
+}
+static void GlueLimbic(const Fix s[3], const Fix b[3], Fix r[3])
+{
+    GlueCube(57, s, b, r);
+}
 
 static void GlueWhole(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
 {
@@ -310,8 +376,7 @@ static void GlueWhole(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
     }
 }
 
-void ApplyGlue(const float source[4], const float underlying[4], float result[4],
-               int32_t glueMode)
+void ApplyGlue(const float source[4], const float underlying[4], float result[4], int32_t glueMode)
 {
     if (glueMode == 63) {
         float m = std::min(1.0f, std::max(source[0], std::max(source[1], source[2])));

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 // Colours are four floats, straight alpha.  `result` may alias neither input.
-void ApplyGlue(const float source[4], const float underlying[4], float result[4],
-               int32_t glueMode);
+void ApplyGlue(const float source[4], const float underlying[4], float result[4], int32_t glueMode);
 
 // The two 16 x 16 x 16 colour cubes, node (i, j, k) at byte 3i + 48j + 768k.
 // Cube A maps RGB to a lightness and two opponent axes, cube B maps back.
@@ -16,19 +15,18 @@ extern const unsigned char ColorCubeB[12288];
 
 // Tetrahedral lookup.  scale is 17 for 8-bit values or 32768 / 15 for
 // 15-bit values; `out` is in the same units as the input.
-void LookupColorCube(const int32_t rgb[3], int32_t out[3], const unsigned char* cube,
-                     double scale);
+void LookupColorCube(const int32_t rgb[3], int32_t out[3], const unsigned char *cube, double scale);
 void ColorCubeForward(const int32_t rgb[3], int32_t out[3]);
 void ColorCubeBack(const int32_t lab[3], int32_t out[3]);
 
 // Standard HSL, hue in [0, 1), saturation and lightness in [0, 1].
-void RgbToHsl(double r, double g, double b, double* h, double* s, double* l);
-void HslToRgb(double h, double s, double l, double* r, double* g, double* b);
+void RgbToHsl(double r, double g, double b, double *h, double *s, double *l);
+void HslToRgb(double h, double s, double l, double *r, double *g, double *b);
 
 // Perceptual HSL: the lightness is weighted by how bright the hue looks.
 double MidLightness(double h, double s);
 double LightnessToHsl(double m, double lightness);
-void RgbToPerceptualHsl(double r, double g, double b, double* h, double* s, double* lp);
-void PerceptualHslToRgb(double h, double s, double lp, double* r, double* g, double* b);
+void RgbToPerceptualHsl(double r, double g, double b, double *h, double *s, double *lp);
+void PerceptualHslToRgb(double h, double s, double lp, double *r, double *g, double *b);
 double MidtoneWeight(double l);
 double DextrousMix(double a, double x);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-void RgbToHsl(double r, double g, double b, double* h, double* s, double* l)
+void RgbToHsl(double r, double g, double b, double *h, double *s, double *l)
 {
     double mx = std::max(r, std::max(g, b));
     double mn = std::min(r, std::min(g, b));
@@ -47,7 +47,7 @@ static double HueChannel(double m1, double m2, double h)
     return m1;
 }
 
-void HslToRgb(double h, double s, double l, double* r, double* g, double* b)
+void HslToRgb(double h, double s, double l, double *r, double *g, double *b)
 {
     if (s <= 0) {
         *r = *g = *b = l;
@@ -76,7 +76,7 @@ double LightnessToHsl(double m, double lp)
     return lp / m * 0.5;
 }
 
-void RgbToPerceptualHsl(double r, double g, double b, double* h, double* s, double* lp)
+void RgbToPerceptualHsl(double r, double g, double b, double *h, double *s, double *lp)
 {
     double l;
     RgbToHsl(r, g, b, h, s, &l);
@@ -84,7 +84,7 @@ void RgbToPerceptualHsl(double r, double g, double b, double* h, double* s, doub
     *lp = l > 0.5 ? m + (l - 0.5) * 2 * (1 - m) : l * 2 * m;
 }
 
-void PerceptualHslToRgb(double h, double s, double lp, double* r, double* g, double* b)
+void PerceptualHslToRgb(double h, double s, double lp, double *r, double *g, double *b)
 {
     HslToRgb(h, s, LightnessToHsl(MidLightness(h, s), lp), r, g, b);
 }
@@ -105,8 +105,7 @@ double DextrousMix(double a, double x)
     return std::min(v, 1.0);
 }
 
-void LookupColorCube(const int32_t rgb[3], int32_t out[3], const unsigned char* cube,
-                     double scale)
+void LookupColorCube(const int32_t rgb[3], int32_t out[3], const unsigned char *cube, double scale)
 {
     // Inputs beyond the cube (overshooting sources) are held at its faces so
     // that every weight stays in 0..scale and every node inside the cube.
@@ -129,7 +128,7 @@ void LookupColorCube(const int32_t rgb[3], int32_t out[3], const unsigned char* 
             int axis = order[step - 1];
             node[axis] = std::min(15, node[axis] + 1);
         }
-        const unsigned char* p = cube + 3 * node[0] + 48 * node[1] + 768 * node[2];
+        const unsigned char *p = cube + 3 * node[0] + 48 * node[1] + 768 * node[2];
         for (int c = 0; c < 3; c++) sum[c] += weights[step] * p[c];
     }
     for (int c = 0; c < 3; c++) out[c] = sum[c] / 17;

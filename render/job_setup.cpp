@@ -13,14 +13,14 @@
 #include "frame/work_store.h"
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
-#include "projections/output_map_deps.h"
 #include "polyhedra/net_builder_standin.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"
 #include "projections/mode_tables_standin.h"
 #include "projections/output_map.h"
-#include "projections/plane_view.h"
+#include "projections/output_map_deps.h"
 #include "projections/panel_layout.h"
+#include "projections/plane_view.h"
 #include "render/overlays.h"
 #include "render/render_layer.h"
 #include "render/tile_shading.h"
@@ -29,336 +29,362 @@ static const float kDegToRad = 0.017453292519943295f;
 
 void ResetFaceLookupState(FaceLookupState *state)
 {
-  std::memset(state, 0, sizeof *state);
-  state->outputMode = -1;
-  state->viewFactor = std::pow(2.0f, 2.5f);
-  state->lastHit = state->previousHit = -1;
-  state->tabFace = -1;
-  state->colourTag = -1;
-  state->scratchRegion = -1;
-  state->hitPoint[0] = 1.0;
-  state->cachedBand = -9999999;
-  state->fallbackTriangle = state->fallbackFace = -1;
+    std::memset(state, 0, sizeof *state);
+    state->outputMode = -1;
+    state->viewFactor = std::pow(2.0f, 2.5f);
+    state->lastHit = state->previousHit = -1;
+    state->tabFace = -1;
+    state->colourTag = -1;
+    state->scratchRegion = -1;
+    state->hitPoint[0] = 1.0;
+    state->cachedBand = -9999999;
+    state->fallbackTriangle = state->fallbackFace = -1;
 }
 
 static void ColourFromSettings(const uint16_t rgb[3], float out[4])
 {
-  for (int c = 0; c < 3; c++) out[c] = (float)rgb[c] / 65535.0f;
-  out[3] = 1.0f;
+    for (int c = 0; c < 3; c++) out[c] = (float)rgb[c] / 65535.0f;
+    out[3] = 1.0f;
 }
 
 static bool HostHasEditableTransparency(const FilterRecord *host)
 {
-  return host && (host->filterCase == kFilterCaseEditableTransparencyNoSelection ||
-                  host->filterCase == kFilterCaseEditableTransparencyWithSelection);
+    return host && (host->filterCase == kFilterCaseEditableTransparencyNoSelection ||
+                    host->filterCase == kFilterCaseEditableTransparencyWithSelection);
 }
 
 // Output size: the host's filter rectangle, or the export surface's size.
 static void InitImageFrame(const JobContext *ctx, RenderLayer *layer)
 {
-  const IntRect &fr = ctx->globals->filterRect;
-  float hw = (float)(fr.right - fr.left), hh = (float)(fr.bottom - fr.top);
-  if (hw <= 0.0f) hw = 1.0f;
-  if (hh <= 0.0f) hh = 1.0f;
-  layer->hostWidth = hw;
-  layer->hostHeight = hh;
-  layer->hostAspect = hh / hw;
-  float w = hw, h = hh;
-  if (ctx->settings->renderTarget == 2 && ctx->store && ctx->store->exportSurface.baseWidth > 0) {
-    w = (float)ctx->store->exportSurface.baseWidth;
-    h = (float)ctx->store->exportSurface.baseHeight;
-  }
-  layer->outputWidth = w;
-  layer->outputHeight = h;
-  layer->aspect = h / w;
-  layer->invOutputWidth = 1.0f / w;
-  layer->invOutputHeight = 1.0f / h;
+    const IntRect &fr = ctx->globals->filterRect;
+    float hw = (float)(fr.right - fr.left), hh = (float)(fr.bottom - fr.top);
+    if (hw <= 0.0f) hw = 1.0f;
+    if (hh <= 0.0f) hh = 1.0f;
+    layer->hostWidth = hw;
+    layer->hostHeight = hh;
+    layer->hostAspect = hh / hw;
+    float w = hw, h = hh;
+    if (ctx->settings->renderTarget == 2 && ctx->store && ctx->store->exportSurface.baseWidth > 0) {
+        w = (float)ctx->store->exportSurface.baseWidth;
+        h = (float)ctx->store->exportSurface.baseHeight;
+    }
+    layer->outputWidth = w;
+    layer->outputHeight = h;
+    layer->aspect = h / w;
+    layer->invOutputWidth = 1.0f / w;
+    layer->invOutputHeight = 1.0f / h;
 }
 
 static void CopyViewIntoLayer(const JobContext *ctx, RenderLayer *layer)
 {
-  const SettingsRecord *s = ctx->settings;
-  bool preview = s->renderTarget == 1;
-  layer->samplingFactor = preview && s->previewSampling > 0 ? s->previewSampling : 1;
-  layer->panX = preview ? s->previewPanX : 0;
-  layer->panY = preview ? s->previewPanY : 0;
+    const SettingsRecord *s = ctx->settings;
+    bool preview = s->renderTarget == 1;
+    layer->samplingFactor = preview && s->previewSampling > 0 ? s->previewSampling : 1;
+    layer->panX = preview ? s->previewPanX : 0;
+    layer->panY = preview ? s->previewPanY : 0;
 }
 
 void BuildIndicatrixDots(RenderLayer *layer)
 {
-  int32_t n = 0;
-  for (int i = 1; i <= 8; i++)
-    for (int j = 0; j < 18; j++) {
-      if ((i == 1 || i == 8) && (j & 1)) continue;
-      layer->indicatrixDots[n++] = EquirectToDirF((float)j / 18.0f, (float)i / 9.0f);
-    }
-  layer->indicatrixDots[n++] = EquirectToDirF(0.0f, 0.0f);
-  layer->indicatrixDots[n++] = EquirectToDirF(0.0f, 1.0f);
-  layer->indicatrixCount = n;
+    int32_t n = 0;
+    for (int i = 1; i <= 8; i++)
+        for (int j = 0; j < 18; j++) {
+            if ((i == 1 || i == 8) && (j & 1)) continue;
+            layer->indicatrixDots[n++] = EquirectToDirF((float)j / 18.0f, (float)i / 9.0f);
+        }
+    layer->indicatrixDots[n++] = EquirectToDirF(0.0f, 0.0f);
+    layer->indicatrixDots[n++] = EquirectToDirF(0.0f, 1.0f);
+    layer->indicatrixCount = n;
 }
 
-static bool IsViewsGrid(int32_t mode) { return mode >= 75 && mode <= 79; }
+static bool IsViewsGrid(int32_t mode)
+{
+    return mode >= 75 && mode <= 79;
+}
 
 void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
 {
-  const SettingsRecord *s = ctx->settings;
-  SessionGlobals *g = ctx->globals;
-  WorkStore *ws = ctx->store;
-  const void *allocator = ctx->host ? (const void *)ctx->host->bufferProcs : nullptr;
-  int32_t notPreview = s->renderTarget != 1;
+    const SettingsRecord *s = ctx->settings;
+    SessionGlobals *g = ctx->globals;
+    WorkStore *ws = ctx->store;
+    const void *allocator = ctx->host ? (const void *)ctx->host->bufferProcs : nullptr;
+    int32_t notPreview = s->renderTarget != 1;
 
-  layer->source = &g->sourceImage;
-  CopyViewIntoLayer(ctx, layer);
-  layer->lazyTableA = ws ? &ws->robinsonTable : nullptr;
-  layer->lazyTableB = ws ? &ws->mollweideTable : nullptr;
-  layer->conformalSlot = &g->conformalTableSlot;
-  layer->facesMapMode = s->facesMapBaseMode;
-  layer->flip = s->flip;
-  layer->fieldOfView = s->fov;
-  layer->longitude = s->longitude;
-  layer->latitude = s->latitude;
-  layer->spin = s->spin;
-  layer->tabs = s->tabs;
-  layer->outputMode = s->outputMode;
-  layer->lensShift = 0.0f;
-  if (layer->outputMode == 60) {  // shift lens: the latitude becomes the shift
-    float lat = layer->latitude * kDegToRad;
-    if (lat > 1.5393804f) lat = 1.5393804f;
-    if (lat < -1.5393804f) lat = -1.5393804f;
-    layer->lensShift = std::tan(lat);
-    layer->latitude = 0.0f;
-  }
-  ColourFromSettings(s->tabColor, layer->tabColour);
-  ColourFromSettings(s->backdropColor, layer->backdropColour);
-  ColourFromSettings(s->overlayColor, layer->overlayColour);
-  std::memcpy(layer->outsideColour, layer->tabColour, sizeof layer->outsideColour);
-  InitImageFrame(ctx, layer);
-  layer->net = ws ? &ws->outputNet : nullptr;
-  layer->inputNet = g->inputNet;
-  layer->bricks = ws ? &ws->brickSphere : nullptr;
-  layer->inputProjection = s->inputProjection;
-  RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
-  layer->anamorphosis = s->anamorphosis ? 1 : 0;
-
-  int32_t mode = layer->outputMode;
-  // A map of faces shows the net of the faces-map mode.
-  int32_t netOf = mode == 1045 ? layer->facesMapMode : mode;
-  layer->netMode = IsNetMode(netOf);
-  float tabSize = layer->tabs * 0.005f;
-  if (layer->netMode && layer->net && ctx->firstOfPass) {
-    if (layer->net->exportFace == -1) {
-      UpdateNetIfChanged(netOf, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
-                         notPreview);
-    } else {
-      // A per-face export: the face's offset, angle and the common scale come
-      // from the per-face layout (built with the net builder).
-      if (layer->net->exportFace < 0) layer->net->exportFace = 0;
-      if (layer->net->exportFace > 3009) layer->net->exportFace = 3009;
-      UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 2, 0.0f, 3, 0, allocator,
-                         notPreview);
+    layer->source = &g->sourceImage;
+    CopyViewIntoLayer(ctx, layer);
+    layer->lazyTableA = ws ? &ws->robinsonTable : nullptr;
+    layer->lazyTableB = ws ? &ws->mollweideTable : nullptr;
+    layer->conformalSlot = &g->conformalTableSlot;
+    layer->facesMapMode = s->facesMapBaseMode;
+    layer->flip = s->flip;
+    layer->fieldOfView = s->fov;
+    layer->longitude = s->longitude;
+    layer->latitude = s->latitude;
+    layer->spin = s->spin;
+    layer->tabs = s->tabs;
+    layer->outputMode = s->outputMode;
+    layer->lensShift = 0.0f;
+    if (layer->outputMode == 60) { // shift lens: the latitude becomes the shift
+        float lat = layer->latitude * kDegToRad;
+        if (lat > 1.5393804f) lat = 1.5393804f;
+        if (lat < -1.5393804f) lat = -1.5393804f;
+        layer->lensShift = std::tan(lat);
+        layer->latitude = 0.0f;
     }
-  }
-  if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->view);
-  if (IsViewsGrid(mode) && layer->net && ctx->firstOfPass) {
-    static const int32_t kGridNet[5] = {6, 9, 27, 33, 54};
-    UpdateNetIfChanged(kGridNet[mode - 75], layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
-                       allocator, notPreview);
-  }
-  layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
-  if (!layer->netMode)
-    SetOutputExtents(layer->net, &layer->view, layer->aspect, layer, s->anamorphosis,
-                     layer->fieldOfView);
-  else if (s->anamorphosis)
-    layer->anamorphosis = 3;
+    ColourFromSettings(s->tabColor, layer->tabColour);
+    ColourFromSettings(s->backdropColor, layer->backdropColour);
+    ColourFromSettings(s->overlayColor, layer->overlayColour);
+    std::memcpy(layer->outsideColour, layer->tabColour, sizeof layer->outsideColour);
+    InitImageFrame(ctx, layer);
+    layer->net = ws ? &ws->outputNet : nullptr;
+    layer->inputNet = g->inputNet;
+    layer->bricks = ws ? &ws->brickSphere : nullptr;
+    layer->inputProjection = s->inputProjection;
+    RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
+    layer->anamorphosis = s->anamorphosis ? 1 : 0;
 
-  float fv = layer->fieldOfView / 180.0f, hv = layer->fieldOfView / 360.0f;
-  layer->viewFactor = 2.0f * std::tan((fv < 0.999f ? fv : 0.999f) * 90.0f * kDegToRad);
-  layer->halfViewFactor = 2.0f * std::tan((hv < 0.999f ? hv : 0.999f) * 90.0f * kDegToRad);
+    int32_t mode = layer->outputMode;
+    // A map of faces shows the net of the faces-map mode.
+    int32_t netOf = mode == 1045 ? layer->facesMapMode : mode;
+    layer->netMode = IsNetMode(netOf);
+    float tabSize = layer->tabs * 0.005f;
+    if (layer->netMode && layer->net && ctx->firstOfPass) {
+        if (layer->net->exportFace == -1) {
+            UpdateNetIfChanged(netOf, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
+                               notPreview);
+        } else {
+            // A per-face export: the face's offset, angle and the common scale come
+            // from the per-face layout (built with the net builder).
+            if (layer->net->exportFace < 0) layer->net->exportFace = 0;
+            if (layer->net->exportFace > 3009) layer->net->exportFace = 3009;
+            UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 2, 0.0f, 3, 0, allocator,
+                               notPreview);
+        }
+    }
+    if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->view);
+    if (IsViewsGrid(mode) && layer->net && ctx->firstOfPass) {
+        static const int32_t kGridNet[5] = {6, 9, 27, 33, 54};
+        UpdateNetIfChanged(kGridNet[mode - 75], layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
+                           allocator, notPreview);
+    }
+    layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
+    if (!layer->netMode)
+        SetOutputExtents(layer->net, &layer->view, layer->aspect, layer, s->anamorphosis,
+                         layer->fieldOfView);
+    else if (s->anamorphosis)
+        layer->anamorphosis = 3;
 
-  layer->seamFlag = 0;
-  layer->samplingLevel = 0.0f;
-  layer->specialKind = 0;
-  if (mode == 64 && s->anamorphosis) layer->anamorphosis = 1;
-  if (mode == 45) layer->specialKind = 1;
-  if (mode == 1045) {
-    layer->specialKind = 2;
-    layer->colouredFaces = 1;
-  }
-  if (ctx->mapping) {
-    FaceLookupState *st = &ctx->mapping->output;
-    st->outputMode = mode;
-    st->anamorphosis = layer->anamorphosis;
-    st->viewFactor = std::pow(2.0f, layer->fieldOfView / 180.0f * 5.0f);
-  }
+    float fv = layer->fieldOfView / 180.0f, hv = layer->fieldOfView / 360.0f;
+    layer->viewFactor = 2.0f * std::tan((fv < 0.999f ? fv : 0.999f) * 90.0f * kDegToRad);
+    layer->halfViewFactor = 2.0f * std::tan((hv < 0.999f ? hv : 0.999f) * 90.0f * kDegToRad);
 
-  bool alphaAllowed = HostHasEditableTransparency(ctx->host) || s->renderTarget == 2;
-  layer->transparentResult = alphaAllowed && (s->noBackdrop || s->transparentGaps);
-  layer->transparentGaps = alphaAllowed && s->transparentGaps;
-  layer->lonLatWanted = s->graticule != 1;
-  layer->fieldOfView = s->fov;
-  layer->faceOutlines = s->edges != 0;
-  layer->indicatrix = s->indicatrix != 0;
-  layer->discCaps = layer->net && NetDiscCount(layer->net) > 0;
-  layer->indicatrixCount = 0;
-  if (layer->indicatrix) BuildIndicatrixDots(layer);
+    layer->seamFlag = 0;
+    layer->samplingLevel = 0.0f;
+    layer->specialKind = 0;
+    if (mode == 64 && s->anamorphosis) layer->anamorphosis = 1;
+    if (mode == 45) layer->specialKind = 1;
+    if (mode == 1045) {
+        layer->specialKind = 2;
+        layer->colouredFaces = 1;
+    }
+    if (ctx->mapping) {
+        FaceLookupState *st = &ctx->mapping->output;
+        st->outputMode = mode;
+        st->anamorphosis = layer->anamorphosis;
+        st->viewFactor = std::pow(2.0f, layer->fieldOfView / 180.0f * 5.0f);
+    }
 
-  GetPanelLayout(mode, &layer->panel);
-  if (HasPanelSolid(mode))
-    SetupPlaneView(&layer->view, layer->aspect, layer->panel.frameLow.re * 0.001 - 0.5,
-                   layer->panel.frameLow.im * 0.001 - 0.5, layer->panel.frameHigh.re * 0.001 - 0.5,
-                   layer->panel.frameHigh.im * 0.001 - 0.5);
+    bool alphaAllowed = HostHasEditableTransparency(ctx->host) || s->renderTarget == 2;
+    layer->transparentResult = alphaAllowed && (s->noBackdrop || s->transparentGaps);
+    layer->transparentGaps = alphaAllowed && s->transparentGaps;
+    layer->lonLatWanted = s->graticule != 1;
+    layer->fieldOfView = s->fov;
+    layer->faceOutlines = s->edges != 0;
+    layer->indicatrix = s->indicatrix != 0;
+    layer->discCaps = layer->net && NetDiscCount(layer->net) > 0;
+    layer->indicatrixCount = 0;
+    if (layer->indicatrix) BuildIndicatrixDots(layer);
 
-  // What the worker reads in place of the settings.
-  layer->quality = s->renderTarget == 1 ? s->previewQuality : 3;
-  if (layer->quality < 1) layer->quality = 1;
-  if (layer->quality > 3) layer->quality = 3;
-  layer->sharpen = s->sharpening / 100.0f;
-  layer->graticuleBands = layer->lonLatWanted ? GraticuleBands(s->graticule) : 0;
-  for (int i = 0; i < 6; i++) layer->cubeFaces[i] = &g->cubeFaces[i];
-  layer->frameImage = s->renderTarget == 2 && ws ? &ws->exportSurface : &g->sourceImage;
-  float sw = (float)layer->source->baseWidth, sh = (float)layer->source->baseHeight;
-  layer->sourceAspect = sw > 0.0f ? sh / sw : layer->aspect;
+    GetPanelLayout(mode, &layer->panel);
+    if (HasPanelSolid(mode))
+        SetupPlaneView(&layer->view, layer->aspect, layer->panel.frameLow.re * 0.001 - 0.5,
+                       layer->panel.frameLow.im * 0.001 - 0.5,
+                       layer->panel.frameHigh.re * 0.001 - 0.5,
+                       layer->panel.frameHigh.im * 0.001 - 0.5);
+
+    // What the worker reads in place of the settings.
+    layer->quality = s->renderTarget == 1 ? s->previewQuality : 3;
+    if (layer->quality < 1) layer->quality = 1;
+    if (layer->quality > 3) layer->quality = 3;
+    layer->sharpen = s->sharpening / 100.0f;
+    layer->graticuleBands = layer->lonLatWanted ? GraticuleBands(s->graticule) : 0;
+    for (int i = 0; i < 6; i++) layer->cubeFaces[i] = &g->cubeFaces[i];
+    layer->frameImage = s->renderTarget == 2 && ws ? &ws->exportSurface : &g->sourceImage;
+    float sw = (float)layer->source->baseWidth, sh = (float)layer->source->baseHeight;
+    layer->sourceAspect = sw > 0.0f ? sh / sw : layer->aspect;
 }
 
 void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
 {
-  TiledImage *slot = layer->conformalSlot;
-  WorkStore *ws = ctx->store;
-  if (layer->netMode && layer->net && ctx->mapping) {
-    Vec3f d;
-    uint8_t outside = 0;
-    MapPointInFace(layer->net, 0.3f, 0.3f, 0.4f, 0, 0.0f, 0.0f, NetTablePointer(layer->net), &d,
-                   &outside, &ctx->mapping->output);
-  }
-  Vec3f point;
-  switch (layer->outputMode) {
-  case 35: WinkelInverseTable(0.0, 0.0, slot); break;
-  case 45:
-    if (layer->bricks && !BrickGridHasCells(layer->bricks)) {
-      const SettingsRecord *s = ctx->settings;
-      CreateBrickGrid(layer->bricks, s->brickLayers, s->brickPlates, s->brickDiffusion,
-                      s->brickColorSet);
-      RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
-      BuildBrickSphere(layer->bricks);
+    TiledImage *slot = layer->conformalSlot;
+    WorkStore *ws = ctx->store;
+    if (layer->netMode && layer->net && ctx->mapping) {
+        Vec3f d;
+        uint8_t outside = 0;
+        MapPointInFace(layer->net, 0.3f, 0.3f, 0.4f, 0, 0.0f, 0.0f, NetTablePointer(layer->net), &d,
+                       &outside, &ctx->mapping->output);
     }
-    break;
-  case 51: case 83: case 87: case 145: case 251: case 252: case 302: case 303:
-    LookupTable2(0.0, 0.0, &point, slot);
-    break;
-  case 73: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 0); break;
-  case 74: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 1); break;
-  case 80:
-    if (ws) RobinsonInverseY(0.0f, &ws->robinsonTable);
-    break;
-  case 90: case 91: case 92: case 93: case 94: case 95: case 96: case 99: case 118: case 119:
-  case 121: case 128: case 141: case 142: case 164: case 165: case 260: case 262: case 4039:
-  case 4041:
-    QuincuncialTable(0.0, 0.0, slot);
-    break;
-  case 140: EqualSquareaTable(0.0, 0.0, slot); break;
-  default: break;
-  }
-  if (layer->inputProjection == 7 && ws) MollweideTheta(0.0f, &ws->mollweideTable);
+    Vec3f point;
+    switch (layer->outputMode) {
+    case 35: WinkelInverseTable(0.0, 0.0, slot); break;
+    case 45:
+        if (layer->bricks && !BrickGridHasCells(layer->bricks)) {
+            const SettingsRecord *s = ctx->settings;
+            CreateBrickGrid(layer->bricks, s->brickLayers, s->brickPlates, s->brickDiffusion,
+                            s->brickColorSet);
+            RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
+            BuildBrickSphere(layer->bricks);
+        }
+        break;
+    case 51:
+    case 83:
+    case 87:
+    case 145:
+    case 251:
+    case 252:
+    case 302:
+    case 303: LookupTable2(0.0, 0.0, &point, slot); break;
+    case 73: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 0); break;
+    case 74: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 1); break;
+    case 80:
+        if (ws) RobinsonInverseY(0.0f, &ws->robinsonTable);
+        break;
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+    case 94:
+    case 95:
+    case 96:
+    case 99:
+    case 118:
+    case 119:
+    case 121:
+    case 128:
+    case 141:
+    case 142:
+    case 164:
+    case 165:
+    case 260:
+    case 262:
+    case 4039:
+    case 4041: QuincuncialTable(0.0, 0.0, slot); break;
+    case 140: EqualSquareaTable(0.0, 0.0, slot); break;
+    default: break;
+    }
+    if (layer->inputProjection == 7 && ws) MollweideTheta(0.0f, &ws->mollweideTable);
 }
 
 void PrepareJobLayer(const JobContext *ctx, RenderLayer *layer)
 {
-  if (ctx->mapping) {
-    ResetFaceLookupState(&ctx->mapping->output);
-    ResetFaceLookupState(&ctx->mapping->input);
-    ctx->mapping->indicatrixDot = 0;
-  }
-  layer->job = nullptr;
-  layer->grid = ctx->grid;
-  layer->gridLeft = ctx->job.left;
-  layer->gridTop = ctx->job.top;
-  layer->gridWidth = ctx->job.right - ctx->job.left + 2;
-  layer->gridHeight = ctx->job.bottom - ctx->job.top + 2;
-  layer->layerNumber = 0;
-  layer->layerId = 1000;
-  layer->mapping = ctx->mapping;
-  SetupRenderLayer(ctx, layer);
-  if (ctx->firstOfPass) WarmUpModeTables(ctx, layer);
+    if (ctx->mapping) {
+        ResetFaceLookupState(&ctx->mapping->output);
+        ResetFaceLookupState(&ctx->mapping->input);
+        ctx->mapping->indicatrixDot = 0;
+    }
+    layer->job = nullptr;
+    layer->grid = ctx->grid;
+    layer->gridLeft = ctx->job.left;
+    layer->gridTop = ctx->job.top;
+    layer->gridWidth = ctx->job.right - ctx->job.left + 2;
+    layer->gridHeight = ctx->job.bottom - ctx->job.top + 2;
+    layer->layerNumber = 0;
+    layer->layerId = 1000;
+    layer->mapping = ctx->mapping;
+    SetupRenderLayer(ctx, layer);
+    if (ctx->firstOfPass) WarmUpModeTables(ctx, layer);
 }
 
 void InitPixelSample(PixelSample *c, float unitX, float unitY)
 {
-  c->code = kSampleInside;
-  c->sourceRegion = 0;
-  c->outside = 0;
-  c->unitX = unitX;
-  c->unitY = unitY;
-  c->flat = 0;
-  c->lonFraction = c->latFraction = -1.0f;
-  c->secondShade = -1.0f;
-  c->sourceImage = -1;
-  c->gridFace = -1;
-  c->stripKind = -1;
-  // A reused grid keeps nothing of the previous job that the shading reads.
-  c->sourceU = c->sourceV = -1.0f;
-  c->indicatrixDistance = 1.0f;
-  c->edgeDistance = 1.0f;
-  c->edgeValid = 0;
-  c->netFace = -1;
-  c->sourceAlpha = 1.0f;
-  c->globeNormal = Vec3f{0.0f, 0.0f, 1.0f};
-  c->direction = Vec3f{0.0f, 0.0f, 0.0f};
+    c->code = kSampleInside;
+    c->sourceRegion = 0;
+    c->outside = 0;
+    c->unitX = unitX;
+    c->unitY = unitY;
+    c->flat = 0;
+    c->lonFraction = c->latFraction = -1.0f;
+    c->secondShade = -1.0f;
+    c->sourceImage = -1;
+    c->gridFace = -1;
+    c->stripKind = -1;
+    // A reused grid keeps nothing of the previous job that the shading reads.
+    c->sourceU = c->sourceV = -1.0f;
+    c->indicatrixDistance = 1.0f;
+    c->edgeDistance = 1.0f;
+    c->edgeValid = 0;
+    c->netFace = -1;
+    c->sourceAlpha = 1.0f;
+    c->globeNormal = Vec3f{0.0f, 0.0f, 1.0f};
+    c->direction = Vec3f{0.0f, 0.0f, 0.0f};
 }
 
 void MarkSampleOutOfRange(PixelSample *c)
 {
-  c->outside = c->sourceU < 0.0f || c->sourceU > 1.0f || c->sourceV < 0.0f || c->sourceV > 1.0f;
+    c->outside = c->sourceU < 0.0f || c->sourceU > 1.0f || c->sourceV < 0.0f || c->sourceV > 1.0f;
 }
 
 void ComputePixelSample(float gx, float gy, RenderLayer *layer, PixelSample *cell)
 {
-  float u, v;
-  OutputPixelToUnit(gx, gy, (float)layer->samplingFactor, (float)layer->panX, (float)layer->panY,
-                    layer->frameImage, &u, &v);
-  InitPixelSample(cell, u, v);
-  cell->pixelX = gx;
-  cell->pixelY = gy;
-  MapOutputPixel(u, v, layer, cell, layer->mapping);
-  MarkSampleOutOfRange(cell);
+    float u, v;
+    OutputPixelToUnit(gx, gy, (float)layer->samplingFactor, (float)layer->panX, (float)layer->panY,
+                      layer->frameImage, &u, &v);
+    InitPixelSample(cell, u, v);
+    cell->pixelX = gx;
+    cell->pixelY = gy;
+    MapOutputPixel(u, v, layer, cell, layer->mapping);
+    MarkSampleOutOfRange(cell);
 }
 
 void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
 {
-  JobMapping *m = layer->mapping;
-  if (!m) return;
-  bool soccer = IsSoccerInput(layer->inputProjection) && layer->inputNet;
-  if (!layer->netMode && !soccer) return;
-  int32_t band = row / 8;
-  if (band == m->output.cachedBand) return;
-  float margin = (float)layer->samplingFactor * layer->invOutputHeight * layer->aspect;
-  if (layer->netMode && layer->net) {
-    float u0, v0, u1, v1;
-    OutputPixelCentreToUnit((float)(job->left - 1), (float)(8 * band), (float)layer->samplingFactor,
-                            (float)layer->panX, (float)layer->panY, layer->frameImage, &u0, &v0);
-    OutputPixelCentreToUnit((float)(job->right + 1), (float)(8 * band + 7),
-                            (float)layer->samplingFactor, (float)layer->panX, (float)layer->panY,
-                            layer->frameImage, &u1, &v1);
-    int32_t cull = layer->outputMode == 1045 || layer->outputMode == 64 ? 0 : 1;
-    BuildFaceSweepList(layer->net, v0 * layer->aspect, v1 * layer->aspect, layer->net->exportFace,
-                       margin, &m->output, u0, u1, cull);
-    m->output.cachedBand = band;
-  }
-  if (soccer) BuildFaceSweepList(layer->inputNet, 0.0f, 0.0f, -1, margin, &m->input, 0.0f, 1.0f, 0);
+    JobMapping *m = layer->mapping;
+    if (!m) return;
+    bool soccer = IsSoccerInput(layer->inputProjection) && layer->inputNet;
+    if (!layer->netMode && !soccer) return;
+    int32_t band = row / 8;
+    if (band == m->output.cachedBand) return;
+    float margin = (float)layer->samplingFactor * layer->invOutputHeight * layer->aspect;
+    if (layer->netMode && layer->net) {
+        float u0, v0, u1, v1;
+        OutputPixelCentreToUnit((float)(job->left - 1), (float)(8 * band),
+                                (float)layer->samplingFactor, (float)layer->panX,
+                                (float)layer->panY, layer->frameImage, &u0, &v0);
+        OutputPixelCentreToUnit((float)(job->right + 1), (float)(8 * band + 7),
+                                (float)layer->samplingFactor, (float)layer->panX,
+                                (float)layer->panY, layer->frameImage, &u1, &v1);
+        int32_t cull = layer->outputMode == 1045 || layer->outputMode == 64 ? 0 : 1;
+        BuildFaceSweepList(layer->net, v0 * layer->aspect, v1 * layer->aspect,
+                           layer->net->exportFace, margin, &m->output, u0, u1, cull);
+        m->output.cachedBand = band;
+    }
+    if (soccer)
+        BuildFaceSweepList(layer->inputNet, 0.0f, 0.0f, -1, margin, &m->input, 0.0f, 1.0f, 0);
 }
 
 void PrecomputeJobMapping(RenderLayer *layer, const IntRect *job)
 {
-  for (int32_t y = job->top - 1; y <= job->bottom; y++) {
-    RefreshFaceSweepLists(layer, y, job);
-    for (int32_t x = job->left - 1; x <= job->right; x++) {
-      PixelSample *cell = LayerCell(layer, x, y);
-      if (cell) ComputePixelSample((float)x, (float)y, layer, cell);
+    for (int32_t y = job->top - 1; y <= job->bottom; y++) {
+        RefreshFaceSweepLists(layer, y, job);
+        for (int32_t x = job->left - 1; x <= job->right; x++) {
+            PixelSample *cell = LayerCell(layer, x, y);
+            if (cell) ComputePixelSample((float)x, (float)y, layer, cell);
+        }
     }
-  }
 }
 
 void RunJobLayer(RenderLayer *layer, const IntRect *job)
 {
-  PrecomputeJobMapping(layer, job);
-  ShadeTile(layer, job);
+    PrecomputeJobMapping(layer, job);
+    ShadeTile(layer, job);
 }

@@ -17,17 +17,17 @@ struct WorkStore;
 
 // What the set-up of one job reads besides the settings.
 struct JobContext {
-  SessionGlobals *globals;
-  const SettingsRecord *settings;
-  const FilterRecord *host;      // null: no editable transparency
-  WorkStore *store;
-  IntRect job;                   // the job rectangle, render-area pixels
-  PixelSample *grid;             // (job width + 2) x (job height + 2) cells
-  JobMapping *mapping;
-  // The first job of a pass: only it builds nets and tables that every job
-  // shares, before any worker of the pass runs; later jobs find them built
-  // and only read them, so no worker ever reads a net or table being written.
-  bool firstOfPass;
+    SessionGlobals *globals;
+    const SettingsRecord *settings;
+    const FilterRecord *host; // null: no editable transparency
+    WorkStore *store;
+    IntRect job;       // the job rectangle, render-area pixels
+    PixelSample *grid; // (job width + 2) x (job height + 2) cells
+    JobMapping *mapping;
+    // The first job of a pass: only it builds nets and tables that every job
+    // shares, before any worker of the pass runs; later jobs find them built
+    // and only read them, so no worker ever reads a net or table being written.
+    bool firstOfPass;
 };
 
 // Host's thread, before the job's worker starts: resets the job's face

@@ -9,7 +9,7 @@ struct PixelSample;
 struct Vec3f;
 struct RenderLayer;
 
-extern const float kDiffuseRamps[3][201];      // red, green, blue
+extern const float kDiffuseRamps[3][201]; // red, green, blue
 extern const unsigned char kSkyRamp[21][3];
 
 int IsFlatSample(PixelSample *sample, const RenderLayer *layer);

@@ -15,23 +15,23 @@ struct RenderLayer;
 
 // Where one tile's finished pixels go and what lies underneath them.
 struct FinishTarget {
-  int32_t renderTarget;     // 0 host, 1 preview buffer, 2 export surface
-  int32_t glueMode;
-  IntRect job;              // the job rectangle, render-area pixels
-  // Host buffers of the tile (targets 0 and 1), addressed from the job's top-left.
-  const unsigned char *inData;
-  int64_t inRowBytes;
-  unsigned char *outData;
-  int64_t outRowBytes;
-  const unsigned char *maskData;   // null: no mask (the mask is 1)
-  int64_t maskRowBytes;
-  int32_t outWidth, outHeight;     // size of the host's output rectangle
-  int32_t planes;           // values per pixel in the host buffers
-  int32_t depth;            // 8, 16 or 32 bits per value
-  int32_t floatOutput;      // values are floats, kept above 1 (FinishOutputIsFloat)
-  int32_t alphaPlane;       // transparency plane index, -1 without editable transparency
-  PreviewBuffer *preview;   // target 1
-  TiledImage *exportSurface;  // target 2
+    int32_t renderTarget; // 0 host, 1 preview buffer, 2 export surface
+    int32_t glueMode;
+    IntRect job; // the job rectangle, render-area pixels
+    // Host buffers of the tile (targets 0 and 1), addressed from the job's top-left.
+    const unsigned char *inData;
+    int64_t inRowBytes;
+    unsigned char *outData;
+    int64_t outRowBytes;
+    const unsigned char *maskData; // null: no mask (the mask is 1)
+    int64_t maskRowBytes;
+    int32_t outWidth, outHeight; // size of the host's output rectangle
+    int32_t planes;              // values per pixel in the host buffers
+    int32_t depth;               // 8, 16 or 32 bits per value
+    int32_t floatOutput;         // values are floats, kept above 1 (FinishOutputIsFloat)
+    int32_t alphaPlane;          // transparency plane index, -1 without editable transparency
+    PreviewBuffer *preview;      // target 1
+    TiledImage *exportSurface;   // target 2
 };
 
 // Fills the target from the host's record after advance-state delivered the

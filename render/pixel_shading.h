@@ -16,21 +16,21 @@ enum ShadingQuality : int32_t { kQualityGood = 1, kQualityBetter = 2, kQualityBe
 // left, upper right, upper left (cells (x, y), (x - 1, y), (x, y - 1),
 // (x - 1, y - 1) of pixel (x, y)).
 struct ShadingRecord {
-  int32_t seamFlags;        // 1 left and right corners differ, 2 upper and lower
-  int32_t sampleCount;
-  int32_t seamClass;
-  float seamUpper, seamLower, seamLeft, seamRight;  // 0.5 when not found
-  float hash[4];
-  int32_t code[4], region[4], outside[4];
-  float colour[4];
+    int32_t seamFlags; // 1 left and right corners differ, 2 upper and lower
+    int32_t sampleCount;
+    int32_t seamClass;
+    float seamUpper, seamLower, seamLeft, seamRight; // 0.5 when not found
+    float hash[4];
+    int32_t code[4], region[4], outside[4];
+    float colour[4];
 };
 
 enum { kCornerLR = 0, kCornerLL = 1, kCornerUR = 2, kCornerUL = 3 };
 
 // Per-pixel cache of footprints by face.
 struct MappingCache {
-  float key[4];             // FaceHash, -9999 empty
-  float footprint[4][4];    // du/dx, du/dy, dv/dx, dv/dy
+    float key[4];          // FaceHash, -9999 empty
+    float footprint[4][4]; // du/dx, du/dy, dv/dx, dv/dy
 };
 
 float FaceHash(const PixelSample *s);

@@ -19,198 +19,218 @@
 namespace {
 
 template <typename T>
-void CopyField(T& snapshot, T& live, bool toLive) {
-  if (toLive) live = snapshot;
-  else snapshot = live;
+void CopyField(T &snapshot, T &live, bool toLive)
+{
+    if (toLive)
+        live = snapshot;
+    else
+        snapshot = live;
 }
 
 template <typename T, size_t N>
-void CopyArray(T (&snapshot)[N], T (&live)[N], bool toLive) {
-  if (toLive) std::memcpy(live, snapshot, sizeof(live));
-  else std::memcpy(snapshot, live, sizeof(live));
+void CopyArray(T (&snapshot)[N], T (&live)[N], bool toLive)
+{
+    if (toLive)
+        std::memcpy(live, snapshot, sizeof(live));
+    else
+        std::memcpy(snapshot, live, sizeof(live));
 }
 
-void RenderTail(IntRect keptRect, HostStateSnapshot* hostSnapshot,
-                SettingsRecord* settingsSnapshot) {
-  SessionGlobals* globals = gGlobals;
-  PrepareRenderInput(globals);
-  RenderWholeOutput();
-  ClearCurrentPass();
-  FreeRenderData(globals);
-  RestoreRenderRect(keptRect);
-  RestoreHostRenderState(hostSnapshot, globals);
-  RestoreRenderSettings(settingsSnapshot, globals);
+void RenderTail(IntRect keptRect, HostStateSnapshot *hostSnapshot, SettingsRecord *settingsSnapshot)
+{
+    SessionGlobals *globals = gGlobals;
+    PrepareRenderInput(globals);
+    RenderWholeOutput();
+    ClearCurrentPass();
+    FreeRenderData(globals);
+    RestoreRenderRect(keptRect);
+    RestoreHostRenderState(hostSnapshot, globals);
+    RestoreRenderSettings(settingsSnapshot, globals);
 }
 
-}  // namespace
+} // namespace
 
-void CopyRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals, bool toLive) {
-  (void)globals;
-  SettingsRecord* live = gSettings;
-  if (!snapshot || !live) return;
-  SettingsRecord& s = *snapshot;
-  SettingsRecord& l = *live;
-  CopyArray(s.presetName, l.presetName, toLive);
-  CopyArray(s.overlayColor, l.overlayColor, toLive);
-  CopyArray(s.tabColor, l.tabColor, toLive);
-  CopyArray(s.backdropColor, l.backdropColor, toLive);
-  CopyArray(s.legacyColors, l.legacyColors, toLive);
-  CopyField(s.inputProjection, l.inputProjection, toLive);
-  // The 32-bit block from behind the input projection up to the two legacy
-  // slots behind the faces setting.
-  CopyArray(s.legacyInts1, l.legacyInts1, toLive);
-  CopyField(s.latitudeDegrees, l.latitudeDegrees, toLive);
-  CopyField(s.spinDegrees, l.spinDegrees, toLive);
-  CopyArray(s.legacyInts2, l.legacyInts2, toLive);
-  CopyField(s.outputMode, l.outputMode, toLive);
-  CopyField(s.flip, l.flip, toLive);
-  CopyField(s.hqpr, l.hqpr, toLive);
-  CopyField(s.grid, l.grid, toLive);
-  CopyField(s.legacyInt3, l.legacyInt3, toLive);
-  CopyField(s.longitudeDegrees, l.longitudeDegrees, toLive);
-  CopyField(s.tabsPercent, l.tabsPercent, toLive);
-  CopyField(s.sharpeningPercent, l.sharpeningPercent, toLive);
-  CopyField(s.legacyInt4, l.legacyInt4, toLive);
-  CopyField(s.fovDegrees, l.fovDegrees, toLive);
-  CopyArray(s.legacyInts5, l.legacyInts5, toLive);
-  CopyField(s.faces, l.faces, toLive);
-  CopyField(s.legacyInts6[0], l.legacyInts6[0], toLive);
-  CopyField(s.legacyInts6[1], l.legacyInts6[1], toLive);
-  CopyField(s.legacyCount, l.legacyCount, toLive);  // the legacy slot before the colours
-  CopyArray(s.legacyScales, l.legacyScales, toLive);
-  CopyField(s.glueMode, l.glueMode, toLive);
-  CopyField(s.latitude, l.latitude, toLive);
-  CopyField(s.longitude, l.longitude, toLive);
-  CopyField(s.spin, l.spin, toLive);
-  CopyField(s.fov, l.fov, toLive);
-  CopyField(s.tabs, l.tabs, toLive);
-  CopyField(s.sharpening, l.sharpening, toLive);
-  CopyField(s.transparentGaps, l.transparentGaps, toLive);
-  CopyField(s.indicatrix, l.indicatrix, toLive);
-  CopyField(s.edges, l.edges, toLive);
-  CopyField(s.anamorphosis, l.anamorphosis, toLive);
-  CopyField(s.dehalo, l.dehalo, toLive);
-  CopyField(s.graticule, l.graticule, toLive);
+void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive)
+{
+    (void)globals;
+    SettingsRecord *live = gSettings;
+    if (!snapshot || !live) return;
+    SettingsRecord &s = *snapshot;
+    SettingsRecord &l = *live;
+    CopyArray(s.presetName, l.presetName, toLive);
+    CopyArray(s.overlayColor, l.overlayColor, toLive);
+    CopyArray(s.tabColor, l.tabColor, toLive);
+    CopyArray(s.backdropColor, l.backdropColor, toLive);
+    CopyArray(s.legacyColors, l.legacyColors, toLive);
+    CopyField(s.inputProjection, l.inputProjection, toLive);
+    // The 32-bit block from behind the input projection up to the two legacy
+    // slots behind the faces setting.
+    CopyArray(s.legacyInts1, l.legacyInts1, toLive);
+    CopyField(s.latitudeDegrees, l.latitudeDegrees, toLive);
+    CopyField(s.spinDegrees, l.spinDegrees, toLive);
+    CopyArray(s.legacyInts2, l.legacyInts2, toLive);
+    CopyField(s.outputMode, l.outputMode, toLive);
+    CopyField(s.flip, l.flip, toLive);
+    CopyField(s.hqpr, l.hqpr, toLive);
+    CopyField(s.grid, l.grid, toLive);
+    CopyField(s.legacyInt3, l.legacyInt3, toLive);
+    CopyField(s.longitudeDegrees, l.longitudeDegrees, toLive);
+    CopyField(s.tabsPercent, l.tabsPercent, toLive);
+    CopyField(s.sharpeningPercent, l.sharpeningPercent, toLive);
+    CopyField(s.legacyInt4, l.legacyInt4, toLive);
+    CopyField(s.fovDegrees, l.fovDegrees, toLive);
+    CopyArray(s.legacyInts5, l.legacyInts5, toLive);
+    CopyField(s.faces, l.faces, toLive);
+    CopyField(s.legacyInts6[0], l.legacyInts6[0], toLive);
+    CopyField(s.legacyInts6[1], l.legacyInts6[1], toLive);
+    CopyField(s.legacyCount, l.legacyCount, toLive); // the legacy slot before the colours
+    CopyArray(s.legacyScales, l.legacyScales, toLive);
+    CopyField(s.glueMode, l.glueMode, toLive);
+    CopyField(s.latitude, l.latitude, toLive);
+    CopyField(s.longitude, l.longitude, toLive);
+    CopyField(s.spin, l.spin, toLive);
+    CopyField(s.fov, l.fov, toLive);
+    CopyField(s.tabs, l.tabs, toLive);
+    CopyField(s.sharpening, l.sharpening, toLive);
+    CopyField(s.transparentGaps, l.transparentGaps, toLive);
+    CopyField(s.indicatrix, l.indicatrix, toLive);
+    CopyField(s.edges, l.edges, toLive);
+    CopyField(s.anamorphosis, l.anamorphosis, toLive);
+    CopyField(s.dehalo, l.dehalo, toLive);
+    CopyField(s.graticule, l.graticule, toLive);
 }
 
-void SaveRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals) {
-  CopyRenderSettings(snapshot, globals, false);
+void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals)
+{
+    CopyRenderSettings(snapshot, globals, false);
 }
 
-void RestoreRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals) {
-  CopyRenderSettings(snapshot, globals, true);
+void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals)
+{
+    CopyRenderSettings(snapshot, globals, true);
 }
 
-void SaveHostRenderState(HostStateSnapshot* snapshot, SessionGlobals* globals) {
-  snapshot->previewPanX = gSettings ? gSettings->previewPanX : 0;
-  snapshot->previewPanY = gSettings ? gSettings->previewPanY : 0;
-  snapshot->renderTarget = gSettings ? gSettings->renderTarget : 0;
-  // The host's rectangles, sampling factor and region row word.
-  snapshot->inRect = HostInRect();
-  snapshot->outRect = HostOutRect();
-  snapshot->maskRect = HostMaskRect();
-  snapshot->previewSampling = gSettings ? gSettings->previewSampling : 1;
-  snapshot->regionRowWord = globals ? globals->regionRowWord : 0;
+void SaveHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals)
+{
+    snapshot->previewPanX = gSettings ? gSettings->previewPanX : 0;
+    snapshot->previewPanY = gSettings ? gSettings->previewPanY : 0;
+    snapshot->renderTarget = gSettings ? gSettings->renderTarget : 0;
+    // The host's rectangles, sampling factor and region row word.
+    snapshot->inRect = HostInRect();
+    snapshot->outRect = HostOutRect();
+    snapshot->maskRect = HostMaskRect();
+    snapshot->previewSampling = gSettings ? gSettings->previewSampling : 1;
+    snapshot->regionRowWord = globals ? globals->regionRowWord : 0;
 }
 
-void RestoreHostRenderState(HostStateSnapshot* snapshot, SessionGlobals* globals) {
-  if (gSettings) {
-    gSettings->previewPanX = snapshot->previewPanX;
-    gSettings->previewPanY = snapshot->previewPanY;
-    gSettings->renderTarget = snapshot->renderTarget;
-  }
-  SetHostInRect(snapshot->inRect);
-  SetHostOutRect(snapshot->outRect);
-  SetHostMaskRect(snapshot->maskRect);
-  snapshot->outRect = HostOutRect();
-  snapshot->maskRect = HostMaskRect();
-  if (gSettings) gSettings->previewSampling = snapshot->previewSampling;
-  if (globals) globals->regionRowWord = snapshot->regionRowWord;
-  if (snapshot->renderTarget == RenderTargetPreview && globals)
-    SetupImageRegion(globals, snapshot->previewSampling);
+void RestoreHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals)
+{
+    if (gSettings) {
+        gSettings->previewPanX = snapshot->previewPanX;
+        gSettings->previewPanY = snapshot->previewPanY;
+        gSettings->renderTarget = snapshot->renderTarget;
+    }
+    SetHostInRect(snapshot->inRect);
+    SetHostOutRect(snapshot->outRect);
+    SetHostMaskRect(snapshot->maskRect);
+    snapshot->outRect = HostOutRect();
+    snapshot->maskRect = HostMaskRect();
+    if (gSettings) gSettings->previewSampling = snapshot->previewSampling;
+    if (globals) globals->regionRowWord = snapshot->regionRowWord;
+    if (snapshot->renderTarget == RenderTargetPreview && globals)
+        SetupImageRegion(globals, snapshot->previewSampling);
 }
 
-void SetupSinglePassRender(SessionGlobals* globals) {
-  (void)globals;
-  SetPassCount(1);
-  SetCurrentPass(1);
-  SetRegionFields(GetRenderRect(), 1);
-  if (gSettings) {
-    gSettings->previewPanX = 0;
-    gSettings->previewPanY = 0;
-  }
+void SetupSinglePassRender(SessionGlobals *globals)
+{
+    (void)globals;
+    SetPassCount(1);
+    SetCurrentPass(1);
+    SetRegionFields(GetRenderRect(), 1);
+    if (gSettings) {
+        gSettings->previewPanX = 0;
+        gSettings->previewPanY = 0;
+    }
 }
 
-void SetLocalRectFromHost(SessionGlobals* globals, int32_t regionTop) {
-  if (!globals) return;
-  IntRect mask = HostMaskRect(), in = HostInRect();
-  globals->maskFirstRow = mask.top - regionTop;
-  globals->maskLastRow = mask.bottom - regionTop - 1;
-  globals->inFirstRow = in.top - regionTop;
-  globals->inLastRow = in.bottom - regionTop - 1;
+void SetLocalRectFromHost(SessionGlobals *globals, int32_t regionTop)
+{
+    if (!globals) return;
+    IntRect mask = HostMaskRect(), in = HostInRect();
+    globals->maskFirstRow = mask.top - regionTop;
+    globals->maskLastRow = mask.bottom - regionTop - 1;
+    globals->inFirstRow = in.top - regionTop;
+    globals->inLastRow = in.bottom - regionTop - 1;
 }
 
-void EnsureSourceLoaded(SessionGlobals* globals) {
-  if (!gSettings || !globals || gSettings->sourceLoaded) return;
-  IntRect filter = HostFilterRect();
-  if (!CreateSourceImage(filter.right - filter.left, filter.bottom - filter.top, globals)) {
-    SetResult(kResultNoSource);
-    return;
-  }
-  globals->regionRowWord = 0;
-  globals->firstTileFlags[0] = globals->firstTileFlags[1] = 1;
-  globals->regionRowCount = globals->regionHeight;
-  LoadSourceImage(globals);
+void EnsureSourceLoaded(SessionGlobals *globals)
+{
+    if (!gSettings || !globals || gSettings->sourceLoaded) return;
+    IntRect filter = HostFilterRect();
+    if (!CreateSourceImage(filter.right - filter.left, filter.bottom - filter.top, globals)) {
+        SetResult(kResultNoSource);
+        return;
+    }
+    globals->regionRowWord = 0;
+    globals->firstTileFlags[0] = globals->firstTileFlags[1] = 1;
+    globals->regionRowCount = globals->regionHeight;
+    LoadSourceImage(globals);
 }
 
-void FreeRenderData(SessionGlobals* globals) {
-  if (!globals) return;
-  // The brick grid of the brick preview and the nets' dynamic tables are
-  // rebuilt by the next render. The input net lives for one render: its block
-  // goes too, so that the next render's input preparation builds it afresh
-  // rather than finding a net whose tables are gone.
-  if (globals->workStore) FreeNetModelTables(&globals->workStore->outputNet);
-  if (globals->inputNet) {
-    FreeNetModelTables(globals->inputNet);
-    FreeWorkBlock(&globals->inputNet, &globals->inputNetHandle, HostBufferProcs());
-  }
+void FreeRenderData(SessionGlobals *globals)
+{
+    if (!globals) return;
+    // The brick grid of the brick preview and the nets' dynamic tables are
+    // rebuilt by the next render. The input net lives for one render: its block
+    // goes too, so that the next render's input preparation builds it afresh
+    // rather than finding a net whose tables are gone.
+    if (globals->workStore) FreeNetModelTables(&globals->workStore->outputNet);
+    if (globals->inputNet) {
+        FreeNetModelTables(globals->inputNet);
+        FreeWorkBlock(&globals->inputNet, &globals->inputNetHandle, HostBufferProcs());
+    }
 }
 
-void RenderWithPreparedState(IntRect savedRenderRect, HostStateSnapshot* hostSnapshot,
-                             SettingsRecord* settingsSnapshot) {
-  RenderTail(savedRenderRect, hostSnapshot, settingsSnapshot);
+void RenderWithPreparedState(IntRect savedRenderRect, HostStateSnapshot *hostSnapshot,
+                             SettingsRecord *settingsSnapshot)
+{
+    RenderTail(savedRenderRect, hostSnapshot, settingsSnapshot);
 }
 
-void RenderToTarget(int32_t target) {
-  SessionGlobals* globals = gGlobals;
-  if (!gSettings || !globals) return;
-  if (target != RenderTargetHost && target != RenderTargetPreview) return;
-  // After the render the target is the one before it: the snapshot below is
-  // taken after the target was set, so it is given the earlier one.
-  int32_t previousTarget = gSettings->renderTarget;
-  gSettings->renderTarget = target;
-  EnsureSourceLoaded(globals);
-  gSettings->renderTarget = target;
-  // Nothing to render from when the source could not be created or loaded;
-  // the result word says why.
-  if (!gSettings->sourceLoaded) return;
-  HostStateSnapshot hostSnapshot;
-  SaveHostRenderState(&hostSnapshot, globals);
-  hostSnapshot.renderTarget = previousTarget;
-  SettingsRecord settingsSnapshot;
-  std::memset(&settingsSnapshot, 0, sizeof(settingsSnapshot));
-  SaveRenderSettings(&settingsSnapshot, globals);
-  IntRect kept;
-  if (target == RenderTargetHost) {
-    kept = PushRenderRect(HostFilterRect());
-    RequestWholeImage(globals);
-    if (globals->workStore) globals->workStore->exportSource = nullptr;
-    SetupSinglePassRender(globals);
-  } else {
-    kept = PushRenderRect(globals->previewRect);
-    RequestHostRegion(globals, gSettings->previewSampling);
-  }
-  RenderTail(kept, &hostSnapshot, &settingsSnapshot);
+void RenderToTarget(int32_t target)
+{
+    SessionGlobals *globals = gGlobals;
+    if (!gSettings || !globals) return;
+    if (target != RenderTargetHost && target != RenderTargetPreview) return;
+    // After the render the target is the one before it: the snapshot below is
+    // taken after the target was set, so it is given the earlier one.
+    int32_t previousTarget = gSettings->renderTarget;
+    gSettings->renderTarget = target;
+    EnsureSourceLoaded(globals);
+    gSettings->renderTarget = target;
+    // Nothing to render from when the source could not be created or loaded;
+    // the result word says why.
+    if (!gSettings->sourceLoaded) return;
+    HostStateSnapshot hostSnapshot;
+    SaveHostRenderState(&hostSnapshot, globals);
+    hostSnapshot.renderTarget = previousTarget;
+    SettingsRecord settingsSnapshot;
+    std::memset(&settingsSnapshot, 0, sizeof(settingsSnapshot));
+    SaveRenderSettings(&settingsSnapshot, globals);
+    IntRect kept;
+    if (target == RenderTargetHost) {
+        kept = PushRenderRect(HostFilterRect());
+        RequestWholeImage(globals);
+        if (globals->workStore) globals->workStore->exportSource = nullptr;
+        SetupSinglePassRender(globals);
+    } else {
+        kept = PushRenderRect(globals->previewRect);
+        RequestHostRegion(globals, gSettings->previewSampling);
+    }
+    RenderTail(kept, &hostSnapshot, &settingsSnapshot);
 }
 
-void RenderToHost() { RenderToTarget(RenderTargetHost); }
+void RenderToHost()
+{
+    RenderToTarget(RenderTargetHost);
+}

@@ -12,44 +12,44 @@ struct SessionGlobals;
 struct SettingsRecord;
 
 enum RenderTarget : int32_t {
-  RenderTargetHost = 0,
-  RenderTargetPreview = 1,
-  RenderTargetExport = 2,
+    RenderTargetHost = 0,
+    RenderTargetPreview = 1,
+    RenderTargetExport = 2,
 };
 
 struct HostStateSnapshot {
-  IntRect inRect;
-  IntRect outRect;
-  IntRect maskRect;
-  int32_t previewSampling;
-  int32_t regionRowWord;
-  int32_t previewPanX;
-  int32_t previewPanY;
-  int32_t renderTarget;
+    IntRect inRect;
+    IntRect outRect;
+    IntRect maskRect;
+    int32_t previewSampling;
+    int32_t regionRowWord;
+    int32_t previewPanX;
+    int32_t previewPanY;
+    int32_t renderTarget;
 };
 
 void RenderToTarget(int32_t target);
 void RenderToHost();
-void RenderWithPreparedState(IntRect savedRenderRect, HostStateSnapshot* hostSnapshot,
-                             SettingsRecord* settingsSnapshot);
+void RenderWithPreparedState(IntRect savedRenderRect, HostStateSnapshot *hostSnapshot,
+                             SettingsRecord *settingsSnapshot);
 void RenderWholeOutput();
-void RunRenderPass(int32_t jobKind, int32_t tilingKind, const PassParameters* passParameters);
-void InitPassParameters(PassParameters* out);
-IntRect SelectJobArea(int32_t jobKind, const PassParameters* passParameters);
+void RunRenderPass(int32_t jobKind, int32_t tilingKind, const PassParameters *passParameters);
+void InitPassParameters(PassParameters *out);
+IntRect SelectJobArea(int32_t jobKind, const PassParameters *passParameters);
 void SetRenderRect(IntRect rect);
 IntRect GetRenderRect();
 IntRect PushRenderRect(IntRect rect);
 void RestoreRenderRect(IntRect rect);
-void SaveHostRenderState(HostStateSnapshot* snapshot, SessionGlobals* globals);
-void RestoreHostRenderState(HostStateSnapshot* snapshot, SessionGlobals* globals);
-void SaveRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals);
-void RestoreRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals);
-void CopyRenderSettings(SettingsRecord* snapshot, SessionGlobals* globals, bool toLive);
-void EnsureSourceLoaded(SessionGlobals* globals);
-void SetupSinglePassRender(SessionGlobals* globals);
-void SetLocalRectFromHost(SessionGlobals* globals, int32_t regionTop);
-void FreeRenderData(SessionGlobals* globals);
+void SaveHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals);
+void RestoreHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals);
+void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
+void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
+void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive);
+void EnsureSourceLoaded(SessionGlobals *globals);
+void SetupSinglePassRender(SessionGlobals *globals);
+void SetLocalRectFromHost(SessionGlobals *globals, int32_t regionTop);
+void FreeRenderData(SessionGlobals *globals);
 
 // Input preparation before every pass of tile jobs (kernels, cube faces,
 // wrap and edge modes, the input polyhedron).
-void PrepareRenderInput(SessionGlobals* globals);
+void PrepareRenderInput(SessionGlobals *globals);

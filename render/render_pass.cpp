@@ -4,38 +4,52 @@
 #include "render/render_pool.h"
 
 namespace {
-IntRect gRenderRect = {0, 0, 0, 0};  // host's thread only
+IntRect gRenderRect = {0, 0, 0, 0}; // host's thread only
 }
 
-void SetRenderRect(IntRect rect) { gRenderRect = rect; }
-
-IntRect GetRenderRect() { return gRenderRect; }
-
-IntRect PushRenderRect(IntRect rect) {
-  IntRect previous = gRenderRect;
-  gRenderRect = rect;
-  return previous;
+void SetRenderRect(IntRect rect)
+{
+    gRenderRect = rect;
 }
 
-void RestoreRenderRect(IntRect rect) { gRenderRect = rect; }
-
-void InitPassParameters(PassParameters* out) {
-  out->image = nullptr;
-  out->level = -1;
-  out->rect = IntRect{0, 0, 0, 0};
+IntRect GetRenderRect()
+{
+    return gRenderRect;
 }
 
-IntRect SelectJobArea(int32_t jobKind, const PassParameters* passParameters) {
-  if (jobKind == JobKindMipLevel || jobKind == JobKindMipLevelFloat) return passParameters->rect;
-  return gRenderRect;
+IntRect PushRenderRect(IntRect rect)
+{
+    IntRect previous = gRenderRect;
+    gRenderRect = rect;
+    return previous;
 }
 
-void RunRenderPass(int32_t jobKind, int32_t tilingKind, const PassParameters* passParameters) {
-  RunRenderPool(jobKind, passParameters, tilingKind);
+void RestoreRenderRect(IntRect rect)
+{
+    gRenderRect = rect;
 }
 
-void RenderWholeOutput() {
-  PassParameters parameters;
-  InitPassParameters(&parameters);
-  RunRenderPass(JobKindRenderTile, 0, &parameters);
+void InitPassParameters(PassParameters *out)
+{
+    out->image = nullptr;
+    out->level = -1;
+    out->rect = IntRect{0, 0, 0, 0};
+}
+
+IntRect SelectJobArea(int32_t jobKind, const PassParameters *passParameters)
+{
+    if (jobKind == JobKindMipLevel || jobKind == JobKindMipLevelFloat) return passParameters->rect;
+    return gRenderRect;
+}
+
+void RunRenderPass(int32_t jobKind, int32_t tilingKind, const PassParameters *passParameters)
+{
+    RunRenderPool(jobKind, passParameters, tilingKind);
+}
+
+void RenderWholeOutput()
+{
+    PassParameters parameters;
+    InitPassParameters(&parameters);
+    RunRenderPass(JobKindRenderTile, 0, &parameters);
 }

@@ -9,12 +9,12 @@
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/mip_pyramid.h"
+#include "images/source_image.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
 #include "platform/threads.h"
 #include "render/host_exchange.h"
-#include "images/source_image.h"
 #include "render/render_driver.h"
 #include "ui/progress_standin.h"
 
@@ -24,312 +24,340 @@ constexpr int16_t kResultCancelled = -128;
 constexpr int16_t kResultOutOfMemory = -108;
 
 struct PoolSlot {
-  RenderJob* job;
-  PlatformThread* thread;
-  PlatformEvent* startEvent;
-  PlatformEvent* doneEvent;
+    RenderJob *job;
+    PlatformThread *thread;
+    PlatformEvent *startEvent;
+    PlatformEvent *doneEvent;
 };
 
 // Touched only on the host's thread. Each pass has its own record, so that a
 // pass started on the host's thread while another runs (a pyramid built while
 // a job's set-up warms a table) leaves the outer pass alone.
 struct RenderPool {
-  int32_t jobsFinished;
-  int32_t jobCount;
-  int64_t lastProgressSecond;
-  int32_t workerCount;
-  bool running;
-  int32_t jobsStarted;
-  JobPlan plan;
-  bool cancelLatch;
-  bool jobLost;  // a job or its thread could not be started
-  PoolSlot slots[kMaxPoolWorkers];
+    int32_t jobsFinished;
+    int32_t jobCount;
+    int64_t lastProgressSecond;
+    int32_t workerCount;
+    bool running;
+    int32_t jobsStarted;
+    JobPlan plan;
+    bool cancelLatch;
+    bool jobLost; // a job or its thread could not be started
+    PoolSlot slots[kMaxPoolWorkers];
 };
 
-RenderPool gIdlePool;  // between passes: the last top-level pass's latch
-RenderPool* gPool = &gIdlePool;
+RenderPool gIdlePool; // between passes: the last top-level pass's latch
+RenderPool *gPool = &gIdlePool;
 
 PoolJobWork gTestWork = nullptr;
 PoolJobFinished gTestFinished = nullptr;
 PoolThreadStarter gTestStarter = nullptr;
 
-int64_t ClockSecond() { return PlatformMilliseconds() / 1000; }
+int64_t ClockSecond()
+{
+    return PlatformMilliseconds() / 1000;
+}
 
-int32_t RenderTargetNow() { return gSettings ? gSettings->renderTarget : 1; }
+int32_t RenderTargetNow()
+{
+    return gSettings ? gSettings->renderTarget : 1;
+}
 
-PlatformThread* StartWorkerThread(PoolSlot* slot) {
-  if (gTestStarter) {
-    return (PlatformThread*)gTestStarter(RunRenderWorker, slot, kWorkerStackBytes);
-  }
-  return PlatformStartThread(RunRenderWorker, slot, (size_t)kWorkerStackBytes);
+PlatformThread *StartWorkerThread(PoolSlot *slot)
+{
+    if (gTestStarter) {
+        return (PlatformThread *)gTestStarter(RunRenderWorker, slot, kWorkerStackBytes);
+    }
+    return PlatformStartThread(RunRenderWorker, slot, (size_t)kWorkerStackBytes);
 }
 
 // A job or thread that cannot be started still ends the pass: the pass
 // counts it as finished, leaves its tile unwritten and reports out of memory.
-void NoteUnstartedJob() {
-  gPool->jobsStarted++;
-  gPool->jobsFinished++;
-  gPool->jobLost = true;
-  if (GetResult() == 0) SetResult(kResultOutOfMemory);
+void NoteUnstartedJob()
+{
+    gPool->jobsStarted++;
+    gPool->jobsFinished++;
+    gPool->jobLost = true;
+    if (GetResult() == 0) SetResult(kResultOutOfMemory);
 }
 
 // Starts the next job that can be started in the slot; false when none is.
-bool StartNextInSlot(int32_t jobKind, const PassParameters* pass, int32_t slot) {
-  while (gPool->jobsStarted < gPool->jobCount && !gPool->cancelLatch) {
-    if (StartRenderJob(gPool->jobsStarted, jobKind, pass, gPool->slots[slot].startEvent,
-                       gPool->slots[slot].doneEvent, slot))
-      return true;
-    NoteUnstartedJob();
-  }
-  return false;
-}
-
-void ReportProgress() {
-  if (!gSettings || gSettings->currentPass < 1) return;
-  int64_t second = ClockSecond();
-  if (second == gPool->lastProgressSecond) return;
-  gPool->lastProgressSecond = second;
-  int32_t passCount = gSettings->passCount < 1 ? 1 : gSettings->passCount;
-  float f = (float)((int64_t)(gSettings->currentPass - 1) * gPool->jobCount + gPool->jobsFinished) /
-            (float)((int64_t)passCount * gPool->jobCount);
-  int32_t target = RenderTargetNow();
-  if (target == 0) {
-    // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
-    int32_t done = (int32_t)(f * 1000.0f);
-    ReportHostProgress(done > 999 ? 999 : done, 1000);
-  } else if (target == 2) {
-    ProgressFraction(f);
-  }
-}
-
-}  // namespace
-
-void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished,
-                            PoolThreadStarter starter) {
-  gTestWork = work;
-  gTestFinished = finished;
-  gTestStarter = starter;
-}
-
-bool RenderPassCancelled() { return gPool->cancelLatch; }
-
-void InitJobPlan(JobPlan* plan, IntRect area, int32_t tilingKind) {
-  plan->width = area.right - area.left;
-  plan->height = area.bottom - area.top;
-  if (plan->width < 0) plan->width = 0;
-  if (plan->height < 0) plan->height = 0;
-  plan->tilesAcross = (plan->width + kJobTileSide - 1) / kJobTileSide;
-  plan->jobCount = plan->tilesAcross * ((plan->height + kJobTileSide - 1) / kJobTileSide);
-  plan->jobIndex = 0;
-  plan->gridWidth = plan->gridHeight = 0;
-  plan->tilingKind = tilingKind;
-  plan->area = area;
-  plan->jobRect = IntRect{-1, -1, -1, -1};
-}
-
-void ComputeJobRect(JobPlan* plan) {
-  int32_t i = plan->jobIndex;
-  int32_t row = i / plan->tilesAcross, column = i % plan->tilesAcross;
-  int32_t lastRow = (plan->height + kJobTileSide - 1) / kJobTileSide - 1;
-  int32_t lastColumn = plan->tilesAcross - 1;
-  IntRect& r = plan->jobRect;
-  r.top = kJobTileSide * row;
-  r.left = kJobTileSide * column;
-  r.bottom = row == lastRow ? r.top + (plan->height + kJobTileSide - 1) % kJobTileSide + 1
-                            : r.top + kJobTileSide;
-  r.right = column == lastColumn ? r.left + (plan->width + kJobTileSide - 1) % kJobTileSide + 1
-                                 : r.left + kJobTileSide;
-}
-
-int32_t ChooseWorkerCount() {
-  int32_t n = PlatformProcessorCount();
-  if (n < 1) n = 1;
-  if (n > gPool->jobCount) n = gPool->jobCount;
-  if (n > kMaxPoolWorkers) n = kMaxPoolWorkers;
-  return n;
-}
-
-void ResetRenderProgress() {
-  ReportHostProgress(1, 100);  // 2 of 100
-  gPool->lastProgressSecond = ClockSecond() - 1;
-}
-
-bool FillRenderJob(RenderJob* job, int32_t jobKind, int32_t layerCount,
-                   const PassParameters* passParameters) {
-  job->jobKind = jobKind;
-  job->globals = gGlobals;
-  job->indicatrixCursor = 0;
-  job->frameImage = CurrentSourceImage();
-  job->pass = *passParameters;
-  (void)layerCount;
-  if (jobKind == JobKindRenderTile) return PrepareRenderJob(job);
-  return true;
-}
-
-bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters* passParameters,
-                    PlatformEvent* startEvent, PlatformEvent* doneEvent, int32_t slot) {
-  RenderJob* job = (RenderJob*)std::calloc(1, sizeof(RenderJob));
-  if (!job) return false;
-  job->plan = gPool->plan;
-  job->plan.jobIndex = jobIndex;
-  ComputeJobRect(&job->plan);
-  job->plan.gridWidth = job->plan.jobRect.right - job->plan.jobRect.left + 2;
-  job->plan.gridHeight = job->plan.jobRect.bottom - job->plan.jobRect.top + 2;
-  job->jobKind = jobKind;
-  // Level builds need no sample grid and no tile set-up.
-  bool tile = !IsMipLevelJob(job);
-  if (tile && !AllocJobSampleGrids(job, 0, 1)) {
-    FreeRenderJob(job);
+bool StartNextInSlot(int32_t jobKind, const PassParameters *pass, int32_t slot)
+{
+    while (gPool->jobsStarted < gPool->jobCount && !gPool->cancelLatch) {
+        if (StartRenderJob(gPool->jobsStarted, jobKind, pass, gPool->slots[slot].startEvent,
+                           gPool->slots[slot].doneEvent, slot))
+            return true;
+        NoteUnstartedJob();
+    }
     return false;
-  }
-  if (!FillRenderJob(job, jobKind, 1, passParameters)) {
-    FreeRenderJob(job);
-    return false;
-  }
-  job->startEvent = startEvent;
-  job->doneEvent = doneEvent;
-  PlatformResetEvent(doneEvent);
-  // The start event is set before the thread exists, so the worker's wait
-  // returns at once.
-  PlatformSignalEvent(startEvent);
-  PoolSlot* s = &gPool->slots[slot];
-  s->job = job;
-  s->thread = StartWorkerThread(s);
-  if (!s->thread) {
-    PlatformResetEvent(startEvent);
+}
+
+void ReportProgress()
+{
+    if (!gSettings || gSettings->currentPass < 1) return;
+    int64_t second = ClockSecond();
+    if (second == gPool->lastProgressSecond) return;
+    gPool->lastProgressSecond = second;
+    int32_t passCount = gSettings->passCount < 1 ? 1 : gSettings->passCount;
+    float f =
+        (float)((int64_t)(gSettings->currentPass - 1) * gPool->jobCount + gPool->jobsFinished) /
+        (float)((int64_t)passCount * gPool->jobCount);
+    int32_t target = RenderTargetNow();
+    if (target == 0) {
+        // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
+        int32_t done = (int32_t)(f * 1000.0f);
+        ReportHostProgress(done > 999 ? 999 : done, 1000);
+    } else if (target == 2) {
+        ProgressFraction(f);
+    }
+}
+
+} // namespace
+
+void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished, PoolThreadStarter starter)
+{
+    gTestWork = work;
+    gTestFinished = finished;
+    gTestStarter = starter;
+}
+
+bool RenderPassCancelled()
+{
+    return gPool->cancelLatch;
+}
+
+void InitJobPlan(JobPlan *plan, IntRect area, int32_t tilingKind)
+{
+    plan->width = area.right - area.left;
+    plan->height = area.bottom - area.top;
+    if (plan->width < 0) plan->width = 0;
+    if (plan->height < 0) plan->height = 0;
+    plan->tilesAcross = (plan->width + kJobTileSide - 1) / kJobTileSide;
+    plan->jobCount = plan->tilesAcross * ((plan->height + kJobTileSide - 1) / kJobTileSide);
+    plan->jobIndex = 0;
+    plan->gridWidth = plan->gridHeight = 0;
+    plan->tilingKind = tilingKind;
+    plan->area = area;
+    plan->jobRect = IntRect{-1, -1, -1, -1};
+}
+
+void ComputeJobRect(JobPlan *plan)
+{
+    int32_t i = plan->jobIndex;
+    int32_t row = i / plan->tilesAcross, column = i % plan->tilesAcross;
+    int32_t lastRow = (plan->height + kJobTileSide - 1) / kJobTileSide - 1;
+    int32_t lastColumn = plan->tilesAcross - 1;
+    IntRect &r = plan->jobRect;
+    r.top = kJobTileSide * row;
+    r.left = kJobTileSide * column;
+    r.bottom = row == lastRow ? r.top + (plan->height + kJobTileSide - 1) % kJobTileSide + 1
+                              : r.top + kJobTileSide;
+    r.right = column == lastColumn ? r.left + (plan->width + kJobTileSide - 1) % kJobTileSide + 1
+                                   : r.left + kJobTileSide;
+}
+
+int32_t ChooseWorkerCount()
+{
+    int32_t n = PlatformProcessorCount();
+    if (n < 1) n = 1;
+    if (n > gPool->jobCount) n = gPool->jobCount;
+    if (n > kMaxPoolWorkers) n = kMaxPoolWorkers;
+    return n;
+}
+
+void ResetRenderProgress()
+{
+    ReportHostProgress(1, 100); // 2 of 100
+    gPool->lastProgressSecond = ClockSecond() - 1;
+}
+
+bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
+                   const PassParameters *passParameters)
+{
+    job->jobKind = jobKind;
+    job->globals = gGlobals;
+    job->indicatrixCursor = 0;
+    job->frameImage = CurrentSourceImage();
+    job->pass = *passParameters;
+    (void)layerCount;
+    if (jobKind == JobKindRenderTile) return PrepareRenderJob(job);
+    return true;
+}
+
+bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
+                    PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot)
+{
+    RenderJob *job = (RenderJob *)std::calloc(1, sizeof(RenderJob));
+    if (!job) return false;
+    job->plan = gPool->plan;
+    job->plan.jobIndex = jobIndex;
+    ComputeJobRect(&job->plan);
+    job->plan.gridWidth = job->plan.jobRect.right - job->plan.jobRect.left + 2;
+    job->plan.gridHeight = job->plan.jobRect.bottom - job->plan.jobRect.top + 2;
+    job->jobKind = jobKind;
+    // Level builds need no sample grid and no tile set-up.
+    bool tile = !IsMipLevelJob(job);
+    if (tile && !AllocJobSampleGrids(job, 0, 1)) {
+        FreeRenderJob(job);
+        return false;
+    }
+    if (!FillRenderJob(job, jobKind, 1, passParameters)) {
+        FreeRenderJob(job);
+        return false;
+    }
+    job->startEvent = startEvent;
+    job->doneEvent = doneEvent;
+    PlatformResetEvent(doneEvent);
+    // The start event is set before the thread exists, so the worker's wait
+    // returns at once.
+    PlatformSignalEvent(startEvent);
+    PoolSlot *s = &gPool->slots[slot];
+    s->job = job;
+    s->thread = StartWorkerThread(s);
+    if (!s->thread) {
+        PlatformResetEvent(startEvent);
+        s->job = nullptr;
+        FreeRenderJob(job);
+        return false;
+    }
+    gPool->jobsStarted++;
+    return true;
+}
+
+void RunRenderWorker(void *slotPointer)
+{
+    PoolSlot *slot = (PoolSlot *)slotPointer;
+    RenderJob *job = slot->job;
+    PlatformWaitEvent(job->startEvent, kPlatformWaitForever);
+    bool ok;
+    if (IsMipLevelJob(job))
+        ok = RunMipLevelJob(job, job->jobKind);
+    else if (job->jobKind == JobKindRenderTile)
+        ok = RunJobLayers(job);
+    else
+        ok = gTestWork ? gTestWork(job) : false;
+    job->workerOk = ok ? 1 : 0;
+    PlatformSignalEvent(job->doneEvent);
+}
+
+void FreeRenderJob(RenderJob *job)
+{
+    if (!job) return;
+    if (!IsMipLevelJob(job)) FreeJobSampleGrids(job);
+    std::free(job);
+}
+
+void FinishRenderJob(RenderJob *job, int32_t slot)
+{
+    PoolSlot *s = &gPool->slots[slot];
+    PlatformJoinThread(s->thread);
+    s->thread = nullptr;
     s->job = nullptr;
+    int32_t target = RenderTargetNow();
+    if (target == 0) {
+        if (TestHostAbort()) {
+            SetResult(kResultCancelled);
+            gPool->cancelLatch = true;
+        }
+        if (GetResult() == kResultCancelled) gPool->cancelLatch = true;
+    }
+    if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
+        if (target != 2) {
+            RequestHostTile(job->plan.jobRect);
+            CallHostAdvanceState();
+        }
+        FinishTilePixels(job);
+    }
+    if (gTestFinished) gTestFinished(job, slot);
+    if (job->jobKind == JobKindRenderTile) FreeJobLists(job);
+    int32_t jobKind = job->jobKind;
+    PassParameters pass = job->pass;
     FreeRenderJob(job);
-    return false;
-  }
-  gPool->jobsStarted++;
-  return true;
-}
-
-void RunRenderWorker(void* slotPointer) {
-  PoolSlot* slot = (PoolSlot*)slotPointer;
-  RenderJob* job = slot->job;
-  PlatformWaitEvent(job->startEvent, kPlatformWaitForever);
-  bool ok;
-  if (IsMipLevelJob(job)) ok = RunMipLevelJob(job, job->jobKind);
-  else if (job->jobKind == JobKindRenderTile) ok = RunJobLayers(job);
-  else ok = gTestWork ? gTestWork(job) : false;
-  job->workerOk = ok ? 1 : 0;
-  PlatformSignalEvent(job->doneEvent);
-}
-
-void FreeRenderJob(RenderJob* job) {
-  if (!job) return;
-  if (!IsMipLevelJob(job)) FreeJobSampleGrids(job);
-  std::free(job);
-}
-
-void FinishRenderJob(RenderJob* job, int32_t slot) {
-  PoolSlot* s = &gPool->slots[slot];
-  PlatformJoinThread(s->thread);
-  s->thread = nullptr;
-  s->job = nullptr;
-  int32_t target = RenderTargetNow();
-  if (target == 0) {
-    if (TestHostAbort()) {
-      SetResult(kResultCancelled);
-      gPool->cancelLatch = true;
-    }
-    if (GetResult() == kResultCancelled) gPool->cancelLatch = true;
-  }
-  if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
-    if (target != 2) {
-      RequestHostTile(job->plan.jobRect);
-      CallHostAdvanceState();
-    }
-    FinishTilePixels(job);
-  }
-  if (gTestFinished) gTestFinished(job, slot);
-  if (job->jobKind == JobKindRenderTile) FreeJobLists(job);
-  int32_t jobKind = job->jobKind;
-  PassParameters pass = job->pass;
-  FreeRenderJob(job);
-  StartNextInSlot(jobKind, &pass, slot);
-  gPool->jobsFinished++;
-  if (gPool->jobsFinished >= gPool->jobCount ||
-      (gPool->cancelLatch && gPool->jobsFinished >= gPool->jobsStarted))
-    gPool->running = false;
-  ReportProgress();
+    StartNextInSlot(jobKind, &pass, slot);
+    gPool->jobsFinished++;
+    if (gPool->jobsFinished >= gPool->jobCount ||
+        (gPool->cancelLatch && gPool->jobsFinished >= gPool->jobsStarted))
+        gPool->running = false;
+    ReportProgress();
 }
 
 namespace {
 
-void RunPass(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind) {
-  gPool->jobsFinished = 0;
-  gPool->jobsStarted = 0;
-  gPool->cancelLatch = false;
-  gPool->lastProgressSecond = ClockSecond() - 1;
-  IntRect area = SelectJobArea(jobKind, passParameters);
-  InitJobPlan(&gPool->plan, area, tilingKind);
-  gPool->jobCount = gPool->plan.jobCount;
-  if (gPool->jobCount <= 0) return;
-  int32_t workers = ChooseWorkerCount();
-  int32_t created = 0;
-  for (; created < workers; created++) {
-    PoolSlot* s = &gPool->slots[created];
-    s->job = nullptr;
-    s->thread = nullptr;
-    s->startEvent = PlatformCreateEvent();
-    s->doneEvent = PlatformCreateEvent();
-    if (!s->startEvent || !s->doneEvent) {
-      PlatformDestroyEvent(s->startEvent);
-      PlatformDestroyEvent(s->doneEvent);
-      break;
+void RunPass(int32_t jobKind, const PassParameters *passParameters, int32_t tilingKind)
+{
+    gPool->jobsFinished = 0;
+    gPool->jobsStarted = 0;
+    gPool->cancelLatch = false;
+    gPool->lastProgressSecond = ClockSecond() - 1;
+    IntRect area = SelectJobArea(jobKind, passParameters);
+    InitJobPlan(&gPool->plan, area, tilingKind);
+    gPool->jobCount = gPool->plan.jobCount;
+    if (gPool->jobCount <= 0) return;
+    int32_t workers = ChooseWorkerCount();
+    int32_t created = 0;
+    for (; created < workers; created++) {
+        PoolSlot *s = &gPool->slots[created];
+        s->job = nullptr;
+        s->thread = nullptr;
+        s->startEvent = PlatformCreateEvent();
+        s->doneEvent = PlatformCreateEvent();
+        if (!s->startEvent || !s->doneEvent) {
+            PlatformDestroyEvent(s->startEvent);
+            PlatformDestroyEvent(s->doneEvent);
+            break;
+        }
     }
-  }
-  gPool->workerCount = created;
-  if (created == 0) {
-    if (GetResult() == 0) SetResult(kResultOutOfMemory);
-    return;
-  }
-  for (int32_t slot = 0; slot < created; slot++) StartNextInSlot(jobKind, passParameters, slot);
-  gPool->running = true;
-  PlatformEvent* waitEvents[kMaxPoolWorkers];
-  int32_t waitSlots[kMaxPoolWorkers];
-  while (gPool->running) {
-    // Wait only on slots whose job is running: a slot that could not start
-    // a job has nobody to signal it.
-    int32_t n = 0;
+    gPool->workerCount = created;
+    if (created == 0) {
+        if (GetResult() == 0) SetResult(kResultOutOfMemory);
+        return;
+    }
+    for (int32_t slot = 0; slot < created; slot++) StartNextInSlot(jobKind, passParameters, slot);
+    gPool->running = true;
+    PlatformEvent *waitEvents[kMaxPoolWorkers];
+    int32_t waitSlots[kMaxPoolWorkers];
+    while (gPool->running) {
+        // Wait only on slots whose job is running: a slot that could not start
+        // a job has nobody to signal it.
+        int32_t n = 0;
+        for (int32_t slot = 0; slot < created; slot++) {
+            if (gPool->slots[slot].job) {
+                waitEvents[n] = gPool->slots[slot].doneEvent;
+                waitSlots[n] = slot;
+                n++;
+            }
+        }
+        if (n == 0) break;
+        int32_t index = PlatformWaitAny(waitEvents, n, kPlatformWaitForever);
+        if (index < 0 || index >= n) continue;
+        int32_t slot = waitSlots[index];
+        FinishRenderJob(gPool->slots[slot].job, slot);
+    }
     for (int32_t slot = 0; slot < created; slot++) {
-      if (gPool->slots[slot].job) {
-        waitEvents[n] = gPool->slots[slot].doneEvent;
-        waitSlots[n] = slot;
-        n++;
-      }
+        PlatformDestroyEvent(gPool->slots[slot].startEvent);
+        PlatformDestroyEvent(gPool->slots[slot].doneEvent);
+        gPool->slots[slot].startEvent = gPool->slots[slot].doneEvent = nullptr;
     }
-    if (n == 0) break;
-    int32_t index = PlatformWaitAny(waitEvents, n, kPlatformWaitForever);
-    if (index < 0 || index >= n) continue;
-    int32_t slot = waitSlots[index];
-    FinishRenderJob(gPool->slots[slot].job, slot);
-  }
-  for (int32_t slot = 0; slot < created; slot++) {
-    PlatformDestroyEvent(gPool->slots[slot].startEvent);
-    PlatformDestroyEvent(gPool->slots[slot].doneEvent);
-    gPool->slots[slot].startEvent = gPool->slots[slot].doneEvent = nullptr;
-  }
-  gPool->running = false;
-  // Later tiles' advance-state results overwrite the result word: a pass that
-  // left a tile unwritten still ends reporting it.
-  if (gPool->jobLost && GetResult() == 0) SetResult(kResultOutOfMemory);
+    gPool->running = false;
+    // Later tiles' advance-state results overwrite the result word: a pass that
+    // left a tile unwritten still ends reporting it.
+    if (gPool->jobLost && GetResult() == 0) SetResult(kResultOutOfMemory);
 }
 
-}  // namespace
+} // namespace
 
-void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind) {
-  RenderPool* pool = (RenderPool*)std::calloc(1, sizeof(RenderPool));
-  if (!pool) {
-    if (GetResult() == 0) SetResult(kResultOutOfMemory);
-    return;
-  }
-  RenderPool* outer = gPool;
-  gPool = pool;
-  RunPass(jobKind, passParameters, tilingKind);
-  gPool = outer;
-  if (outer == &gIdlePool) gIdlePool.cancelLatch = pool->cancelLatch;
-  std::free(pool);
+void RunRenderPool(int32_t jobKind, const PassParameters *passParameters, int32_t tilingKind)
+{
+    RenderPool *pool = (RenderPool *)std::calloc(1, sizeof(RenderPool));
+    if (!pool) {
+        if (GetResult() == 0) SetResult(kResultOutOfMemory);
+        return;
+    }
+    RenderPool *outer = gPool;
+    gPool = pool;
+    RunPass(jobKind, passParameters, tilingKind);
+    gPool = outer;
+    if (outer == &gIdlePool) gIdlePool.cancelLatch = pool->cancelLatch;
+    std::free(pool);
 }

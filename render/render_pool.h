@@ -8,15 +8,15 @@
 
 #include "render/render_job.h"
 
-void RunRenderPool(int32_t jobKind, const PassParameters* passParameters, int32_t tilingKind);
+void RunRenderPool(int32_t jobKind, const PassParameters *passParameters, int32_t tilingKind);
 int32_t ChooseWorkerCount();
-bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters* passParameters,
-                    PlatformEvent* startEvent, PlatformEvent* doneEvent, int32_t slot);
-bool FillRenderJob(RenderJob* job, int32_t jobKind, int32_t layerCount,
-                   const PassParameters* passParameters);
-void RunRenderWorker(void* slot);
-void FinishRenderJob(RenderJob* job, int32_t slot);
-void FreeRenderJob(RenderJob* job);
+bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
+                    PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot);
+bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
+                   const PassParameters *passParameters);
+void RunRenderWorker(void *slot);
+void FinishRenderJob(RenderJob *job, int32_t slot);
+void FreeRenderJob(RenderJob *job);
 void ResetRenderProgress();
 
 // True while the cancel latch of the current (or last) pass is set.
@@ -25,18 +25,17 @@ bool RenderPassCancelled();
 // The steps of a tile job (JobKind 2), which the job set-up provides: grid
 // allocation and set-up on the host's thread, the mapping and shading on the
 // worker, writing the finished tile back on the host's thread.
-bool AllocJobSampleGrids(RenderJob* job, int32_t firstLayer, int32_t layerCount);
-void FreeJobSampleGrids(RenderJob* job);
-bool PrepareRenderJob(RenderJob* job);
-bool RunJobLayers(RenderJob* job);
-void FinishTilePixels(RenderJob* job);
-void FreeJobLists(RenderJob* job);
+bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount);
+void FreeJobSampleGrids(RenderJob *job);
+bool PrepareRenderJob(RenderJob *job);
+bool RunJobLayers(RenderJob *job);
+void FinishTilePixels(RenderJob *job);
+void FreeJobLists(RenderJob *job);
 
 // Seams for tests: the work of job kinds the pool does not know (run on the
 // worker), a note on the host's thread as each job is finished, and the
 // thread starter (so that a test can make starting fail).
-typedef bool (*PoolJobWork)(RenderJob* job);
-typedef void (*PoolJobFinished)(const RenderJob* job, int32_t slot);
-typedef void* (*PoolThreadStarter)(void (*fn)(void*), void* argument, int64_t stackBytes);
-void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished,
-                            PoolThreadStarter starter);
+typedef bool (*PoolJobWork)(RenderJob *job);
+typedef void (*PoolJobFinished)(const RenderJob *job, int32_t slot);
+typedef void *(*PoolThreadStarter)(void (*fn)(void *), void *argument, int64_t stackBytes);
+void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished, PoolThreadStarter starter);

@@ -28,155 +28,160 @@ namespace {
 
 // A grid and, behind it, room for the job's packed finished colours.
 struct GridBlock {
-  PixelSample *cells;
-  int64_t count;
+    PixelSample *cells;
+    int64_t count;
 };
 
-float *PackedColours(const GridBlock &g) { return (float *)(g.cells + g.count); }
+float *PackedColours(const GridBlock &g)
+{
+    return (float *)(g.cells + g.count);
+}
 
 // Everything a tile job owns besides its RenderJob record: its layer, the
 // face lookups and indicatrix cursor that its mapping keeps, and its grid.
 struct TileJobData {
-  RenderLayer layer;
-  JobMapping mapping;
-  GridBlock grid;
+    RenderLayer layer;
+    JobMapping mapping;
+    GridBlock grid;
 };
 
 GridBlock gFreeGrids[kMaxPoolWorkers];
 int32_t gFreeGridCount;
-int32_t gGridsTaken;      // jobs of the current pass that got a grid
-int32_t gGridsReturned;   // and those whose grid came back
-int16_t gFirstTileError;  // the first failed advance-state of the current pass
+int32_t gGridsTaken;     // jobs of the current pass that got a grid
+int32_t gGridsReturned;  // and those whose grid came back
+int16_t gFirstTileError; // the first failed advance-state of the current pass
 
 GridBlock TakeGrid(int64_t cells)
 {
-  while (gFreeGridCount > 0) {
-    GridBlock g = gFreeGrids[--gFreeGridCount];
-    if (g.count >= cells) return g;
-    std::free(g.cells);
-  }
-  // The packed colours need fewer than 16 bytes a cell.
-  GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
-  if (!g.cells) g.count = 0;
-  return g;
+    while (gFreeGridCount > 0) {
+        GridBlock g = gFreeGrids[--gFreeGridCount];
+        if (g.count >= cells) return g;
+        std::free(g.cells);
+    }
+    // The packed colours need fewer than 16 bytes a cell.
+    GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
+    if (!g.cells) g.count = 0;
+    return g;
 }
 
 void ReturnGrid(GridBlock g)
 {
-  if (!g.cells) return;
-  if (gFreeGridCount < kMaxPoolWorkers) gFreeGrids[gFreeGridCount++] = g;
-  else std::free(g.cells);
+    if (!g.cells) return;
+    if (gFreeGridCount < kMaxPoolWorkers)
+        gFreeGrids[gFreeGridCount++] = g;
+    else
+        std::free(g.cells);
 }
 
 TileJobData *DataOf(RenderJob *job)
 {
-  // The layer is the first member of the job's data block.
-  return reinterpret_cast<TileJobData *>(job->layer);
+    // The layer is the first member of the job's data block.
+    return reinterpret_cast<TileJobData *>(job->layer);
 }
 
-}  // namespace
+} // namespace
 
 void ReleaseJobGridCache()
 {
-  while (gFreeGridCount > 0) std::free(gFreeGrids[--gFreeGridCount].cells);
+    while (gFreeGridCount > 0) std::free(gFreeGrids[--gFreeGridCount].cells);
 }
 
 bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
 {
-  if (job->plan.jobIndex == 0) {
-    gGridsTaken = gGridsReturned = 0;
-    gFirstTileError = 0;
-  }
-  TileJobData *d = new (std::nothrow) TileJobData();
-  if (!d) return false;
-  int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
-  d->grid = TakeGrid(cells);
-  if (!d->grid.cells) {
-    delete d;
-    return false;
-  }
-  gGridsTaken++;
-  d->layer.layerNumber = firstLayer;
-  d->layer.layerId = firstLayer + 1000;
-  d->layer.grid = d->grid.cells;
-  d->layer.finished = PackedColours(d->grid);
-  d->layer.gridHandle = d->grid.cells;
-  d->layer.job = job;
-  job->layer = &d->layer;
-  (void)layerCount;
-  return true;
+    if (job->plan.jobIndex == 0) {
+        gGridsTaken = gGridsReturned = 0;
+        gFirstTileError = 0;
+    }
+    TileJobData *d = new (std::nothrow) TileJobData();
+    if (!d) return false;
+    int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
+    d->grid = TakeGrid(cells);
+    if (!d->grid.cells) {
+        delete d;
+        return false;
+    }
+    gGridsTaken++;
+    d->layer.layerNumber = firstLayer;
+    d->layer.layerId = firstLayer + 1000;
+    d->layer.grid = d->grid.cells;
+    d->layer.finished = PackedColours(d->grid);
+    d->layer.gridHandle = d->grid.cells;
+    d->layer.job = job;
+    job->layer = &d->layer;
+    (void)layerCount;
+    return true;
 }
 
 void FreeJobSampleGrids(RenderJob *job)
 {
-  if (!job->layer) return;
-  TileJobData *d = DataOf(job);
-  ReturnGrid(d->grid);
-  delete d;
-  job->layer = nullptr;
-  // The pass is over when every job has been freed, or, after a cancel (no
-  // further job starts), every job that was started.
-  ++gGridsReturned;
-  if (gGridsReturned >= job->plan.jobCount ||
-      (RenderPassCancelled() && gGridsReturned >= gGridsTaken))
-    ReleaseJobGridCache();
+    if (!job->layer) return;
+    TileJobData *d = DataOf(job);
+    ReturnGrid(d->grid);
+    delete d;
+    job->layer = nullptr;
+    // The pass is over when every job has been freed, or, after a cancel (no
+    // further job starts), every job that was started.
+    ++gGridsReturned;
+    if (gGridsReturned >= job->plan.jobCount ||
+        (RenderPassCancelled() && gGridsReturned >= gGridsTaken))
+        ReleaseJobGridCache();
 }
 
 bool PrepareRenderJob(RenderJob *job)
 {
-  if (!job->layer || !gSettings || !job->globals) return false;
-  TileJobData *d = DataOf(job);
-  JobContext ctx;
-  ctx.globals = job->globals;
-  ctx.settings = gSettings;
-  ctx.host = gFilterRecord;
-  ctx.store = job->globals->workStore;
-  ctx.job = job->plan.jobRect;
-  ctx.grid = d->grid.cells;
-  ctx.mapping = &d->mapping;
-  ctx.firstOfPass = job->plan.jobIndex == 0;
-  PrepareJobLayer(&ctx, &d->layer);
-  d->layer.job = job;
-  // The worker prepares the finishing of its tile for the host's pixels.
-  d->layer.finished = PackedColours(d->grid);
-  int32_t depth;
-  HostPixelLayout(gFilterRecord, &depth, &d->layer.finishPlanes);
-  d->layer.finishFloat = FinishOutputIsFloat(
-      gFilterRecord, gSettings->renderTarget,
-      job->globals->workStore ? &job->globals->workStore->exportSurface : nullptr);
-  d->layer.finishGlueMode = gSettings->glueMode;
-  if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
-  return true;
+    if (!job->layer || !gSettings || !job->globals) return false;
+    TileJobData *d = DataOf(job);
+    JobContext ctx;
+    ctx.globals = job->globals;
+    ctx.settings = gSettings;
+    ctx.host = gFilterRecord;
+    ctx.store = job->globals->workStore;
+    ctx.job = job->plan.jobRect;
+    ctx.grid = d->grid.cells;
+    ctx.mapping = &d->mapping;
+    ctx.firstOfPass = job->plan.jobIndex == 0;
+    PrepareJobLayer(&ctx, &d->layer);
+    d->layer.job = job;
+    // The worker prepares the finishing of its tile for the host's pixels.
+    d->layer.finished = PackedColours(d->grid);
+    int32_t depth;
+    HostPixelLayout(gFilterRecord, &depth, &d->layer.finishPlanes);
+    d->layer.finishFloat = FinishOutputIsFloat(
+        gFilterRecord, gSettings->renderTarget,
+        job->globals->workStore ? &job->globals->workStore->exportSurface : nullptr);
+    d->layer.finishGlueMode = gSettings->glueMode;
+    if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
+    return true;
 }
 
 bool RunJobLayers(RenderJob *job)
 {
-  if (!job->layer) return false;
-  RunJobLayer(job->layer, &job->plan.jobRect);
-  return true;
+    if (!job->layer) return false;
+    RunJobLayer(job->layer, &job->plan.jobRect);
+    return true;
 }
 
 void FinishTilePixels(RenderJob *job)
 {
-  if (!job->layer || !gSettings) return;
-  int32_t target = gSettings->renderTarget;
-  if (target != 2) {
-    // A failed advance-state delivered no buffers for this tile: leave the
-    // tile, and keep that first error in the result word even when a later
-    // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
-    int16_t r = GetResult();
-    if (r != 0) {
-      if (gFirstTileError == 0) gFirstTileError = r;
-      return;
+    if (!job->layer || !gSettings) return;
+    int32_t target = gSettings->renderTarget;
+    if (target != 2) {
+        // A failed advance-state delivered no buffers for this tile: leave the
+        // tile, and keep that first error in the result word even when a later
+        // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
+        int16_t r = GetResult();
+        if (r != 0) {
+            if (gFirstTileError == 0) gFirstTileError = r;
+            return;
+        }
+        if (gFirstTileError != 0) SetResult(gFirstTileError);
     }
-    if (gFirstTileError != 0) SetResult(gFirstTileError);
-  }
-  SessionGlobals *g = job->globals;
-  TiledImage *surface = g && g->workStore ? &g->workStore->exportSurface : nullptr;
-  FinishTarget t;
-  InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
-                   g ? &g->preview : nullptr, surface);
-  FinishLayerPixels(job->layer, &t);
+    SessionGlobals *g = job->globals;
+    TiledImage *surface = g && g->workStore ? &g->workStore->exportSurface : nullptr;
+    FinishTarget t;
+    InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
+                     g ? &g->preview : nullptr, surface);
+    FinishLayerPixels(job->layer, &t);
 }
 
 void FreeJobLists(RenderJob *) {}

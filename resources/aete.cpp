@@ -86,30 +86,31 @@ constexpr void PutEnumeration(Out &out, const char *type, const Entry (&entries)
     }
 }
 
-template <typename Out> constexpr void WriteAete(Out &out)
+template <typename Out>
+constexpr void WriteAete(Out &out)
 {
-    out.Put(1);  // version 1.0
+    out.Put(1); // version 1.0
     out.Put(0);
-    Put16(out, 0);  // language
-    Put16(out, 0);  // script
-    Put16(out, 1);  // one suite
+    Put16(out, 0); // language
+    Put16(out, 0); // script
+    Put16(out, 1); // one suite
     PutPascal(out, "Tarnwick");
     PutPascal(out, "Panorel 2");
     PadTo(out, 2);
     Put32(out, Code4("QzR2"));
-    Put16(out, 1);  // level
-    Put16(out, 1);  // version
-    Put16(out, 1);  // one event
+    Put16(out, 1); // level
+    Put16(out, 1); // version
+    Put16(out, 1); // one event
     PutPascal(out, "Panorel 2");
     PutPascal(out, "Reprojects spherical panoramas");
     PadTo(out, 2);
-    Put32(out, Code4("QzR2"));  // class
-    Put32(out, Code4("QzR2"));  // id
-    Put32(out, Code4("null"));  // no reply
+    Put32(out, Code4("QzR2")); // class
+    Put32(out, Code4("QzR2")); // id
+    Put32(out, Code4("null")); // no reply
     PutPascal(out, "");
     PadTo(out, 2);
     Put16(out, 0);
-    Put32(out, Code4("#ImR"));  // direct parameter
+    Put32(out, Code4("#ImR")); // direct parameter
     PutPascal(out, "");
     PadTo(out, 2);
     Put16(out, 0xB000);
@@ -123,9 +124,9 @@ template <typename Out> constexpr void WriteAete(Out &out)
         PadTo(out, 2);
         Put16(out, p.flags);
     }
-    Put16(out, 0);  // classes
-    Put16(out, 0);  // comparison operators
-    Put16(out, 4);  // enumerations
+    Put16(out, 0); // classes
+    Put16(out, 0); // comparison operators
+    Put16(out, 4); // enumerations
     PutEnumeration(out, "Zgty", kGraticuleTerms);
     PutEnumeration(out, "Zity", kInputTerms);
     PutEnumeration(out, "GLty", kGlueTerms);
@@ -146,7 +147,8 @@ constexpr auto BuildAete()
     return a.bytes;
 }
 
-__attribute__((section(".aete"), used)) constexpr std::array<unsigned char, AeteSize()> kAeteBytes = BuildAete();
+__attribute__((section(".aete"), used)) constexpr std::array<unsigned char, AeteSize()> kAeteBytes =
+    BuildAete();
 
 const unsigned char *const gAeteResource = kAeteBytes.data();
 const int32_t gAeteResourceSize = AeteSize();

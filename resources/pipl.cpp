@@ -14,7 +14,15 @@ constexpr const char *kEnableRule =
 // Supported image modes: bit 15 - mode for greyscale (1) and RGB (3).
 constexpr uint32_t kModeFlags = (1u << (15 - 1)) | (1u << (15 - 3));
 
-enum PiplData { DataCode, DataPascal, DataCString, DataInt32, DataMode, DataTerminology, DataCases };
+enum PiplData {
+    DataCode,
+    DataPascal,
+    DataCString,
+    DataInt32,
+    DataMode,
+    DataTerminology,
+    DataCases
+};
 
 struct PiplProperty {
     const char *key;
@@ -36,7 +44,8 @@ constexpr PiplProperty kPiplProperties[] = {
     {"fici", DataCases, nullptr, 7},
 };
 
-template <typename Out> constexpr void PutPropertyData(Out &out, const PiplProperty &p)
+template <typename Out>
+constexpr void PutPropertyData(Out &out, const PiplProperty &p)
 {
     switch (p.kind) {
     case DataCode:
@@ -45,9 +54,9 @@ template <typename Out> constexpr void PutPropertyData(Out &out, const PiplPrope
     case DataCString: PutCString(out, p.text); break;
     case DataMode: Put16(out, p.value); break;
     case DataTerminology:
-        Put32(out, 0);          // version
-        Put32(out, p.value);    // class
-        Put32(out, p.value);    // event
+        Put32(out, 0);       // version
+        Put32(out, p.value); // class
+        Put32(out, p.value); // event
         Put16(out, kTerminologyResourceId);
         PutCString(out, p.text);
         break;
@@ -64,7 +73,8 @@ template <typename Out> constexpr void PutPropertyData(Out &out, const PiplPrope
     }
 }
 
-template <typename Out> constexpr void WritePipl(Out &out)
+template <typename Out>
+constexpr void WritePipl(Out &out)
 {
     Put16(out, 1);
     Put32(out, 0);
@@ -78,8 +88,7 @@ template <typename Out> constexpr void WritePipl(Out &out)
         Put32(out, 0);
         Put32(out, (uint32_t)padded);
         PutPropertyData(out, p);
-        for (int32_t i = data.size; i < padded; i++)
-            out.Put(0);
+        for (int32_t i = data.size; i < padded; i++) out.Put(0);
     }
 }
 
@@ -97,7 +106,8 @@ constexpr auto BuildPipl()
     return a.bytes;
 }
 
-__attribute__((section(".pipl"), used)) constexpr std::array<unsigned char, PiplSize()> kPiplBytes = BuildPipl();
+__attribute__((section(".pipl"), used)) constexpr std::array<unsigned char, PiplSize()> kPiplBytes =
+    BuildPipl();
 
 const unsigned char *const gPiplResource = kPiplBytes.data();
 const int32_t gPiplResourceSize = PiplSize();

@@ -4,13 +4,13 @@
 // three renders is printed in seconds.
 //
 // Usage: render_speed [--threads N] [--size W H] [--mode OUTPUT-MODE]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <algorithm>
 
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
@@ -26,63 +26,67 @@
 
 int main(int argc, char **argv)
 {
-  int32_t threads = 0, w = 8192, h = 4096, mode = 46;
-  for (int i = 1; i < argc; i++) {
-    if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--size") && i + 2 < argc) {
-      w = std::atoi(argv[++i]);
-      h = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) mode = std::atoi(argv[++i]);
-    else {
-      std::fprintf(stderr, "usage: render_speed [--threads N] [--size W H] [--mode OUTPUT-MODE]\n");
-      return 2;
+    int32_t threads = 0, w = 8192, h = 4096, mode = 46;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--size") && i + 2 < argc) {
+            w = std::atoi(argv[++i]);
+            h = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc)
+            mode = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr,
+                         "usage: render_speed [--threads N] [--size W H] [--mode OUTPUT-MODE]\n");
+            return 2;
+        }
     }
-  }
-  if (w <= 0 || h <= 0) return 2;
-  if (threads > 0) PlatformSetProcessorCountOverride(threads);
+    if (w <= 0 || h <= 0) return 2;
+    if (threads > 0) PlatformSetProcessorCountOverride(threads);
 
-  static SettingsRecord settings;
-  static SessionGlobals globals;
-  static FilterRecord host;
-  static int16_t result;
-  std::unique_ptr<WorkStore> store(new WorkStore());
-  gSettings = &settings;
-  gGlobals = &globals;
-  gResultSlot = &result;
-  gFilterRecord = &host;
-  SetDefaultSettings();
-  globals.workStore = store.get();
-  globals.filterRect = IntRect{0, 0, h, w};
-  host.planes = 3;
-  host.depth = 8;
-  host.filterCase = kFilterCaseFlatImageNoSelection;
-  settings.outputMode = mode;
-  settings.inputProjection = 1;
+    static SettingsRecord settings;
+    static SessionGlobals globals;
+    static FilterRecord host;
+    static int16_t result;
+    std::unique_ptr<WorkStore> store(new WorkStore());
+    gSettings = &settings;
+    gGlobals = &globals;
+    gResultSlot = &result;
+    gFilterRecord = &host;
+    SetDefaultSettings();
+    globals.workStore = store.get();
+    globals.filterRect = IntRect{0, 0, h, w};
+    host.planes = 3;
+    host.depth = 8;
+    host.filterCase = kFilterCaseFlatImageNoSelection;
+    settings.outputMode = mode;
+    settings.inputProjection = 1;
 
-  TiledImage *src = &globals.sourceImage;
-  if (!CreateTiledImage(src, w, h, PixelType::Rgba8, PixelWrapX)) return 3;
-  for (int32_t y = 0; y < h; y++)
-    for (int32_t x = 0; x < w; x++)
-      PutPixelRgba8(x, y, src, 0, (x * 255) / w, (y * 255) / h, ((x ^ y) & 64) ? 200 : 40, 255);
-  BuildKernelTables(src, KernelLanczos2);
-  BuildImagePyramid(src);
-  if (!CreateTiledImage(&store->exportSurface, w, h, PixelType::Rgba8, PixelWrapClamp)) return 3;
+    TiledImage *src = &globals.sourceImage;
+    if (!CreateTiledImage(src, w, h, PixelType::Rgba8, PixelWrapX)) return 3;
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++)
+            PutPixelRgba8(x, y, src, 0, (x * 255) / w, (y * 255) / h, ((x ^ y) & 64) ? 200 : 40,
+                          255);
+    BuildKernelTables(src, KernelLanczos2);
+    BuildImagePyramid(src);
+    if (!CreateTiledImage(&store->exportSurface, w, h, PixelType::Rgba8, PixelWrapClamp)) return 3;
 
-  std::vector<double> times;
-  for (int run = 0; run < 3; run++) {
-    settings.renderTarget = 2;
-    IntRect saved = PushRenderRect(IntRect{0, 0, h, w});
-    auto t0 = std::chrono::steady_clock::now();
-    PrepareRenderInput(&globals);
-    RenderWholeOutput();
-    auto t1 = std::chrono::steady_clock::now();
-    FreeRenderData(&globals);
-    RestoreRenderRect(saved);
-    times.push_back(std::chrono::duration<double>(t1 - t0).count());
-  }
-  std::sort(times.begin(), times.end());
-  std::printf("%.3f\n", times[1]);
-  ReleaseTiledImage(&store->exportSurface);
-  ReleaseTiledImage(src);
-  return 0;
+    std::vector<double> times;
+    for (int run = 0; run < 3; run++) {
+        settings.renderTarget = 2;
+        IntRect saved = PushRenderRect(IntRect{0, 0, h, w});
+        auto t0 = std::chrono::steady_clock::now();
+        PrepareRenderInput(&globals);
+        RenderWholeOutput();
+        auto t1 = std::chrono::steady_clock::now();
+        FreeRenderData(&globals);
+        RestoreRenderRect(saved);
+        times.push_back(std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%.3f\n", times[1]);
+    ReleaseTiledImage(&store->exportSurface);
+    ReleaseTiledImage(src);
+    return 0;
 }

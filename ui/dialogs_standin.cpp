@@ -8,7 +8,10 @@
 
 bool gMainDialogStandinAnswer = true;
 
-bool RunMainDialog(SessionGlobals *globals) { return gMainDialogStandinAnswer; }
+bool RunMainDialog(SessionGlobals *globals)
+{
+    return gMainDialogStandinAnswer;
+}
 
 void ShowAboutBox()
 {

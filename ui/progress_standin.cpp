@@ -2,4 +2,7 @@
 // export's render is dropped.
 #include "ui/progress_standin.h"
 
-void ProgressFraction(float fraction) { (void)fraction; }
+void ProgressFraction(float fraction)
+{
+    (void)fraction;
+}

@@ -4,5 +4,11 @@
 
 #include "frame/alerts.h"
 
-void ShowRefusalHost() { ShowAlertDialog("REFUSAL2"); }
-void ShowRefusalMultichannel() { ShowAlertDialog("REFUSAL3"); }
+void ShowRefusalHost()
+{
+    ShowAlertDialog("REFUSAL2");
+}
+void ShowRefusalMultichannel()
+{
+    ShowAlertDialog("REFUSAL3");
+}

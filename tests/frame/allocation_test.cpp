@@ -16,20 +16,25 @@ int gAllocated, gFreed, gUnlocked;
 bool gRefuse;
 int16_t Allocate(int32_t size, HostBufferID *id)
 {
-    if (gRefuse || size > 64)
-        return -108;
+    if (gRefuse || size > 64) return -108;
     *id = new HostBufferBlock();
     gAllocated++;
     return 0;
 }
-void *Lock(HostBufferID id, uint8_t) { return id->bytes; }
-void Unlock(HostBufferID) { gUnlocked++; }
+void *Lock(HostBufferID id, uint8_t)
+{
+    return id->bytes;
+}
+void Unlock(HostBufferID)
+{
+    gUnlocked++;
+}
 void Free(HostBufferID id)
 {
     delete id;
     gFreed++;
 }
-}  // namespace
+} // namespace
 
 TEST(Allocation, HostBuffersAndFallback)
 {
@@ -55,8 +60,7 @@ TEST(Allocation, HostBuffersAndFallback)
         unsigned char *q = (unsigned char *)AllocHostBuffer(size, &id);
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(id, nullptr);
-        for (int64_t i = 0; i < size; i++)
-            ASSERT_EQ(q[i], 0);
+        for (int64_t i = 0; i < size; i++) ASSERT_EQ(q[i], 0);
         FreeHostBuffer(&q, &id);
         EXPECT_EQ(q, nullptr);
     }
@@ -72,5 +76,5 @@ TEST(Allocation, HostBuffersAndFallback)
     FreeWorkBlock(&w, &slot, nullptr);
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(AllocWorkBlock(-1, nullptr, nullptr), nullptr);
-    FreeBlockAndNull(&w);  // a null slot is fine
+    FreeBlockAndNull(&w); // a null slot is fine
 }

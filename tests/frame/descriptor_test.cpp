@@ -6,8 +6,8 @@
 
 #include "frame/script_enums.h"
 #include "frame/script_params.h"
-#include "frame/settings_record.h"
 #include "frame/session_globals.h"
+#include "frame/settings_record.h"
 #include "tests/frame/test_host.h"
 
 static DescValue Int(const char *key, int32_t v)
@@ -40,7 +40,7 @@ static DescValue Enum(const char *key, const char *type, const char *code)
 }
 
 class DescriptorThreaded : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MakeTestTempFolder(); }
     // Runs Parameters, Prepare and Start with a descriptor holding `values`.
     int16_t Play(std::vector<DescValue> values, int16_t playInfo = kPlayDialogDontDisplay)
@@ -60,21 +60,25 @@ protected:
 // version is 0 and the angles would come from the whole-degree keys.
 TEST_F(DescriptorThreaded, MissingKeysTakeTheirDefaults)
 {
-    EXPECT_EQ(Play({Int("Vers", 48), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Bool("0017", 7)}), 0);
+    EXPECT_EQ(
+        Play({Int("Vers", 48), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Bool("0017", 7)}),
+        0);
     SettingsRecord *s = host.Settings();
     EXPECT_EQ(s->outputMode, 14);
     EXPECT_EQ(s->fov, 90.0f);
     EXPECT_EQ(s->fovDegrees, 120);
     EXPECT_EQ(s->inputProjection, 1);
     EXPECT_EQ(s->tabColor[0], 55255);
-    EXPECT_EQ(s->faces, 1);  // a boolean byte is stored as 0 or 1
+    EXPECT_EQ(s->faces, 1); // a boolean byte is stored as 0 or 1
     EXPECT_EQ(host.Globals()->showDialog, 0);
     host.Call(kFilterSelectorFinish);
 }
 
 TEST_F(DescriptorThreaded, OldVersionTakesAnglesFromWholeDegrees)
 {
-    EXPECT_EQ(Play({Int("Vers", 46), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Int("0008", 30)}), 0);
+    EXPECT_EQ(
+        Play({Int("Vers", 46), Enum("Zoky", "Zoty", "Zo14"), Float("0037", 90.0), Int("0008", 30)}),
+        0);
     EXPECT_EQ(host.Settings()->fov, 120.0f);
     EXPECT_EQ(host.Settings()->latitude, 30.0f);
     host.Call(kFilterSelectorFinish);
@@ -82,9 +86,10 @@ TEST_F(DescriptorThreaded, OldVersionTakesAnglesFromWholeDegrees)
 
 TEST_F(DescriptorThreaded, OutOfRangeValuesKeepTheDefault)
 {
-    EXPECT_EQ(Play({Enum("Zoky", "Zoty", "Zp##"), Enum("Ziky", "Zity", "Zi17"), Enum("GLUE", "GLty", "GL64"),
-                    Enum("Zgky", "Zgty", "Zgr8"), Int("0032", 7), Int("0021", 1), Int("0026", 40000),
-                    Int("0018", 151), Int("0001", 300), Int("0024", 5000), Int("0013", 50)}),
+    EXPECT_EQ(Play({Enum("Zoky", "Zoty", "Zp##"), Enum("Ziky", "Zity", "Zi17"),
+                    Enum("GLUE", "GLty", "GL64"), Enum("Zgky", "Zgty", "Zgr8"), Int("0032", 7),
+                    Int("0021", 1), Int("0026", 40000), Int("0018", 151), Int("0001", 300),
+                    Int("0024", 5000), Int("0013", 50)}),
               0);
     SettingsRecord *s = host.Settings();
     EXPECT_EQ(s->outputMode, 1);
@@ -97,7 +102,7 @@ TEST_F(DescriptorThreaded, OutOfRangeValuesKeepTheDefault)
     EXPECT_EQ(s->brickLayers, 20);
     EXPECT_EQ(s->tabColor[0], 55255);
     EXPECT_EQ(s->brickColorSet, 63);
-    EXPECT_EQ(s->tabsPercent, 50);  // in range values are taken
+    EXPECT_EQ(s->tabsPercent, 50); // in range values are taken
     host.Call(kFilterSelectorFinish);
 }
 
@@ -116,7 +121,7 @@ TEST_F(DescriptorThreaded, ReaderCloseErrorEndsStartWithThatError)
     EXPECT_EQ(Play({Enum("Zoky", "Zoty", "Zo14")}, kPlayDialogDisplay), -50);
     EXPECT_EQ(host.Globals()->workStore, nullptr);
     TestHost missing;
-    missing.readerCloseResult = kHostErrMissingParameter;  // a missing key is no error
+    missing.readerCloseResult = kHostErrMissingParameter; // a missing key is no error
     missing.haveDescriptor = true;
     missing.EnableDescriptors();
     missing.Call(kFilterSelectorParameters);
@@ -129,8 +134,7 @@ static const DescValue *Find(const std::vector<DescValue> &v, const char *key)
 {
     FourCC k = FourCharCode({key[0], key[1], key[2], key[3], 0});
     for (const DescValue &d : v)
-        if (d.key == k)
-            return &d;
+        if (d.key == k) return &d;
     return nullptr;
 }
 
@@ -157,7 +161,7 @@ TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
     s->brickLayers = 40;
     s->sharpening = 0.1f;
     EXPECT_EQ(host.Call(kFilterSelectorFinish), 0);
-    ASSERT_EQ(host.written.size(), 44u);  // every key but "0015"
+    ASSERT_EQ(host.written.size(), 44u); // every key but "0015"
     EXPECT_EQ(host.written[0].key, FourCharCode("Vers"));
     EXPECT_EQ(host.written[0].integer, 48);
     EXPECT_EQ(Find(host.written, "0001")->integer, 215);
@@ -167,7 +171,7 @@ TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(Find(host.written, "0037")->number, 90.5);
     EXPECT_EQ(Find(host.written, "0011")->type, kDescTypeBoolean);
     EXPECT_EQ(Find(host.written, "0015"), nullptr);
-    EXPECT_EQ(host.disposeCount, 0);  // no old descriptor to dispose of
+    EXPECT_EQ(host.disposeCount, 0); // no old descriptor to dispose of
     EXPECT_NE(host.descParams.descriptor, nullptr);
 
     // Play what was written into a fresh host, then write again: identical.
@@ -185,16 +189,16 @@ TEST_F(DescriptorThreaded, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(t->graticule, 5);
     EXPECT_EQ(t->previewQuality, 2);
     EXPECT_EQ(t->hqpr, 7);
-    EXPECT_EQ(t->tabColor[0], 55255);          // 215 spread back: exact
-    EXPECT_EQ(t->backdropColor[1], 65535);     // white stays white
-    EXPECT_EQ(t->overlayColor[2], 0x1212);     // only the high byte is kept
+    EXPECT_EQ(t->tabColor[0], 55255);      // 215 spread back: exact
+    EXPECT_EQ(t->backdropColor[1], 65535); // white stays white
+    EXPECT_EQ(t->overlayColor[2], 0x1212); // only the high byte is kept
     EXPECT_EQ(t->fov, 90.5f);
     EXPECT_EQ(t->latitude, -12.25f);
-    EXPECT_EQ(t->sharpening, 0.1f);             // single to double and back is exact
+    EXPECT_EQ(t->sharpening, 0.1f); // single to double and back is exact
     EXPECT_EQ(t->flip, 1);
     EXPECT_EQ(t->brickLayers, 40);
     ASSERT_EQ(second.Call(kFilterSelectorFinish), 0);
-    EXPECT_EQ(second.disposeCount, 1);  // the played descriptor is replaced
+    EXPECT_EQ(second.disposeCount, 1); // the played descriptor is replaced
     ASSERT_EQ(second.written.size(), host.written.size());
     for (size_t i = 0; i < host.written.size(); i++) {
         const DescValue &a = host.written[i], &b = second.written[i];
@@ -243,8 +247,7 @@ TEST_F(DescriptorThreaded, ScriptlessAndIncompleteHostsGetNoDescriptorWork)
 TEST(ScriptKeys, ListOf45KeysEndedByZero)
 {
     int n = 0;
-    while (kScriptKeyList[n] != 0)
-        n++;
+    while (kScriptKeyList[n] != 0) n++;
     EXPECT_EQ(n, 45);
     EXPECT_EQ(kScriptKeyList[0], FourCharCode("Vers"));
     EXPECT_EQ(kScriptKeyList[16], FourCharCode("0015"));

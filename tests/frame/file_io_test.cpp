@@ -32,8 +32,8 @@ TEST(FileIo, ValuesAreBigEndianAndReadBack)
     EXPECT_EQ(WriteText(nullptr, f), 99);
     EXPECT_EQ(CloseFile(&f), 0);
 
-    const std::vector<unsigned char> want = {1, 2, 3, 4, 4, 3, 2, 1, 0xFF, 0xFE, 0xAB, 0, 0,
-                                             0x3F, 0x80, 0, 0, 'h', 'i'};
+    const std::vector<unsigned char> want = {1,    2, 3, 4,    4,    3, 2, 1,   0xFF, 0xFE,
+                                             0xAB, 0, 0, 0x3F, 0x80, 0, 0, 'h', 'i'};
     EXPECT_EQ(Slurp(path), want);
 
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForRead), 0);
@@ -49,7 +49,7 @@ TEST(FileIo, ValuesAreBigEndianAndReadBack)
     EXPECT_EQ(ReadFloatBE(&x, f), 0);
     EXPECT_EQ(x, 1.0f);
     v = 7;
-    EXPECT_EQ(ReadInt32BE(&v, f), -19);  // two bytes left: a short read fails
+    EXPECT_EQ(ReadInt32BE(&v, f), -19); // two bytes left: a short read fails
     EXPECT_EQ(v, 7);
     EXPECT_EQ(SkipBytes(300, f, 0, nullptr), -19);
     CloseFile(&f);
@@ -61,13 +61,12 @@ TEST(FileIo, WritersOpenWithoutTruncationAndCutAtTheEnd)
     std::string path = MakeTestTempFolder() + "/cut.bin";
     PlatformFile f;
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
-    for (int i = 0; i < 10; i++)
-        WriteInt32BE(i, f);
+    for (int i = 0; i < 10; i++) WriteInt32BE(i, f);
     CloseFile(&f);
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     WriteInt32BE(-1, f);
     CloseFile(&f);
-    EXPECT_EQ(Slurp(path).size(), 40u);  // the old contents stay
+    EXPECT_EQ(Slurp(path).size(), 40u); // the old contents stay
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     WriteInt32BE(-1, f);
     EXPECT_EQ(TruncateFile(f), 0);
@@ -82,8 +81,7 @@ TEST(FileIo, BufferedWriterFlushesEvery400Bytes)
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     BufferedWriter w;
     InitBufferedWriter(&w, f);
-    for (int i = 0; i < 399; i++)
-        BufferedPutByte((uint8_t)i, &w);
+    for (int i = 0; i < 399; i++) BufferedPutByte((uint8_t)i, &w);
     EXPECT_EQ(Slurp(path).size(), 0u);
     BufferedPutByte(0, &w);
     EXPECT_EQ(Slurp(path).size(), 400u);

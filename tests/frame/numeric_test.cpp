@@ -5,7 +5,10 @@
 
 #include "frame/numeric.h"
 
-static int64_t FixedSeconds() { return 1735689599; }  // 2024-12-31 23:59:59 UTC
+static int64_t FixedSeconds()
+{
+    return 1735689599;
+} // 2024-12-31 23:59:59 UTC
 
 TEST(Numeric, ClockAndDates)
 {
@@ -19,7 +22,7 @@ TEST(Numeric, ClockAndDates)
     EXPECT_EQ(mo, 12);
     EXPECT_EQ(d, 31);
     EXPECT_EQ(s, 59);
-    UtcDateFields(&y, &mo, &d, &h, 1);  // one second later is a new year
+    UtcDateFields(&y, &mo, &d, &h, 1); // one second later is a new year
     EXPECT_EQ(y, 2025);
     EXPECT_EQ(mo, 1);
     EXPECT_EQ(d, 1);
@@ -43,5 +46,5 @@ TEST(Numeric, RootsAndNan)
     EXPECT_EQ(SqrtF(9.0f), 3.0f);
     EXPECT_TRUE(IsNanF(std::nanf("")));
     EXPECT_TRUE(IsNanD(std::nan("")));
-    EXPECT_FALSE(IsNanD(1e300));  // converted to single precision: infinity, not NaN
+    EXPECT_FALSE(IsNanD(1e300)); // converted to single precision: infinity, not NaN
 }

@@ -36,7 +36,8 @@ TEST(Paths, DeriveOutputPathTable)
     };
     for (const Case &c : cases) {
         PathRecord base = Path(c.base), out;
-        EXPECT_TRUE(DeriveOutputPath(&base, &out, c.index, c.count, c.ext, c.safe, c.suffix, c.space));
+        EXPECT_TRUE(
+            DeriveOutputPath(&base, &out, c.index, c.count, c.ext, c.safe, c.suffix, c.space));
         EXPECT_STREQ(out.path, c.want) << c.base;
     }
     PathRecord base = Path("/out/x.psd"), out;
@@ -89,7 +90,7 @@ TEST(Paths, TempFolderAndSubfolders)
     struct stat st;
     EXPECT_EQ(stat(made.path, &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(CreateSubfolder(&folder, "web_images", &made), 0);  // an existing one is fine
+    EXPECT_EQ(CreateSubfolder(&folder, "web_images", &made), 0); // an existing one is fine
     EXPECT_EQ(CreateSubfolder(nullptr, "x", &made), 396);
     EXPECT_EQ(PathRecordFolder(nullptr, &made), 398);
 }

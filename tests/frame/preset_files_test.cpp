@@ -25,14 +25,17 @@
 
 namespace {
 
-std::vector<unsigned char> ReadAll(const std::string& path) { return ReadFileBytes(path); }
+std::vector<unsigned char> ReadAll(const std::string &path)
+{
+    return ReadFileBytes(path);
+}
 
-void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes)
+void WriteAll(const std::string &path, const std::vector<unsigned char> &bytes)
 {
     ASSERT_TRUE(WriteFileBytes(path, bytes));
 }
 
-PathRecord PathOf(const std::string& p)
+PathRecord PathOf(const std::string &p)
 {
     PathRecord r;
     snprintf(r.path, sizeof r.path, "%s", p.c_str());
@@ -42,12 +45,12 @@ PathRecord PathOf(const std::string& p)
 // A session: current settings at their defaults and a 128 x 128 thumbnail.
 class PresetFiles : public ::testing::Test {
   protected:
-    SettingsRecord* settings = nullptr;
-    SessionGlobals* globals = nullptr;
-    SettingsRecord* oldSettings = nullptr;
-    SessionGlobals* oldGlobals = nullptr;
-    FilterRecord* oldRecord = nullptr;
-    int16_t* oldResult = nullptr;
+    SettingsRecord *settings = nullptr;
+    SessionGlobals *globals = nullptr;
+    SettingsRecord *oldSettings = nullptr;
+    SessionGlobals *oldGlobals = nullptr;
+    FilterRecord *oldRecord = nullptr;
+    int16_t *oldResult = nullptr;
     std::string dir;
 
     void SetUp() override
@@ -58,7 +61,7 @@ class PresetFiles : public ::testing::Test {
         oldSettings = gSettings;
         oldGlobals = gGlobals;
         oldRecord = gFilterRecord;
-        gFilterRecord = nullptr;  // no host: pyramids build without one
+        gFilterRecord = nullptr; // no host: pyramids build without one
         oldResult = gResultSlot;
         gResultSlot = nullptr;
         gSettings = settings;
@@ -94,24 +97,24 @@ class PresetFiles : public ::testing::Test {
         EXPECT_EQ(WriteImageAsJpeg(&img, f, false, 80, 0, nullptr, nullptr, nullptr), 0);
         CloseFile(&f);
         ReleaseTiledImage(&img);
-        std::string cmd = std::string("python3 ") + PANOREL_SOURCE_DIR + "/tools/preset_fixtures.py " +
-                          out + " " + jpeg;
+        std::string cmd = std::string("python3 ") + PANOREL_SOURCE_DIR +
+                          "/tools/preset_fixtures.py " + out + " " + jpeg;
         return system(cmd.c_str()) == 0 ? out : "";
     }
 
-    static void Pattern(TiledImage* t)
+    static void Pattern(TiledImage *t)
     {
         for (int32_t y = 0; y < t->baseHeight; y++)
             for (int32_t x = 0; x < t->baseWidth; x++)
                 PutPixelRgba8(x, y, t, 0, x * 2, y * 2, 255 - x - y / 2, 255);
     }
 
-    FileStatus Read(const std::string& path, int32_t kind = kReadFull, uint8_t* has = nullptr)
+    FileStatus Read(const std::string &path, int32_t kind = kReadFull, uint8_t *has = nullptr)
     {
         PathRecord p = PathOf(path);
         return ReadSettings(globals, &p, kind, has);
     }
-    FileStatus Write(const std::string& path)
+    FileStatus Write(const std::string &path)
     {
         PathRecord p = PathOf(path);
         return WriteSettingsFile(globals, &p);
@@ -124,10 +127,10 @@ class PresetFiles : public ::testing::Test {
     }
 };
 
-#define SKIP_WITHOUT(folder) \
+#define SKIP_WITHOUT(folder)                                                                       \
     if ((folder).empty()) GTEST_SKIP() << "python3 is needed for the fixtures"
 
-void ExpectColor(const uint16_t* c, int a, int b, int d)
+void ExpectColor(const uint16_t *c, int a, int b, int d)
 {
     EXPECT_EQ(c[0], a);
     EXPECT_EQ(c[1], b);
@@ -135,7 +138,7 @@ void ExpectColor(const uint16_t* c, int a, int b, int d)
 }
 
 // Every field with a slot, as the fixture builder's VALUES give it.
-void ExpectVersion48Fields(const SettingsRecord* s)
+void ExpectVersion48Fields(const SettingsRecord *s)
 {
     ExpectColor(s->tabColor, 1000, 2000, 65535);
     ExpectColor(s->backdropColor, 3, 4, 5);
@@ -146,41 +149,69 @@ void ExpectVersion48Fields(const SettingsRecord* s)
     ExpectColor(s->legacyColors[4], 6700, 6800, 6900);
     ExpectColor(s->legacyColors[5], 3700, 3800, 3900);
     ExpectColor(s->overlayColor, 11, 22, 65535);
-    struct Int { const int32_t* field; int32_t want; const char* name; };
-    const Int ints[] = {
-        {&s->inputProjection, 7, "input"},        {&s->legacyInts1[0], 1207, "li1"},
-        {&s->legacyInts1[2], 1407, "li1c"},       {&s->latitudeDegrees, -45, "lat"},
-        {&s->spinDegrees, 30, "spin"},            {&s->legacyInts2[3], 2007, "li2d"},
-        {&s->outputMode, 35, "output"},           {&s->flip, 1, "flip"},
-        {&s->hqpr, 1, "hqpr"},                    {&s->legacyInt3, 2407, "l3"},
-        {&s->longitudeDegrees, 60, "lon"},        {&s->tabsPercent, 25, "tabs"},
-        {&s->legacyInt8, 2707, "l8"},             {&s->legacyInt4, 2807, "l4"},
-        {&s->legacyInts5[0], 4107, "l5a"},        {&s->legacyInts5[1], 2907, "l5b"},
-        {&s->legacyInts5[2], 3007, "l5c"},        {&s->legacyInts5[3], 4507, "l5d"},
-        {&s->legacyInts5[4], 4607, "l5e"},        {&s->legacyInts5[5], 5707, "l5f"},
-        {&s->fovDegrees, 90, "fov"},              {&s->grid, 3, "grid"},
-        {&s->glueMode, 9, "glue"},                {&s->faces, 1, "faces"},
-        {&s->legacyInts6[0], 4807, "l6a"},        {&s->legacyInts6[1], 4907, "l6b"},
-        {&s->legacyInts6[2], 0, "l6c"},           {&s->legacyCount, 21, "count"},
-        {&s->brickLayers, 40, "layers"},          {&s->legacyInt7, 2, "l7"},
-        {&s->spherePlan, 0, "plan"},              {&s->sphereStats, 0, "stats"},
-        {&s->cubeSide, 512, "cube"},              {&s->ldraw, 1, "ldraw"},
-        {&s->brickDiffusion, 1, "diffusion"},     {&s->brickColorSet, 21, "colours"},
-        {&s->brickPlates, 1, "plates"},           {&s->faceSize, 777, "face"},
-        {&s->sharpeningPercent, 45, "sharp"},     {&s->transparentGaps, 0, "gaps"},
-        {&s->edges, 1, "edges"},                  {&s->anamorphosis, 1, "anamorphosis"},
-        {&s->dehalo, 1, "dehalo"},                {&s->graticule, 4, "graticule"},
-        {&s->previewQuality, 2, "quality"},       {&s->indicatrix, 1, "indicatrix"},
+    struct Int {
+        const int32_t *field;
+        int32_t want;
+        const char *name;
     };
-    for (const Int& i : ints) EXPECT_EQ(*i.field, i.want) << i.name;
+    const Int ints[] = {
+        {&s->inputProjection, 7, "input"},
+        {&s->legacyInts1[0], 1207, "li1"},
+        {&s->legacyInts1[2], 1407, "li1c"},
+        {&s->latitudeDegrees, -45, "lat"},
+        {&s->spinDegrees, 30, "spin"},
+        {&s->legacyInts2[3], 2007, "li2d"},
+        {&s->outputMode, 35, "output"},
+        {&s->flip, 1, "flip"},
+        {&s->hqpr, 1, "hqpr"},
+        {&s->legacyInt3, 2407, "l3"},
+        {&s->longitudeDegrees, 60, "lon"},
+        {&s->tabsPercent, 25, "tabs"},
+        {&s->legacyInt8, 2707, "l8"},
+        {&s->legacyInt4, 2807, "l4"},
+        {&s->legacyInts5[0], 4107, "l5a"},
+        {&s->legacyInts5[1], 2907, "l5b"},
+        {&s->legacyInts5[2], 3007, "l5c"},
+        {&s->legacyInts5[3], 4507, "l5d"},
+        {&s->legacyInts5[4], 4607, "l5e"},
+        {&s->legacyInts5[5], 5707, "l5f"},
+        {&s->fovDegrees, 90, "fov"},
+        {&s->grid, 3, "grid"},
+        {&s->glueMode, 9, "glue"},
+        {&s->faces, 1, "faces"},
+        {&s->legacyInts6[0], 4807, "l6a"},
+        {&s->legacyInts6[1], 4907, "l6b"},
+        {&s->legacyInts6[2], 0, "l6c"},
+        {&s->legacyCount, 21, "count"},
+        {&s->brickLayers, 40, "layers"},
+        {&s->legacyInt7, 2, "l7"},
+        {&s->spherePlan, 0, "plan"},
+        {&s->sphereStats, 0, "stats"},
+        {&s->cubeSide, 512, "cube"},
+        {&s->ldraw, 1, "ldraw"},
+        {&s->brickDiffusion, 1, "diffusion"},
+        {&s->brickColorSet, 21, "colours"},
+        {&s->brickPlates, 1, "plates"},
+        {&s->faceSize, 777, "face"},
+        {&s->sharpeningPercent, 45, "sharp"},
+        {&s->transparentGaps, 0, "gaps"},
+        {&s->edges, 1, "edges"},
+        {&s->anamorphosis, 1, "anamorphosis"},
+        {&s->dehalo, 1, "dehalo"},
+        {&s->graticule, 4, "graticule"},
+        {&s->previewQuality, 2, "quality"},
+        {&s->indicatrix, 1, "indicatrix"},
+    };
+    for (const Int &i : ints) EXPECT_EQ(*i.field, i.want) << i.name;
     const float scales[6] = {1.5f, -2.5f, 10.0f, 0.05f, 0.0f, 123.45f};
     for (int i = 0; i < 6; i++) EXPECT_FLOAT_EQ(s->legacyScales[i], scales[i]) << i;
     const float floats[6] = {-45.25f, 60.5f, 30.125f, 90.75f, 25.5f, 45.0f};
-    const float* got[6] = {&s->latitude, &s->longitude, &s->spin, &s->fov, &s->tabs, &s->sharpening};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(*got[i], floats[i]) << i;  // bit for bit
+    const float *got[6] = {&s->latitude, &s->longitude, &s->spin,
+                           &s->fov,      &s->tabs,      &s->sharpening};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(*got[i], floats[i]) << i; // bit for bit
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PresetFiles, Version48FixtureReadsAndWritesBackByteForByte)
 {
@@ -208,16 +239,16 @@ TEST_F(PresetFiles, OlderVersionsAreUpgraded)
     {
         SetDefaultSettings();
         ASSERT_EQ(Read(fx + "/v1.v2v"), 0);
-        SettingsRecord* s = settings;
-        EXPECT_EQ(s->outputMode, 54);  // 50, then 51, 52, 53, 54
+        SettingsRecord *s = settings;
+        EXPECT_EQ(s->outputMode, 54); // 50, then 51, 52, 53, 54
         EXPECT_EQ(s->fovDegrees, 50);
         EXPECT_EQ(s->spinDegrees, 57);
         EXPECT_EQ(s->tabsPercent, 0);
-        EXPECT_EQ(s->longitudeDegrees, 40);       // 100 - 60
-        EXPECT_EQ(s->inputProjection, 23);        // trunc(7 / 0.3)
-        EXPECT_EQ(s->glueMode, 1);                // not in a version-1 file
-        ExpectColor(s->legacyColors[3], 1000, 2000, 65535);  // T4 := tab colour
-        EXPECT_EQ(s->fov, 50.0f);                 // floats from the whole degrees
+        EXPECT_EQ(s->longitudeDegrees, 40);                 // 100 - 60
+        EXPECT_EQ(s->inputProjection, 23);                  // trunc(7 / 0.3)
+        EXPECT_EQ(s->glueMode, 1);                          // not in a version-1 file
+        ExpectColor(s->legacyColors[3], 1000, 2000, 65535); // T4 := tab colour
+        EXPECT_EQ(s->fov, 50.0f);                           // floats from the whole degrees
         EXPECT_EQ(s->latitude, -45.0f);
         EXPECT_EQ(s->brickLayers, 20);
     }
@@ -227,10 +258,10 @@ TEST_F(PresetFiles, OlderVersionsAreUpgraded)
         uint8_t has = 9;
         ASSERT_EQ(Read(fx + "/v30.v2v", kReadFull, &has), 0);
         EXPECT_EQ(has, 0);
-        EXPECT_EQ(settings->outputMode, 37);      // 35, +1 below 32, +1 below 40
+        EXPECT_EQ(settings->outputMode, 37); // 35, +1 below 32, +1 below 40
         EXPECT_EQ(settings->glueMode, 9);
-        EXPECT_EQ(settings->brickLayers, 20);     // stops after the image slot
-        EXPECT_EQ(settings->latitude, 12.5f);     // the angle floats keep their values
+        EXPECT_EQ(settings->brickLayers, 20); // stops after the image slot
+        EXPECT_EQ(settings->latitude, 12.5f); // the angle floats keep their values
     }
     {
         SetDefaultSettings();
@@ -257,16 +288,19 @@ TEST_F(PresetFiles, OlderVersionsAreUpgraded)
     }
     {
         SetDefaultSettings();
-        ASSERT_EQ(Read(fx + "/v60.v2v"), 0);      // read as 48, extra slots ignored
+        ASSERT_EQ(Read(fx + "/v60.v2v"), 0); // read as 48, extra slots ignored
         ExpectVersion48Fields(settings);
     }
     {
         // Output mode 14 below version 34: fov u = atan(tan(t pi/2) / 2) 2/pi
         // of t = fov / 180, in degrees; the float then follows the whole
         // degrees (version 46 or lower).
-        struct Case { const char* file; int32_t fovDegrees; };
-        for (Case c : {Case{"v33fov90.v2v", 53}, Case{"v33fov-20.v2v", 0},
-                       Case{"v33fov200.v2v", 200}}) {
+        struct Case {
+            const char *file;
+            int32_t fovDegrees;
+        };
+        for (Case c :
+             {Case{"v33fov90.v2v", 53}, Case{"v33fov-20.v2v", 0}, Case{"v33fov200.v2v", 200}}) {
             SetDefaultSettings();
             ASSERT_EQ(Read(fx + "/" + c.file), 0) << c.file;
             EXPECT_EQ(settings->outputMode, 14) << c.file;
@@ -285,10 +319,10 @@ TEST_F(PresetFiles, OlderVersionsAreUpgraded)
         EXPECT_EQ(settings->inputProjection, 23);
         EXPECT_EQ(settings->faces, 0);
         EXPECT_EQ(settings->legacyInts5[3], 0);
-        ExpectColor(settings->legacyColors[4], 6700, 6800, 6900);  // the slots after it align
+        ExpectColor(settings->legacyColors[4], 6700, 6800, 6900); // the slots after it align
         int32_t r, g, b, a;
         GetPixelRgba8(64, 64, &globals->presetThumbnail, 0, &r, &g, &b, &a);
-        EXPECT_NEAR(r, 128, 4);  // the ramp, resampled from 64 to 128 pixels
+        EXPECT_NEAR(r, 128, 4); // the ramp, resampled from 64 to 128 pixels
         EXPECT_EQ(g, 200);
         EXPECT_EQ(b, 7);
     }
@@ -308,13 +342,18 @@ TEST_F(PresetFiles, ThumbnailBlocksAndTheObsoleteImageSlot)
 {
     std::string fx = Fixtures();
     SKIP_WITHOUT(fx);
-    struct Case { const char* file; FileStatus status; uint8_t has; int32_t w, h; };
+    struct Case {
+        const char *file;
+        FileStatus status;
+        uint8_t has;
+        int32_t w, h;
+    };
     const Case cases[] = {
         {"thumb.v2v", 0, 1, 128, 128},
-        {"thumbsmall.v2v", 0, 1, 40, 128},   // sizes clamped to 0..128
-        {"skip500.v2v", 0, 0, 128, 128},     // flag 2: skipped by its count
-        {"thumbhuge.v2v", 0, 0, 128, 128},   // above 49,152: skipped, never read in
-        {"legacy32.v2v", 0, 1, 0, 0},        // the later empty block resets the size
+        {"thumbsmall.v2v", 0, 1, 40, 128}, // sizes clamped to 0..128
+        {"skip500.v2v", 0, 0, 128, 128},   // flag 2: skipped by its count
+        {"thumbhuge.v2v", 0, 0, 128, 128}, // above 49,152: skipped, never read in
+        {"legacy32.v2v", 0, 1, 0, 0},      // the later empty block resets the size
         {"legacy200.v2v", 0, 1, 0, 0},
         {"legacyneg.v2v", 0, 0, 0, 0},
         {"thumbneg.v2v", kFileReadError, 0, -1, -1},
@@ -326,7 +365,7 @@ TEST_F(PresetFiles, ThumbnailBlocksAndTheObsoleteImageSlot)
             ReleaseTiledImage(&globals->presetThumbnail);
             ResetTiledImage(&globals->presetThumbnail);
         }
-        for (const Case& c : cases) {
+        for (const Case &c : cases) {
             SetDefaultSettings();
             globals->presetThumbWidth = globals->presetThumbHeight = -1;
             uint8_t has = 9;
@@ -340,7 +379,7 @@ TEST_F(PresetFiles, ThumbnailBlocksAndTheObsoleteImageSlot)
                 EXPECT_EQ(settings->previewQuality, 2) << c.file;
                 EXPECT_EQ(settings->anamorphosis, 1) << c.file;
             } else {
-                EXPECT_EQ(settings->outputMode, 1) << c.file;  // nothing taken over
+                EXPECT_EQ(settings->outputMode, 1) << c.file; // nothing taken over
             }
         }
     }
@@ -371,7 +410,8 @@ TEST_F(PresetFiles, WrittenPresetReadsBackWithItsThumbnail)
     EXPECT_EQ(settings->latitude, 33.3f);
     EXPECT_FLOAT_EQ(settings->legacyScales[2], 7.25f);
     EXPECT_EQ(settings->tabColor[1], 65535);
-    EXPECT_EQ(memcmp(settings->backdropColor, written.backdropColor, sizeof written.backdropColor), 0);
+    EXPECT_EQ(memcmp(settings->backdropColor, written.backdropColor, sizeof written.backdropColor),
+              0);
     double se = 0;
     for (int32_t y = 0; y < 128; y++)
         for (int32_t x = 0; x < 128; x++) {
@@ -416,7 +456,7 @@ TEST_F(PresetFiles, DamagedFilesChangeNothing)
         cuts++;
     }
     EXPECT_GT(cuts, 420);
-    for (const char* bad : {"v0.v2v", "vneg.v2v"}) {
+    for (const char *bad : {"v0.v2v", "vneg.v2v"}) {
         EXPECT_EQ(Read(fx + "/" + bad), kFileReadError) << bad;
         EXPECT_EQ(memcmp(settings, &before, sizeof before), 0) << bad;
     }
@@ -439,7 +479,7 @@ TEST_F(PresetFiles, OutOfRangeValuesKeepWhatTheRecordHeld)
     EXPECT_EQ(settings->brickColorSet, 63);
     EXPECT_EQ(settings->outputMode, 1);
     EXPECT_EQ(settings->tabColor[0], 55255);
-    EXPECT_EQ(settings->tabColor[1], 2000);  // the valid neighbours are taken
+    EXPECT_EQ(settings->tabColor[1], 2000); // the valid neighbours are taken
     EXPECT_EQ(settings->indicatrix, 1);
 }
 
@@ -487,7 +527,7 @@ TEST_F(PresetFiles, TempFolderFiles)
     settings->glueMode = 1;
     EXPECT_EQ(LoadMemoryDot(globals, 7), 0);
     EXPECT_EQ(settings->glueMode, 5);
-    EXPECT_EQ(LoadMemoryDot(globals, 8), 0);  // missing: nothing changes
+    EXPECT_EQ(LoadMemoryDot(globals, 8), 0); // missing: nothing changes
     EXPECT_EQ(settings->glueMode, 5);
 
     // The map: 48 and 25 states; any leading word reads the same; a short
@@ -526,7 +566,7 @@ TEST_F(PresetFiles, FolderConverter)
     WriteAll(presets + "/notes v9v.txt", std::vector<unsigned char>{'h', 'i'});
     std::filesystem::create_directories(presets + "/folder.v9v");
     settings->outputMode = 62;
-    settings->noBackdrop = 1;             // fields without a slot in the file
+    settings->noBackdrop = 1; // fields without a slot in the file
     settings->facesMapBaseMode = 9;
     snprintf(settings->presetName, sizeof settings->presetName, "%s", "mine");
     int32_t pixel = ThumbRed(3, 100);
@@ -546,9 +586,9 @@ TEST_F(PresetFiles, FolderConverter)
     ASSERT_GE(old.size(), 396u);
     EXPECT_EQ(old[3], 48);
     EXPECT_EQ(ReadAll(presets + "/keep.V5V")[3], 48);
-    EXPECT_EQ(ReadAll(presets + "/dup.v9v"), v30);  // its .v5v name is taken
+    EXPECT_EQ(ReadAll(presets + "/dup.v9v"), v30); // its .v5v name is taken
     EXPECT_EQ(ReadAll(presets + "/dup.v5v").size(), 3u);
-    EXPECT_EQ(ReadAll(presets + "/junk.v9v"), junk);  // not a preset: untouched
+    EXPECT_EQ(ReadAll(presets + "/junk.v9v"), junk); // not a preset: untouched
     EXPECT_EQ(ReadAll(presets + "/notes v9v.txt").size(), 2u);
     EXPECT_EQ(ConvertPresetFolder(globals, (dir + "/nothing-here").c_str()), -1);
     EXPECT_EQ(gFolderConverterBusy, 0);

@@ -27,7 +27,7 @@ TEST(Rect, Operations)
     EXPECT_TRUE(RectIsEmpty(IntRect{5, 5, 5, 10}));
     EXPECT_FALSE(RectIsEmpty(a));
     EXPECT_TRUE(RectEqual(a, a));
-    MakeHostRectSafe(nullptr, 0, 0, 1, 1);  // a null destination is accepted
+    MakeHostRectSafe(nullptr, 0, 0, 1, 1); // a null destination is accepted
 }
 
 TEST(Rect, ShortRectForm)
@@ -36,7 +36,7 @@ TEST(Rect, ShortRectForm)
     EXPECT_EQ(s.top, 2);
     EXPECT_EQ(s.left, 1);
     ExpectRect(RectFromShortRect(s), 2, 1, 4, 3);
-    HostRect16 big = MakeShortRect(0, 0, 70000, 40000);  // clamped, never wrapped
+    HostRect16 big = MakeShortRect(0, 0, 70000, 40000); // clamped, never wrapped
     EXPECT_EQ(big.right, 32767);
     EXPECT_EQ(big.bottom, 32767);
 }

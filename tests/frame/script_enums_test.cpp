@@ -6,17 +6,24 @@
 
 #include "frame/script_enums.h"
 
-static uint32_t C(const char *s) { return FourCharCode({s[0], s[1], s[2], s[3], 0}); }
+static uint32_t C(const char *s)
+{
+    return FourCharCode({s[0], s[1], s[2], s[3], 0});
+}
 
 TEST(ScriptEnums, ListedCases)
 {
-    struct Case { int32_t number; const char *type; const char *code; };
+    struct Case {
+        int32_t number;
+        const char *type;
+        const char *code;
+    };
     const Case cases[] = {
-        {17, "Zity", "Zi18"}, {31, "Zity", "Zi33"}, {32, "Zity", "Zi32"}, {16, "Zity", "Zi16"},
-        {1, "Zgty", "Zgr1"},  {7, "Zgty", "Zgr7"},  {63, "GLty", "GL63"}, {60, "GLty", "GL60"},
-        {3, "IQty", "IQr3"},  {46, "Zoty", "Zo45"}, {16, "Zoty", "Zo70"}, {137, "Zoty", "ZQ45"},
-        {99, "Zoty", "Zp00"}, {73, "Zoty", "Zo74"}, {1043, "Zoty", "Zp##"}, {74, "Zoty", "Zo75"},
-        {999, "Zoty", "<NO>"}, {0, "Zity", "<NO>"}, {8, "Zgty", "<NO>"}, {-1, "Zoty", "<NO>"},
+        {17, "Zity", "Zi18"},  {31, "Zity", "Zi33"}, {32, "Zity", "Zi32"},   {16, "Zity", "Zi16"},
+        {1, "Zgty", "Zgr1"},   {7, "Zgty", "Zgr7"},  {63, "GLty", "GL63"},   {60, "GLty", "GL60"},
+        {3, "IQty", "IQr3"},   {46, "Zoty", "Zo45"}, {16, "Zoty", "Zo70"},   {137, "Zoty", "ZQ45"},
+        {99, "Zoty", "Zp00"},  {73, "Zoty", "Zo74"}, {1043, "Zoty", "Zp##"}, {74, "Zoty", "Zo75"},
+        {999, "Zoty", "<NO>"}, {0, "Zity", "<NO>"},  {8, "Zgty", "<NO>"},    {-1, "Zoty", "<NO>"},
     };
     for (const Case &c : cases) {
         uint32_t code = 0;
@@ -26,8 +33,8 @@ TEST(ScriptEnums, ListedCases)
     int32_t v = 5;
     EXPECT_FALSE(ScriptEnumToValue(C("Zity"), C("Zi17"), &v));
     EXPECT_EQ(v, 0);
-    EXPECT_FALSE(ScriptEnumToValue(C("Zoty"), C("Zp##"), &v));  // forward only
-    EXPECT_FALSE(ScriptEnumToValue(C("Zoty"), C("Zo34"), &v));  // a name without a number
+    EXPECT_FALSE(ScriptEnumToValue(C("Zoty"), C("Zp##"), &v)); // forward only
+    EXPECT_FALSE(ScriptEnumToValue(C("Zoty"), C("Zo34"), &v)); // a name without a number
     EXPECT_FALSE(ScriptEnumToValue(C("XXXX"), C("Zo01"), &v));
     EXPECT_TRUE(ScriptEnumToValue(C("Zoty"), C("Zo99"), &v));
     EXPECT_EQ(v, 98);
@@ -39,10 +46,8 @@ TEST(ScriptEnums, EveryNumberRoundTrips)
 {
     std::set<int32_t> numbers;
     for (const OutputTerm &t : kOutputTerms)
-        if (t.number >= 0)
-            numbers.insert(t.number);
-    for (const OutputCode &c : kOutputExtraCodes)
-        numbers.insert(c.number);
+        if (t.number >= 0) numbers.insert(t.number);
+    for (const OutputCode &c : kOutputExtraCodes) numbers.insert(c.number);
     EXPECT_EQ(numbers.size(), 345u);
     for (int32_t n : numbers) {
         uint32_t code;

@@ -11,7 +11,7 @@
 #include "tests/frame/test_host.h"
 
 class SelectorsThreaded : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MakeTestTempFolder(); }
     TestHost host;
 };
@@ -75,18 +75,23 @@ TEST_F(SelectorsThreaded, SecondStartWithoutParametersSkipsTheDialog)
     EXPECT_EQ(host.Call(kFilterSelectorStart), 0);
     EXPECT_EQ(host.Globals()->showDialog, 0);
     EXPECT_EQ(host.Globals()->freshParameters, 0);
-    EXPECT_EQ(host.handles.size(), 2u);  // the same two handles
+    EXPECT_EQ(host.handles.size(), 2u); // the same two handles
     host.Call(kFilterSelectorFinish);
 }
 
 TEST_F(SelectorsThreaded, RefusalsShowTheirAlertsAndCloseTheRun)
 {
-    struct Case { bool advance; int16_t mode; int32_t planes, depth; std::vector<std::string> alerts; };
+    struct Case {
+        bool advance;
+        int16_t mode;
+        int32_t planes, depth;
+        std::vector<std::string> alerts;
+    };
     const Case cases[] = {
         {false, kImageModeRGB, 3, 8, {"REFUSAL2"}},
         {true, kImageModeMultichannel, 5, 8, {"REFUSAL3"}},
         {false, kImageModeMultichannel, 5, 8, {"REFUSAL2", "REFUSAL3"}},
-        {true, kImageModeLab, 3, 8, {"REFUSAL3"}},        // every mode but grey and RGB
+        {true, kImageModeLab, 3, 8, {"REFUSAL3"}}, // every mode but grey and RGB
         {true, kImageModeCMYK64, 4, 16, {"REFUSAL3"}},
         {true, kImageModeGray32, 1, 32, {}},
         {true, kImageModeRGB48, 3, 16, {}},
@@ -94,8 +99,7 @@ TEST_F(SelectorsThreaded, RefusalsShowTheirAlertsAndCloseTheRun)
     for (const Case &c : cases) {
         TestHost h;
         h.SetImage(4, 4, c.planes, c.depth, c.mode);
-        if (!c.advance)
-            h.record.advanceState = nullptr;
+        if (!c.advance) h.record.advanceState = nullptr;
         h.Call(kFilterSelectorParameters);
         h.Call(kFilterSelectorPrepare);
         int16_t r = h.Call(kFilterSelectorStart);
@@ -115,9 +119,14 @@ TEST_F(SelectorsThreaded, RefusalsShowTheirAlertsAndCloseTheRun)
     h.Call(kFilterSelectorStart);
     ASSERT_EQ(h.alertTexts.size(), 2u);
     const std::string &host2 = h.alertTexts[0];
-    EXPECT_EQ(host2.rfind("The filter cannot run because your paint program does not support enough of the ", 0), 0u);
-    EXPECT_TRUE(host2.size() > 21 && host2.compare(host2.size() - 21, 21, "3.0 plug-in standard.") == 0);
-    EXPECT_EQ(h.alertTexts[1], "The filter cannot handle multichannel images, only greyscale and RGB.");
+    EXPECT_EQ(
+        host2.rfind(
+            "The filter cannot run because your paint program does not support enough of the ", 0),
+        0u);
+    EXPECT_TRUE(host2.size() > 21 &&
+                host2.compare(host2.size() - 21, 21, "3.0 plug-in standard.") == 0);
+    EXPECT_EQ(h.alertTexts[1],
+              "The filter cannot handle multichannel images, only greyscale and RGB.");
 }
 
 TEST_F(SelectorsThreaded, HandleFailures)
@@ -147,13 +156,13 @@ TEST_F(SelectorsThreaded, FailingWorkBuffersEndStartWithResult3)
 {
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
-    host.Globals()->rowBufferSize = 0;  // the row buffer cannot be had
+    host.Globals()->rowBufferSize = 0; // the row buffer cannot be had
     host.record.inRect = HostRect16{1, 1, 2, 2};
     EXPECT_EQ(host.Call(kFilterSelectorStart), 3);
     EXPECT_EQ(host.Globals()->workStore, nullptr);
     EXPECT_EQ(host.record.inRect.bottom, 0);
-    EXPECT_EQ(gMemoryDotMapRead, 0);  // the map was never read, so it is never written
-    EXPECT_EQ(host.Call(kFilterSelectorFinish), 0);  // frees nothing twice
+    EXPECT_EQ(gMemoryDotMapRead, 0); // the map was never read, so it is never written
+    EXPECT_EQ(host.Call(kFilterSelectorFinish), 0); // frees nothing twice
     EXPECT_EQ(host.Call(kFilterSelectorFinish), 0);
 }
 
@@ -191,10 +200,14 @@ TEST_F(SelectorsThreaded, PreviewHelpers)
     FitSamplingFactor(IntRect{0, 0, 600, 1000}, &box, &factor);
     EXPECT_EQ(factor, 1);
 
-    struct Conv { int32_t depth; float value; int want; };
+    struct Conv {
+        int32_t depth;
+        float value;
+        int want;
+    };
     const Conv conv[] = {
-        {16, 32768, 255}, {16, 128, 0}, {16, 65535, 255}, {16, 16384, 127},
-        {32, 1.5f, 255},  {32, -0.2f, 0}, {32, 0.5f, 127}, {32, __builtin_nanf(""), 0},
+        {16, 32768, 255}, {16, 128, 0},   {16, 65535, 255}, {16, 16384, 127},
+        {32, 1.5f, 255},  {32, -0.2f, 0}, {32, 0.5f, 127},  {32, __builtin_nanf(""), 0},
         {8, 200, 200},
     };
     for (const Conv &c : conv) {
@@ -210,10 +223,12 @@ TEST_F(SelectorsThreaded, PreviewHelpers)
         EXPECT_EQ(PreviewByteFromHost(row, 0, c.depth), c.want) << c.depth << " " << c.value;
     }
 
-    struct Mode { int16_t mode, base; };
-    const Mode modes[] = {{17, 1}, {10, 1}, {3, 3}, {11, 3}, {16, 3}, {12, 9}, {13, 4}, {14, 7}, {15, 8}, {2, 2}};
-    for (const Mode &m : modes)
-        EXPECT_EQ(BaseImageMode(m.mode), m.base) << m.mode;
+    struct Mode {
+        int16_t mode, base;
+    };
+    const Mode modes[] = {{17, 1}, {10, 1}, {3, 3},  {11, 3}, {16, 3},
+                          {12, 9}, {13, 4}, {14, 7}, {15, 8}, {2, 2}};
+    for (const Mode &m : modes) EXPECT_EQ(BaseImageMode(m.mode), m.base) << m.mode;
 
     SetPassCount(0);
     EXPECT_EQ(GetPassCount(), 1);
@@ -229,8 +244,7 @@ TEST_F(SelectorsThreaded, PreviewHelpers)
 TEST_F(SelectorsThreaded, PreviewBufferFromA16BitImage)
 {
     host.SetImage(5, 3, 3, 16, kImageModeRGB48);
-    for (size_t i = 0; i < host.pixels.size(); i++)
-        host.pixels[i] = (float)((i * 4099) % 32769);
+    for (size_t i = 0; i < host.pixels.size(); i++) host.pixels[i] = (float)((i * 4099) % 32769);
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
     gTestHost = &host;
@@ -244,7 +258,7 @@ TEST_F(SelectorsThreaded, PreviewBufferFromA16BitImage)
     ASSERT_NE(g->preview.data, nullptr);
     EXPECT_EQ(g->preview.width, 5);
     EXPECT_EQ(g->preview.height, 3);
-    EXPECT_EQ(host.advanceCalls, 3);  // one plane at a time
+    EXPECT_EQ(host.advanceCalls, 3); // one plane at a time
     for (int p = 0; p < 3; p++)
         for (int i = 0; i < 15; i++)
             EXPECT_EQ(g->preview.data[p * 15 + i], (int)host.pixels[p * 15 + i] * 10 / 1285);
@@ -257,8 +271,7 @@ TEST_F(SelectorsThreaded, PreviewBufferShowsTheSelection)
     // An 8 x 6 image with a 5 x 4 selection at column 3, row 2: the preview
     // copy holds the selected pixels, not the image's top-left corner.
     host.SetImage(8, 6, 1, 8, kImageModeGrayScale);
-    for (size_t i = 0; i < host.pixels.size(); i++)
-        host.pixels[i] = (float)i;
+    for (size_t i = 0; i < host.pixels.size(); i++) host.pixels[i] = (float)i;
     host.record.filterRect = HostRect16{2, 3, 6, 8};
     host.record.floatCoord = HostPoint16{2, 3};
     host.Call(kFilterSelectorParameters);
@@ -302,7 +315,7 @@ TEST_F(SelectorsThreaded, HostRegionRequests)
         EXPECT_EQ(big.outRect32.bottom, 100040);
         if (wantMask) {
             EXPECT_EQ(big.maskRect32.right, 200080);
-        } else {  // the single pixel at the filter origin
+        } else { // the single pixel at the filter origin
             EXPECT_EQ(big.maskRect32.bottom, 100001);
             EXPECT_EQ(big.maskRect32.right, 200001);
         }
@@ -332,7 +345,7 @@ TEST_F(SelectorsThreaded, CancelledDialogRestoresTheStatusByte)
     gMainDialogStandinAnswer = true;
     EXPECT_EQ(host.Settings()->statusByte, 42);
     EXPECT_EQ(host.Globals()->workStore, nullptr);
-    EXPECT_EQ(gMemoryDotMapRead, 0);  // the session was closed (and the map written back)
+    EXPECT_EQ(gMemoryDotMapRead, 0); // the session was closed (and the map written back)
 }
 
 TEST_F(SelectorsThreaded, CancelledRenderFreesTheRunInStart)

@@ -11,7 +11,7 @@
 #include "tests/frame/test_host.h"
 
 class SettingsThreaded : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         MakeTestTempFolder();
@@ -37,7 +37,8 @@ TEST_F(SettingsThreaded, LittlePlanetChangesOnlyTheView)
     EXPECT_EQ(gSettings->latitudeDegrees, -90);
     EXPECT_EQ(gSettings->fov, 110.0f);
     EXPECT_EQ(memcmp(gSettings->tabColor, before.tabColor, sizeof before.tabColor), 0);
-    EXPECT_EQ(memcmp(gSettings->backdropColor, before.backdropColor, sizeof before.backdropColor), 0);
+    EXPECT_EQ(memcmp(gSettings->backdropColor, before.backdropColor, sizeof before.backdropColor),
+              0);
     EXPECT_EQ(gSettings->tabs, 12.0f);
     EXPECT_EQ(gSettings->sharpening, 7.0f);
     EXPECT_EQ(gSettings->brickLayers, 99);
@@ -55,7 +56,7 @@ TEST_F(SettingsThreaded, RandomRangesAndSteps)
         ASSERT_LE(v, 180);
         seen.insert(v);
     }
-    EXPECT_EQ(seen.size(), 181u);  // every value of the range is reached
+    EXPECT_EQ(seen.size(), 181u); // every value of the range is reached
 
     std::set<float> lat, lon, spin;
     for (int i = 0; i < 500; i++) {
@@ -101,13 +102,13 @@ TEST_F(SettingsThreaded, UndoToggles)
     EXPECT_EQ(gGlobals->undoSlot, 1);
     EXPECT_EQ(gGlobals->workStore->undo[1].undoValid, 1);
     gSettings->outputMode = 1;
-    SaveUndoSnapshot(gGlobals, false);  // slot 0: mode 1
+    SaveUndoSnapshot(gGlobals, false); // slot 0: mode 1
     gSettings->outputMode = 46;
-    SaveUndoSnapshot(gGlobals, false);  // slot 1: mode 46
+    SaveUndoSnapshot(gGlobals, false); // slot 1: mode 46
     gSettings->outputMode = 80;
-    RestoreUndoSnapshot(gGlobals);       // back to slot 0
+    RestoreUndoSnapshot(gGlobals); // back to slot 0
     EXPECT_EQ(gSettings->outputMode, 1);
-    RestoreUndoSnapshot(gGlobals);       // and forward again to slot 1
+    RestoreUndoSnapshot(gGlobals); // and forward again to slot 1
     EXPECT_EQ(gSettings->outputMode, 46);
     RestoreUndoSnapshot(gGlobals);
     EXPECT_EQ(gSettings->outputMode, 1);

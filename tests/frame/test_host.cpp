@@ -23,14 +23,22 @@ static HostHandle NewH(int32_t size)
 static void *LockH(HostHandle handle, uint8_t)
 {
     gTestHost->lockCount++;
-    if (gTestHost->lockFails || !handle)
-        return nullptr;
+    if (gTestHost->lockFails || !handle) return nullptr;
     return ((std::vector<unsigned char> *)handle)->data();
 }
 
-static void UnlockH(HostHandle) { gTestHost->unlockCount++; }
-static void DisposeH(HostHandle) { gTestHost->disposeCount++; }
-static int32_t SizeH(HostHandle h) { return (int32_t)((std::vector<unsigned char> *)h)->size(); }
+static void UnlockH(HostHandle)
+{
+    gTestHost->unlockCount++;
+}
+static void DisposeH(HostHandle)
+{
+    gTestHost->disposeCount++;
+}
+static int32_t SizeH(HostHandle h)
+{
+    return (int32_t)((std::vector<unsigned char> *)h)->size();
+}
 
 static int16_t Advance()
 {
@@ -52,7 +60,8 @@ static int16_t Advance()
         for (int32_t x = 0; x < rw; x++)
             for (int32_t p = 0; p < n; p++) {
                 float v = h->pixels[((size_t)(lo + p) * h->height + top + y) * h->width + left + x];
-                unsigned char *dst = h->inBuffer.data() + (size_t)y * r.inRowBytes + ((size_t)x * n + p) * bytes;
+                unsigned char *dst =
+                    h->inBuffer.data() + (size_t)y * r.inRowBytes + ((size_t)x * n + p) * bytes;
                 if (bytes == 1) {
                     *dst = (unsigned char)v;
                 } else if (bytes == 2) {
@@ -66,7 +75,10 @@ static int16_t Advance()
     return 0;
 }
 
-static int16_t Display(const PSPixelMap *, const HostRect32 *, int32_t, int32_t, void *) { return 0; }
+static int16_t Display(const PSPixelMap *, const HostRect32 *, int32_t, int32_t, void *)
+{
+    return 0;
+}
 
 struct HostDescriptorReader {};
 struct HostDescriptorWriter {};
@@ -75,19 +87,20 @@ static HostDescriptorWriter gWriter;
 
 static HostReadToken OpenRead(HostHandle descriptor, const FourCC *)
 {
-    if (!descriptor)
-        return nullptr;
+    if (!descriptor) return nullptr;
     gTestHost->readPos = 0;
     return &gReader;
 }
 
-static int16_t CloseRead(HostReadToken) { return gTestHost->readerCloseResult; }
+static int16_t CloseRead(HostReadToken)
+{
+    return gTestHost->readerCloseResult;
+}
 
 static uint8_t GetKey(HostReadToken, FourCC *key, FourCC *type, int32_t *flags)
 {
     TestHost *h = gTestHost;
-    if (h->readPos >= h->toRead.size())
-        return 0;
+    if (h->readPos >= h->toRead.size()) return 0;
     *key = h->toRead[h->readPos].key;
     *type = h->toRead[h->readPos].type;
     *flags = 0;
@@ -95,16 +108,34 @@ static uint8_t GetKey(HostReadToken, FourCC *key, FourCC *type, int32_t *flags)
     return 1;
 }
 
-static const DescValue &Current() { return gTestHost->toRead[gTestHost->readPos - 1]; }
-static int16_t GetInteger(HostReadToken, int32_t *v) { *v = Current().integer; return 0; }
-static int16_t GetFloat(HostReadToken, double *v) { *v = Current().number; return 0; }
-static int16_t GetBoolean(HostReadToken, uint8_t *v) { *v = (uint8_t)Current().integer; return 0; }
-static int16_t GetEnum(HostReadToken, FourCC *v) { *v = Current().enumCode; return 0; }
+static const DescValue &Current()
+{
+    return gTestHost->toRead[gTestHost->readPos - 1];
+}
+static int16_t GetInteger(HostReadToken, int32_t *v)
+{
+    *v = Current().integer;
+    return 0;
+}
+static int16_t GetFloat(HostReadToken, double *v)
+{
+    *v = Current().number;
+    return 0;
+}
+static int16_t GetBoolean(HostReadToken, uint8_t *v)
+{
+    *v = (uint8_t)Current().integer;
+    return 0;
+}
+static int16_t GetEnum(HostReadToken, FourCC *v)
+{
+    *v = Current().enumCode;
+    return 0;
+}
 
 static HostWriteToken OpenWrite()
 {
-    if (!gTestHost->writerOpens)
-        return nullptr;
+    if (!gTestHost->writerOpens) return nullptr;
     gTestHost->written.clear();
     return &gWriter;
 }
@@ -116,7 +147,10 @@ static int16_t CloseWrite(HostWriteToken, HostHandle *fresh)
     return 0;
 }
 
-static void Put(DescValue v) { gTestHost->written.push_back(v); }
+static void Put(DescValue v)
+{
+    gTestHost->written.push_back(v);
+}
 static int16_t PutInteger(HostWriteToken, FourCC key, int32_t v)
 {
     DescValue d{key, kDescTypeInteger};
@@ -153,7 +187,10 @@ static void AlertSink(void *ctx, const char *name, const char *text)
     ((TestHost *)ctx)->alertTexts.push_back(text);
 }
 
-static void AboutSink(void *ctx, const char *text) { ((TestHost *)ctx)->aboutTexts.push_back(text); }
+static void AboutSink(void *ctx, const char *text)
+{
+    ((TestHost *)ctx)->aboutTexts.push_back(text);
+}
 
 TestHost::TestHost()
 {
@@ -231,8 +268,9 @@ int16_t TestHost::Call(int16_t selector)
 
 SettingsRecord *TestHost::Settings()
 {
-    return record.parameters ? (SettingsRecord *)((std::vector<unsigned char> *)record.parameters)->data()
-                             : nullptr;
+    return record.parameters
+               ? (SettingsRecord *)((std::vector<unsigned char> *)record.parameters)->data()
+               : nullptr;
 }
 
 SessionGlobals *TestHost::Globals()
@@ -243,10 +281,12 @@ SessionGlobals *TestHost::Globals()
 void TestHost::Run()
 {
     for (int16_t s : {kFilterSelectorParameters, kFilterSelectorPrepare, kFilterSelectorStart})
-        if (Call(s) != 0)
-            return;
+        if (Call(s) != 0) return;
     Call(kFilterSelectorContinue);
     Call(kFilterSelectorFinish);
 }
 
-std::string MakeTestTempFolder() { return FreshTestTempFolder("frame-"); }
+std::string MakeTestTempFolder()
+{
+    return FreshTestTempFolder("frame-");
+}

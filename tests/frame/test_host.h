@@ -33,17 +33,17 @@ struct TestHost {
     int16_t result = 0;
 
     std::vector<std::unique_ptr<std::vector<unsigned char>>> handles;
-    int32_t newHandleFailures = 0;   // fail the next n newProc calls
+    int32_t newHandleFailures = 0; // fail the next n newProc calls
     bool lockFails = false;
     int32_t lockCount = 0, unlockCount = 0, disposeCount = 0;
 
-    std::vector<std::string> alerts;  // template names of the alerts shown
+    std::vector<std::string> alerts; // template names of the alerts shown
     std::vector<std::string> alertTexts;
     std::vector<std::string> aboutTexts;
 
     // Image: planes x width x height values of `depth` bits, planar.
     int32_t width = 0, height = 0, planes = 0, depth = 8;
-    std::vector<float> pixels;  // value per (plane, y, x) in host units
+    std::vector<float> pixels; // value per (plane, y, x) in host units
     std::vector<unsigned char> inBuffer;
     int32_t advanceCalls = 0;
 
@@ -63,7 +63,7 @@ struct TestHost {
     // The records behind the handles (null before Parameters).
     struct SettingsRecord *Settings();
     struct SessionGlobals *Globals();
-    void Run();  // Parameters, Prepare, Start, Continue, Finish; stops on an error
+    void Run(); // Parameters, Prepare, Start, Continue, Finish; stops on an error
 };
 
 extern TestHost *gTestHost;

@@ -8,11 +8,14 @@
 
 TEST(TextSearch, FindTextAndLastChar)
 {
-    struct Case { const char *pattern, *text; bool noCase; int32_t want; };
+    struct Case {
+        const char *pattern, *text;
+        bool noCase;
+        int32_t want;
+    };
     const Case cases[] = {
-        {"v9v", "OLD.V9V", true, 4}, {"v9v", "OLD.V9V", false, -1},
-        {"", "abc", false, -1},      {"abcd", "abc", false, -1},
-        {"c", "abc", false, 2},      {"ab", "xabab", false, 1},
+        {"v9v", "OLD.V9V", true, 4}, {"v9v", "OLD.V9V", false, -1}, {"", "abc", false, -1},
+        {"abcd", "abc", false, -1},  {"c", "abc", false, 2},        {"ab", "xabab", false, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FindText(c.pattern, c.text, c.noCase), c.want) << c.pattern << " in " << c.text;
@@ -20,7 +23,7 @@ TEST(TextSearch, FindTextAndLastChar)
     EXPECT_EQ(FindLastChar("", 'a'), -1);
     EXPECT_EQ(FindLastChar("a.b.c", '.'), 3);
     EXPECT_EQ(FindText(nullptr, "a", false), -1);
-    EXPECT_FALSE(MatchAt("abc", "ab", 3, 0));  // never reads past the text
+    EXPECT_FALSE(MatchAt("abc", "ab", 3, 0)); // never reads past the text
 }
 
 TEST(TextPaths, FolderFileNameAndExtensions)
@@ -32,7 +35,7 @@ TEST(TextPaths, FolderFileNameAndExtensions)
     EXPECT_STREQ(out, "name.v2v");
     PathFolder(out, sizeof out, "C:\\x\\y.psd");
     EXPECT_STREQ(out, "C:\\x\\");
-    PathFolder(out, sizeof out, "/tmp/a\\b/c.txt");  // either separator splits
+    PathFolder(out, sizeof out, "/tmp/a\\b/c.txt"); // either separator splits
     EXPECT_STREQ(out, "/tmp/a\\b/");
     PathFileName(out, sizeof out, "/tmp/a\\b/c.txt");
     EXPECT_STREQ(out, "c.txt");
@@ -52,7 +55,8 @@ TEST(TextNames, SanitizeAndMakeSafe)
     char a[] = "a/b:c\\d\te";
     SanitizeFileName(a);
     EXPECT_STREQ(a, "a_b_c_d e");
-    char b[] = "x y\x8e" "z\xc1";  // 0x8e: low bits 14 -> "_"; 0xc1: 0x41 + 32 = "a"
+    char b[] = "x y\x8e"
+               "z\xc1"; // 0x8e: low bits 14 -> "_"; 0xc1: 0x41 + 32 = "a"
     MakeFileNameSafe(b);
     EXPECT_STREQ(b, "x_y_za");
 }
@@ -92,16 +96,24 @@ static bool Parse(const std::string &s, int32_t *v)
 
 TEST(TextParse, SignedIntegerTable)
 {
-    struct Case { const char *text; bool ok; int32_t value; };
+    struct Case {
+        const char *text;
+        bool ok;
+        int32_t value;
+    };
     const Case cases[] = {
-        {"  -42  ", true, -42},        {"7", true, 7},
-        {"4 2", false, 0},             {"4a", false, 0},
-        {"--4", false, 0},             {"", false, 0},
-        {"   ", false, 0},             {"- 4", false, 0},
+        {"  -42  ", true, -42},
+        {"7", true, 7},
+        {"4 2", false, 0},
+        {"4a", false, 0},
+        {"--4", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"- 4", false, 0},
         {"12345678901", true, 2147483647},
         {"-12345678901", true, -2147483647},
         {"2147483647", true, 2147483647},
-        {"9999999999", true, 2147483647},   // ten digits past the range saturate too
+        {"9999999999", true, 2147483647}, // ten digits past the range saturate too
         {"-2147483648", true, -2147483647},
     };
     for (const Case &c : cases) {

@@ -30,7 +30,10 @@ PluginModule &Fixture()
     return module;
 }
 
-FourCC Code(const char *text) { return PR_FOURCC(text[0], text[1], text[2], text[3]); }
+FourCC Code(const char *text)
+{
+    return PR_FOURCC(text[0], text[1], text[2], text[3]);
+}
 
 } // namespace
 
@@ -64,9 +67,9 @@ TEST(HostResources, SectionSizesAgreeWithReadelf)
         std::vector<unsigned char> bytes;
         std::string error;
         ASSERT_TRUE(ReadElfSection(kFixture, section, &bytes, &error)) << error;
-        CommandResult readelf = RunCommand(std::string("readelf -W -S ") + kFixture + " | grep ' \\" + section + " '");
-        if (readelf.exitCode != 0)
-            GTEST_SKIP() << "readelf is not available";
+        CommandResult readelf =
+            RunCommand(std::string("readelf -W -S ") + kFixture + " | grep ' \\" + section + " '");
+        if (readelf.exitCode != 0) GTEST_SKIP() << "readelf is not available";
         // [Nr] Name Type Address Off Size ...: the size is the sixth field.
         std::istringstream fields(readelf.output.substr(readelf.output.find(']') + 1));
         std::string name, type, address, offset, size;
@@ -85,13 +88,13 @@ TEST(HostResources, DamagedFilesFailCleanly)
     EXPECT_FALSE(FindElfSection(good, ".nothing", &bytes, &error));
     EXPECT_EQ(error, "no section .nothing");
     // Cut short at every interesting length, and with the section table pointing past the end.
-    for (size_t length : {(size_t)0, (size_t)3, (size_t)16, (size_t)63, good.size() / 2, good.size() - 1}) {
+    for (size_t length :
+         {(size_t)0, (size_t)3, (size_t)16, (size_t)63, good.size() / 2, good.size() - 1}) {
         std::vector<unsigned char> cut(good.begin(), good.begin() + (long)length);
         EXPECT_FALSE(FindElfSection(cut, ".aete", &bytes, &error)) << length;
     }
     std::vector<unsigned char> wild = good;
-    for (int i = 0; i < 8; i++)
-        wild[0x28 + i] = 0xff;
+    for (int i = 0; i < 8; i++) wild[0x28 + i] = 0xff;
     EXPECT_FALSE(FindElfSection(wild, ".aete", &bytes, &error));
 
     // The resource parsers stop at a truncation instead of reading past it.
@@ -120,8 +123,7 @@ TEST(HostProcs, HandlesAreZeroFilledStableAndSafe)
     EXPECT_EQ(procs->getSizeProc(h), 1000);
     unsigned char *p = (unsigned char *)procs->lockProc(h, 1);
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < 1000; i++)
-        ASSERT_EQ(p[i], 0);
+    for (int i = 0; i < 1000; i++) ASSERT_EQ(p[i], 0);
     memset(p, 7, 1000);
     EXPECT_EQ(procs->setSizeProc(h, 2000), kHostErrMemFull); // locked: its pointer must stay
     procs->unlockProc(h);
@@ -248,7 +250,9 @@ TEST(HostDescriptorJson, RoundTripIsExact)
     item.boolean = true;
     d.Put(item);
     std::string json = DescriptorToJson(d);
-    EXPECT_NE(json.find("{\"key\": \"0038\", \"type\": \"float\", \"value\": 90.0}"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"key\": \"0038\", \"type\": \"float\", \"value\": 90.0}"),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"0x01020304\""), std::string::npos);
     Descriptor back;
     std::string error;
@@ -272,18 +276,29 @@ TEST(HostDescriptorJson, MalformedFilesNameTheLineOrKey)
         const char *text, *expected;
     } cases[] = {
         {"", "line 1: unexpected end of file"},
-        {"{\n  \"descriptor\": [\n    {\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48},\n  ]\n}", "line 4"},
+        {"{\n  \"descriptor\": [\n    {\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48},\n "
+         " ]\n}",
+         "line 4"},
         {"{\"descriptor\": 5}", "expected an object with the array \"descriptor\""},
-        {"{\"descriptor\": [\n{\"key\": \"Ver\", \"type\": \"integer\", \"value\": 1}]}", "item 1 (line 2): \"key\" must be"},
-        {"{\"descriptor\": [{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 1.5}]}", "key \"Vers\": an integer"},
-        {"{\"descriptor\": [{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 4294967296}]}", "key \"Vers\""},
-        {"{\"descriptor\": [{\"key\": \"Zoky\", \"type\": \"enumerated\", \"value\": \"Zo45\"}]}", "\"enumType\""},
-        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"boolean\", \"value\": 1}]}", "true or false"},
-        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"colour\", \"value\": 1}]}", "unknown type \"colour\""},
+        {"{\"descriptor\": [\n{\"key\": \"Ver\", \"type\": \"integer\", \"value\": 1}]}",
+         "item 1 (line 2): \"key\" must be"},
+        {"{\"descriptor\": [{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 1.5}]}",
+         "key \"Vers\": an integer"},
+        {"{\"descriptor\": [{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 4294967296}]}",
+         "key \"Vers\""},
+        {"{\"descriptor\": [{\"key\": \"Zoky\", \"type\": \"enumerated\", \"value\": \"Zo45\"}]}",
+         "\"enumType\""},
+        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"boolean\", \"value\": 1}]}",
+         "true or false"},
+        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"colour\", \"value\": 1}]}",
+         "unknown type \"colour\""},
         {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"boolean\"}]}", "\"value\" is missing"},
-        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"boolean\", \"value\": true, \"x\": 1}]}", "unknown member \"x\""},
+        {"{\"descriptor\": [{\"key\": \"0011\", \"type\": \"boolean\", \"value\": true, \"x\": "
+         "1}]}",
+         "unknown member \"x\""},
         {"{\"descriptor\": [{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 1},\n"
-         "{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 2}]}", "item 2 (line 2), key \"Vers\": the key is given twice"},
+         "{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 2}]}",
+         "item 2 (line 2), key \"Vers\": the key is given twice"},
         {"{\"descriptor\": []} x", "text after the end"},
         {"{\"descriptor\": [\"unterminated]}", "unterminated string"},
     };
@@ -291,7 +306,8 @@ TEST(HostDescriptorJson, MalformedFilesNameTheLineOrKey)
         Descriptor d;
         std::string error;
         EXPECT_FALSE(DescriptorFromJson(c.text, &d, &error)) << c.text;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nfor: " << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nfor: " << c.text;
     }
 }
 
@@ -302,19 +318,19 @@ TEST(HostTerminology, NamesCodesAndPositions)
         const char *assignment;
         const char *value; /* the code, or the number as text, or null for an error */
     } cases[] = {
-        {"output=Robinson", "Zo81"},          // trailing space in the terminology
-        {" Output = ROBINSON ", "Zo81"},       // case and spaces; first of the duplicates
-        {"output=circular 180", "Zi08"},       // the symbol bytes after the name
+        {"output=Robinson", "Zo81"},     // trailing space in the terminology
+        {" Output = ROBINSON ", "Zo81"}, // case and spaces; first of the duplicates
+        {"output=circular 180", "Zi08"}, // the symbol bytes after the name
         {"output=circular 180\xE2\xAE\x9E", "Zi08"},
-        {"output=Zo99", "Zo99"},               // a code
-        {"output=2", "Zo81"},                  // a position
+        {"output=Zo99", "Zo99"}, // a code
+        {"output=2", "Zo81"},    // a position
         {"output=4", "Zo99"},
         {"output=0", nullptr},
         {"output=5", nullptr},
-        {"output=zo99", nullptr},              // codes are exact
+        {"output=zo99", nullptr}, // codes are exact
         {"output=nonsense", nullptr},
         {"FOV=90", "90"},
-        {"0037=1.5", "1.5"},                   // a key names the parameter too
+        {"0037=1.5", "1.5"}, // a key names the parameter too
         {"FOV=1e400", nullptr},
         {"FOV=", nullptr},
         {"version=48", "48"},
@@ -328,8 +344,7 @@ TEST(HostTerminology, NamesCodesAndPositions)
         std::string error;
         bool ok = ResolveSetting(aete, c.assignment, &item, &error);
         ASSERT_EQ(ok, c.value != nullptr) << c.assignment << ": " << error;
-        if (!ok)
-            continue;
+        if (!ok) continue;
         if (item.type == kDescTypeEnumerated) {
             EXPECT_EQ(FourCCText(item.enumValue), c.value) << c.assignment;
             EXPECT_EQ(item.enumType, Code("Zoty"));
@@ -373,8 +388,9 @@ TEST(HostSession, AdvanceStateCommitsEveryBandAtEveryDepth)
         {1, false, 32, false, true}, {3, false, 32, true, true},  {4, true, 32, true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.depth << " bits, selection "
-                                        << c.selection << ", 32-bit rects " << c.use32);
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << " channels, " << c.depth << " bits, selection " << c.selection
+                     << ", 32-bit rects " << c.use32);
         HostImage image = PatternImage(7, 11, c.channels, c.alpha, c.depth);
         HostImage before = image;
         HostOptions options;
@@ -392,8 +408,10 @@ TEST(HostSession, AdvanceStateCommitsEveryBandAtEveryDepth)
                 bool selected = !c.selection || (y >= 2 && y < 9 && x >= 1 && x < 5);
                 for (int32_t p = 0; p < c.channels; p++) {
                     size_t i = ((size_t)y * 7 + x) * c.channels + p;
-                    double expected = selected && p < colour ? 1.0 - Sample(before, i) : Sample(before, i);
-                    ASSERT_NEAR(Sample(image, i), expected, 1e-6) << "x " << x << " y " << y << " plane " << p;
+                    double expected =
+                        selected && p < colour ? 1.0 - Sample(before, i) : Sample(before, i);
+                    ASSERT_NEAR(Sample(image, i), expected, 1e-6)
+                        << "x " << x << " y " << y << " plane " << p;
                 }
             }
         }
@@ -468,8 +486,8 @@ namespace {
 
 std::string Panorel(const std::string &arguments, const std::string &environment = "")
 {
-    return "PANOREL_PLUGIN=" + std::string(kFixture) + " " + environment + " " + PANOREL_HOST_PROGRAM + " " +
-           arguments;
+    return "PANOREL_PLUGIN=" + std::string(kFixture) + " " + environment + " " +
+           PANOREL_HOST_PROGRAM + " " + arguments;
 }
 
 } // namespace
@@ -480,8 +498,10 @@ TEST(HostProgram, ApplyWritesTheResultAndRecords)
     HostImage image = PatternImage(9, 5, 3, false, 8);
     std::string error;
     ASSERT_TRUE(WriteHostImage(folder + "/in.png", folder + "/in.png", image, &error)) << error;
-    CommandResult r = RunCommand(Panorel("apply " + folder + "/in.png " + folder + "/out.png --set output=2 --set FOV=90 "
-                                         "--record " + folder + "/r1.json --quiet"));
+    CommandResult r = RunCommand(Panorel("apply " + folder + "/in.png " + folder +
+                                         "/out.png --set output=2 --set FOV=90 "
+                                         "--record " +
+                                         folder + "/r1.json --quiet"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     HostImage out;
     ASSERT_TRUE(ReadHostImage(folder + "/out.png", &out, &error)) << error;
@@ -489,7 +509,9 @@ TEST(HostProgram, ApplyWritesTheResultAndRecords)
     for (size_t i = 0; i < out.pixels.size(); i++)
         ASSERT_EQ(out.pixels[i], 255 - image.pixels[i]) << i;
     std::string r1 = ReadWholeFile(folder + "/r1.json");
-    EXPECT_NE(r1.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": 90.0}"), std::string::npos) << r1;
+    EXPECT_NE(r1.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": 90.0}"),
+              std::string::npos)
+        << r1;
     // Nothing temporary is left beside the output.
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
@@ -498,11 +520,11 @@ TEST(HostProgram, ApplyWritesTheResultAndRecords)
     EXPECT_EQ(names, (std::vector<std::string>{"in.png", "out.png", "r1.json"}));
 
     // Play it, record again: a second round trip is identical.
-    r = RunCommand(Panorel("apply " + folder + "/in.png " + folder + "/out2.png --play " + folder + "/r1.json --record " +
-                           folder + "/r2.json"));
+    r = RunCommand(Panorel("apply " + folder + "/in.png " + folder + "/out2.png --play " + folder +
+                           "/r1.json --record " + folder + "/r2.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    r = RunCommand(Panorel("apply " + folder + "/in.png " + folder + "/out3.png --play " + folder + "/r2.json --record " +
-                           folder + "/r3.json"));
+    r = RunCommand(Panorel("apply " + folder + "/in.png " + folder + "/out3.png --play " + folder +
+                           "/r2.json --record " + folder + "/r3.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(ReadWholeFile(folder + "/r2.json"), ReadWholeFile(folder + "/r3.json"));
 }
@@ -511,9 +533,12 @@ TEST(HostProgram, ExitCodesAndMessages)
 {
     std::string folder = FreshTempFolder();
     std::string error;
-    ASSERT_TRUE(WriteHostImage(folder + "/in.png", folder + "/in.png", PatternImage(4, 4, 1, false, 8), &error));
-    ASSERT_TRUE(WriteHostImage(folder + "/five.tif", folder + "/five.tif", PatternImage(4, 4, 5, false, 8), &error));
-    std::ofstream(folder + "/bad.json") << "{\"descriptor\": [\n{\"key\": \"Vers\", \"type\": \"integer\"}\n]}\n";
+    ASSERT_TRUE(WriteHostImage(folder + "/in.png", folder + "/in.png",
+                               PatternImage(4, 4, 1, false, 8), &error));
+    ASSERT_TRUE(WriteHostImage(folder + "/five.tif", folder + "/five.tif",
+                               PatternImage(4, 4, 5, false, 8), &error));
+    std::ofstream(folder + "/bad.json")
+        << "{\"descriptor\": [\n{\"key\": \"Vers\", \"type\": \"integer\"}\n]}\n";
     std::string in = folder + "/in.png", out = folder + "/out.png";
     struct Case {
         std::string arguments, environment;
@@ -526,12 +551,14 @@ TEST(HostProgram, ExitCodesAndMessages)
         {"apply " + in + " " + out + " --set output=nonsense", "", 2, "1\tZo01\tequirectangular"},
         {"apply " + in + " " + out + " --set bogus=1", "", 2, "unknown parameter \"bogus\""},
         {"apply " + in + " " + out + " --selection 1,1,0,2", "", 2, "--selection needs"},
-        {"apply " + in + " " + out + " --selection 2,2,3,3", "", 2, "reaches outside the 4 x 4 image"},
+        {"apply " + in + " " + out + " --selection 2,2,3,3", "", 2,
+         "reaches outside the 4 x 4 image"},
         {"apply " + in + " " + out + " --threads 0", "", 2, "--threads needs"},
         {"apply " + in + " " + out + " --dialog", "", 2, "the dialog is not available yet"},
         {"apply " + in + " " + out + " --wibble", "", 2, "unknown option --wibble"},
         {"apply " + in + " " + folder + "/out.nosuchformat", "", 2, "cannot write images"},
-        {"apply " + in + " " + out + " --play " + folder + "/bad.json", "", 2, "line 2), key \"Vers\": \"value\" is missing"},
+        {"apply " + in + " " + out + " --play " + folder + "/bad.json", "", 2,
+         "line 2), key \"Vers\": \"value\" is missing"},
         {"apply " + in + " " + out + " --play " + folder + "/missing.json", "", 3, "cannot read"},
         {"apply " + folder + "/missing.png " + out, "", 3, "cannot read"},
         {"apply " + folder + "/five.tif " + out, "", 1, "no multichannel"},
@@ -545,16 +572,19 @@ TEST(HostProgram, ExitCodesAndMessages)
         // No failed or cancelled run leaves an output file.
         EXPECT_FALSE(FileExists(out)) << c.arguments;
     }
-    EXPECT_EQ(std::filesystem::directory_iterator(folder) == std::filesystem::directory_iterator(), false);
+    EXPECT_EQ(std::filesystem::directory_iterator(folder) == std::filesystem::directory_iterator(),
+              false);
     for (const auto &entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(entry.path().filename().string().rfind(".panorel-", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind(".panorel-", 0), std::string::npos)
+            << entry.path();
 }
 
 TEST(HostProgram, ListInfoAndAbout)
 {
     CommandResult r = RunCommand(Panorel("list outputs"));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.output, "1\tZo01\tequirectangular\n2\tZo81\tRobinson \n3\tZi08\tcircular 180\xE2\xAE\x9E\n4\tZo99\trobinson\n");
+    EXPECT_EQ(r.output, "1\tZo01\tequirectangular\n2\tZo81\tRobinson \n3\tZi08\tcircular "
+                        "180\xE2\xAE\x9E\n4\tZo99\trobinson\n");
     r = RunCommand(Panorel("list parameters"));
     EXPECT_EQ(r.output, "version\tVers\tinteger\noutput\tZoky\tZoty\nFOV\t0037\tfloat\n");
     r = RunCommand(Panorel("list widgets"));
@@ -593,13 +623,15 @@ TEST(HostProgram, IccProfileIsHandedOverAndKept)
     CommandResult r = RunCommand(Panorel("apply " + in + " " + out));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     CommandResult exif = RunCommand("exiftool -q -q -b -ICC_Profile " + out);
-    if (exif.exitCode != 0)
-        GTEST_SKIP() << "exiftool is not available";
+    if (exif.exitCode != 0) GTEST_SKIP() << "exiftool is not available";
     EXPECT_EQ(exif.output, std::string(profile.begin(), profile.end()));
 }
 
 namespace {
-bool AbortAfterFirstBand(void *context) { return ++*static_cast<int *>(context) > 1; }
+bool AbortAfterFirstBand(void *context)
+{
+    return ++*static_cast<int *>(context) > 1;
+}
 } // namespace
 
 TEST(HostSession, AbortAnswersTrueAndStopsDelivery)
@@ -639,10 +671,10 @@ TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
         int16_t result;
         std::vector<int> row0; /* first row of inData, or empty */
     } cases[] = {
-        {{-1, -2, 0, 6}, -1, 0, 1, 0, {0, 0, 0, 37, 74, 111}},     // edges repeated
-        {{-1, -2, 0, 6}, 7, 0, 1, 0, {7, 7, 7, 7, 7, 7}},           // a padding value
-        {{0, 0, 1, 2}, -1, 0, 2 << 16, 0, {0, 74}},                 // every second pixel
-        {{0, 0, 1, 2}, -1, 1, 1, kHostErrParam, {}},                // planes outside the image
+        {{-1, -2, 0, 6}, -1, 0, 1, 0, {0, 0, 0, 37, 74, 111}}, // edges repeated
+        {{-1, -2, 0, 6}, 7, 0, 1, 0, {7, 7, 7, 7, 7, 7}},      // a padding value
+        {{0, 0, 1, 2}, -1, 0, 2 << 16, 0, {0, 74}},            // every second pixel
+        {{0, 0, 1, 2}, -1, 1, 1, kHostErrParam, {}},           // planes outside the image
         {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, -1, 0, 1, kHostErrMemFull, {}},
         {{0, 0, 100000, 100000}, -1, 0, 1, kHostErrMemFull, {}},
     };
@@ -653,12 +685,10 @@ TEST(HostSession, AdvanceStateRequestsOutsideTheImage)
         fr.inHiPlane = c.inHiPlane;
         fr.inputRate = c.rate;
         EXPECT_EQ(fr.advanceState(), c.result) << c.in.top << "," << c.in.left;
-        if (c.row0.empty())
-            continue;
+        if (c.row0.empty()) continue;
         ASSERT_NE(fr.inData, nullptr);
         std::vector<int> row0;
-        for (size_t x = 0; x < c.row0.size(); x++)
-            row0.push_back(((unsigned char *)fr.inData)[x]);
+        for (size_t x = 0; x < c.row0.size(); x++) row0.push_back(((unsigned char *)fr.inData)[x]);
         EXPECT_EQ(row0, c.row0);
     }
     DisposeHostRun(&run);
@@ -676,7 +706,8 @@ TEST(HostSession, InDataMatchesTheImagePixelByPixel)
     ASSERT_EQ(CallSelector(&run, kFilterSelectorParameters), 0);
     FilterRecord &fr = run.record;
     const HostRect32 none = {0, 0, 0, 0};
-    const HostRect32 rects[] = {{-2, -3, 6, 7}, {0, 0, 4, 5}, {1, 2, 3, 9}, {-4, -1, 0, 2}, {5, 6, 7, 8}, {2, -7, 3, -1}};
+    const HostRect32 rects[] = {{-2, -3, 6, 7}, {0, 0, 4, 5}, {1, 2, 3, 9},
+                                {-4, -1, 0, 2}, {5, 6, 7, 8}, {2, -7, 3, -1}};
     const int16_t paddings[] = {-1, 7, -2};
     const int16_t planes[][2] = {{0, 2}, {1, 2}, {1, 1}};
     const uint16_t *pixels = (const uint16_t *)image.pixels.data();
@@ -684,9 +715,10 @@ TEST(HostSession, InDataMatchesTheImagePixelByPixel)
         for (const int16_t *p : planes)
             for (int16_t padding : paddings)
                 for (const HostRect32 &r : rects) {
-                    SCOPED_TRACE(testing::Message() << "rate " << rate << " planes " << p[0] << ".." << p[1]
-                                                    << " padding " << padding << " rect " << r.top << ","
-                                                    << r.left << "," << r.bottom << "," << r.right);
+                    SCOPED_TRACE(testing::Message()
+                                 << "rate " << rate << " planes " << p[0] << ".." << p[1]
+                                 << " padding " << padding << " rect " << r.top << "," << r.left
+                                 << "," << r.bottom << "," << r.right);
                     run.big.inRect32 = r;
                     run.big.outRect32 = run.big.maskRect32 = none;
                     fr.inputPadding = padding;
@@ -701,11 +733,17 @@ TEST(HostSession, InDataMatchesTheImagePixelByPixel)
                                 bool inside = sx >= 0 && sy >= 0 && sx < 5 && sy < 4;
                                 int32_t want = 0;
                                 if (inside || padding == -1)
-                                    want = pixels[(std::clamp(sy, 0, 3) * 5 + std::clamp(sx, 0, 4)) * 3 + p[0] + c];
+                                    want =
+                                        pixels[(std::clamp(sy, 0, 3) * 5 + std::clamp(sx, 0, 4)) *
+                                                   3 +
+                                               p[0] + c];
                                 else if (padding == 7)
                                     want = (7 * 32768 + 127) / 255;
                                 uint16_t got;
-                                memcpy(&got, (const unsigned char *)fr.inData + y * fr.inRowBytes + (x * n + c) * 2, 2);
+                                memcpy(&got,
+                                       (const unsigned char *)fr.inData + y * fr.inRowBytes +
+                                           (x * n + c) * 2,
+                                       2);
                                 ASSERT_EQ(got, want) << x << "," << y << " plane " << c;
                             }
                 }
@@ -717,13 +755,14 @@ TEST(HostProgram, ProgressBarOnlyOnATerminal)
     std::string folder = FreshTempFolder();
     std::string error, in = folder + "/in.png";
     ASSERT_TRUE(WriteHostImage(in, in, PatternImage(4, 30, 1, false, 8), &error));
-    if (RunCommand("script --version").exitCode != 0)
-        GTEST_SKIP() << "script is not available";
+    if (RunCommand("script --version").exitCode != 0) GTEST_SKIP() << "script is not available";
     // script gives the program a terminal; the fixture reports progress after every band.
     std::string apply = Panorel("apply " + in + " " + folder + "/out.png");
     CommandResult tty = RunCommand("script -qec '" + apply + "' /dev/null");
     EXPECT_EQ(tty.exitCode, 0) << tty.output;
-    EXPECT_NE(tty.output.find("\r[########################################] 100%"), std::string::npos) << tty.output;
+    EXPECT_NE(tty.output.find("\r[########################################] 100%"),
+              std::string::npos)
+        << tty.output;
     CommandResult quiet = RunCommand("script -qec '" + apply + " --quiet' /dev/null");
     EXPECT_EQ(quiet.output.find('%'), std::string::npos) << quiet.output;
     CommandResult pipe = RunCommand(apply);

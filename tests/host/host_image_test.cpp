@@ -18,8 +18,8 @@ TEST(HostImageFiles, RoundTripsAtEveryDepth)
         bool alpha;
         int32_t depth;
     } cases[] = {
-        {"g8.png", 1, false, 8},   {"ga8.png", 2, true, 8},    {"rgba8.png", 4, true, 8},
-        {"rgb16.png", 3, false, 16}, {"ga16.tif", 2, true, 16}, {"rgb32.exr", 3, false, 32},
+        {"g8.png", 1, false, 8},     {"ga8.png", 2, true, 8},      {"rgba8.png", 4, true, 8},
+        {"rgb16.png", 3, false, 16}, {"ga16.tif", 2, true, 16},    {"rgb32.exr", 3, false, 32},
         {"rgba32.tif", 4, true, 32}, {"five16.tif", 5, false, 16},
     };
     for (const Case &c : cases) {
@@ -29,8 +29,7 @@ TEST(HostImageFiles, RoundTripsAtEveryDepth)
             uint16_t *w = (uint16_t *)image.pixels.data();
             w[0] = 0, w[1] = 1, w[2] = 16384, w[3] = 32767, w[4] = 32768;
         }
-        if (c.depth == 32)
-            ((float *)image.pixels.data())[0] = 1.5f; // float keeps values above 1
+        if (c.depth == 32) ((float *)image.pixels.data())[0] = 1.5f; // float keeps values above 1
         std::string path = folder + "/" + c.name, error;
         ASSERT_TRUE(WriteHostImage(path, path, image, &error)) << error;
         HostImage back;
@@ -53,8 +52,7 @@ TEST(HostImageFiles, SixteenBitScaleSeenByAnotherReader)
     std::string path = folder + "/scale.png", error;
     ASSERT_TRUE(WriteHostImage(path, path, image, &error)) << error;
     CommandResult r = RunCommand("/usr/bin/convert " + path + " -depth 16 txt:-");
-    if (r.exitCode != 0)
-        GTEST_SKIP() << "ImageMagick is not available";
+    if (r.exitCode != 0) GTEST_SKIP() << "ImageMagick is not available";
     // 16384 of 32768 is 32768 of 65535 after rounding (exactly half would be 32767.5).
     EXPECT_NE(r.output.find("0,0: (0,"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1,0: (32768,"), std::string::npos) << r.output;
@@ -66,14 +64,15 @@ TEST(HostImageFiles, AlphaColoursArriveAsStored)
     std::string folder = FreshTempFolder();
     std::string path = folder + "/half.png", error;
     // Written by ImageMagick: colour (200, 100, 50) at alpha 128 of 255, straight.
-    CommandResult r = RunCommand("/usr/bin/convert -size 2x1 'xc:rgba(200,100,50,0.50196)' -depth 8 PNG32:" + path);
-    if (r.exitCode != 0)
-        GTEST_SKIP() << "ImageMagick is not available: " << r.output;
+    CommandResult r = RunCommand(
+        "/usr/bin/convert -size 2x1 'xc:rgba(200,100,50,0.50196)' -depth 8 PNG32:" + path);
+    if (r.exitCode != 0) GTEST_SKIP() << "ImageMagick is not available: " << r.output;
     HostImage image;
     ASSERT_TRUE(ReadHostImage(path, &image, &error)) << error;
     ASSERT_TRUE(image.hasAlpha);
     ASSERT_EQ(image.channels, 4);
-    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.begin() + 4), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.begin() + 4),
+              (std::vector<int>{200, 100, 50, 128}));
 }
 
 TEST(HostImageFiles, OutputKeepsTheInputsCompressionInTheSameFormat)
@@ -90,10 +89,10 @@ TEST(HostImageFiles, OutputKeepsTheInputsCompressionInTheSameFormat)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
         std::string in = folder + "/" + c.input, out = folder + "/" + c.output, error;
-        CommandResult r = RunCommand(std::string("/usr/bin/convert -size 6x4 gradient:red-blue -depth 8 ") +
-                                     c.convertOptions + " " + in);
-        if (r.exitCode != 0)
-            GTEST_SKIP() << "ImageMagick is not available: " << r.output;
+        CommandResult r =
+            RunCommand(std::string("/usr/bin/convert -size 6x4 gradient:red-blue -depth 8 ") +
+                       c.convertOptions + " " + in);
+        if (r.exitCode != 0) GTEST_SKIP() << "ImageMagick is not available: " << r.output;
         HostImage image;
         ASSERT_TRUE(ReadHostImage(in, &image, &error)) << error;
         ASSERT_TRUE(WriteHostImage(out, out, image, &error)) << error;

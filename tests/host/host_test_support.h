@@ -14,8 +14,8 @@
 #include "tests/platform/test_support.h"
 
 /* A width x height image whose samples count up from `seed`, spread over the range. */
-inline HostImage PatternImage(int32_t width, int32_t height, int32_t channels, bool alpha, int32_t depth,
-                              int32_t seed = 0)
+inline HostImage PatternImage(int32_t width, int32_t height, int32_t channels, bool alpha,
+                              int32_t depth, int32_t seed = 0)
 {
     HostImage image;
     ShapeHostImage(&image, width, height, channels, alpha, depth);
@@ -35,10 +35,8 @@ inline HostImage PatternImage(int32_t width, int32_t height, int32_t channels, b
 /* The sample value at index i as a double on 0..1. */
 inline double Sample(const HostImage &image, size_t i)
 {
-    if (image.depth == 8)
-        return image.pixels[i] / 255.0;
-    if (image.depth == 16)
-        return ((const uint16_t *)image.pixels.data())[i] / 32768.0;
+    if (image.depth == 8) return image.pixels[i] / 255.0;
+    if (image.depth == 16) return ((const uint16_t *)image.pixels.data())[i] / 32768.0;
     return ((const float *)image.pixels.data())[i];
 }
 
@@ -52,12 +50,10 @@ inline CommandResult RunCommand(const std::string &command)
 {
     CommandResult result;
     FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
+    if (pipe == nullptr) return result;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
     int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -71,4 +67,7 @@ inline std::string ReadWholeFile(const std::string &path)
     return all.str();
 }
 
-inline bool FileExists(const std::string &path) { return std::ifstream(path).good(); }
+inline bool FileExists(const std::string &path)
+{
+    return std::ifstream(path).good();
+}

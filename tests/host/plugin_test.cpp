@@ -17,10 +17,9 @@ namespace {
 
 const std::string kPlugin = std::string(PANOREL_BINARY_DIR) + "/panorel2.so";
 
-#define REQUIRE_PLUGIN()                                                     \
-    do {                                                                     \
-        if (!FileExists(kPlugin))                                            \
-            GTEST_SKIP() << kPlugin << " is not built";                      \
+#define REQUIRE_PLUGIN()                                                                           \
+    do {                                                                                           \
+        if (!FileExists(kPlugin)) GTEST_SKIP() << kPlugin << " is not built";                      \
     } while (0)
 
 PluginModule &Plugin()
@@ -33,7 +32,10 @@ PluginModule &Plugin()
     return module;
 }
 
-FourCC Code(const char *text) { return PR_FOURCC(text[0], text[1], text[2], text[3]); }
+FourCC Code(const char *text)
+{
+    return PR_FOURCC(text[0], text[1], text[2], text[3]);
+}
 
 std::string Panorel(const std::string &arguments)
 {
@@ -46,14 +48,12 @@ TEST(PluginModule, ExportsPluginMainAlone)
 {
     REQUIRE_PLUGIN();
     CommandResult nm = RunCommand("nm -D --defined-only " + kPlugin);
-    if (nm.exitCode == 127)
-        GTEST_SKIP() << "nm is not available";
+    if (nm.exitCode == 127) GTEST_SKIP() << "nm is not available";
     ASSERT_EQ(nm.exitCode, 0) << nm.output;
     std::istringstream lines(nm.output);
     std::vector<std::string> symbols;
     std::string address, kind, name;
-    while (lines >> address >> kind >> name)
-        symbols.push_back(name);
+    while (lines >> address >> kind >> name) symbols.push_back(name);
     EXPECT_EQ(symbols, (std::vector<std::string>{"PluginMain"})) << nm.output;
 }
 
@@ -118,13 +118,14 @@ TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
     REQUIRE_PLUGIN();
     FreshTempFolder();
     const DriveCase cases[] = {
-        {1, false, 8, false, true},  {3, false, 8, true, false},  {4, true, 8, false, true},
-        {1, false, 16, true, true},  {3, false, 16, false, false}, {2, true, 16, true, true},
-        {1, false, 32, false, false}, {3, false, 32, true, true},  {4, true, 32, true, false},
+        {1, false, 8, false, true},   {3, false, 8, true, false},   {4, true, 8, false, true},
+        {1, false, 16, true, true},   {3, false, 16, false, false}, {2, true, 16, true, true},
+        {1, false, 32, false, false}, {3, false, 32, true, true},   {4, true, 32, true, false},
     };
     for (const DriveCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.depth << " bits, selection " << c.selection
-                                        << ", 32-bit rectangles " << c.use32);
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << " channels, " << c.depth << " bits, selection " << c.selection
+                     << ", 32-bit rectangles " << c.use32);
         HostImage image = PatternImage(40, 20, c.channels, c.alpha, c.depth, 3);
         HostImage before = image;
         HostOptions options;
@@ -155,7 +156,9 @@ TEST(ThreadedPluginSession, AllSixSelectorsOnSmallImages)
             for (int32_t y = 0; y < 20; y++)
                 for (int32_t x = 0; x < 40; x++)
                     if (y < 5 || y >= 15 || x < 10 || x >= 30) {
-                        ASSERT_EQ(memcmp(image.Pixel(x, y), before.Pixel(x, y), (size_t)(c.channels * c.depth / 8)), 0);
+                        ASSERT_EQ(memcmp(image.Pixel(x, y), before.Pixel(x, y),
+                                         (size_t)(c.channels * c.depth / 8)),
+                                  0);
                     }
         }
         // A second Start without Parameters (repeat filter) reuses the handles.
@@ -173,9 +176,10 @@ TEST(ThreadedPluginSession, BothRefusals)
 {
     REQUIRE_PLUGIN();
     FreshTempFolder();
-    const std::string refusal2 =
-        "REFUSAL2: The filter cannot run because your paint program does not support enough of the ";
-    const std::string refusal3 = "REFUSAL3: The filter cannot handle multichannel images, only greyscale and RGB.";
+    const std::string refusal2 = "REFUSAL2: The filter cannot run because your paint program does "
+                                 "not support enough of the ";
+    const std::string refusal3 =
+        "REFUSAL3: The filter cannot handle multichannel images, only greyscale and RGB.";
     struct Case {
         int32_t channels;
         bool advanceState;
@@ -213,35 +217,51 @@ TEST(PluginProgram, MainJobsAndRoundTrip)
     // Found beside the build's top folder without $PANOREL_PLUGIN.
     CommandResult r = RunCommand(std::string(PANOREL_HOST_PROGRAM) + " info");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("menu name:    Panorel 2...\ncategory:     Tarnwick\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("menu name:    Panorel 2...\ncategory:     Tarnwick\n"),
+              std::string::npos)
+        << r.output;
     r = RunCommand(Panorel("list outputs | wc -l"));
     EXPECT_EQ(r.output, "331\n");
 
-    r = RunCommand(Panorel("apply " + in + " " + folder + "/out.png --set output=Mollweide --set FOV=90 --record " +
-                           folder + "/r.json --quiet"));
+    r = RunCommand(Panorel("apply " + in + " " + folder +
+                           "/out.png --set output=Mollweide --set FOV=90 --record " + folder +
+                           "/r.json --quiet"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(FileExists(folder + "/out.png"));
     std::string recorded = ReadWholeFile(folder + "/r.json");
-    EXPECT_NE(recorded.find("{\"key\": \"Zoky\", \"type\": \"enumerated\", \"enumType\": \"Zoty\", \"value\": \"Zo45\"}"),
-              std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": 90.0}"), std::string::npos) << recorded;
-    EXPECT_EQ(recorded.find("{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48}"), 24u) << recorded;
+    EXPECT_NE(recorded.find("{\"key\": \"Zoky\", \"type\": \"enumerated\", \"enumType\": \"Zoty\", "
+                            "\"value\": \"Zo45\"}"),
+              std::string::npos)
+        << recorded;
+    EXPECT_NE(recorded.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": 90.0}"),
+              std::string::npos)
+        << recorded;
+    EXPECT_EQ(recorded.find("{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48}"), 24u)
+        << recorded;
 
     // Played values come back at their stored precision: colours keep their high byte
     // (215 stays 215), floats go through single precision; a second round trip is identical.
-    std::ofstream(folder + "/p.json") << "{\"descriptor\": [\n"
-                                         "{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48},\n"
-                                         "{\"key\": \"0001\", \"type\": \"integer\", \"value\": 215},\n"
-                                         "{\"key\": \"Zoky\", \"type\": \"enumerated\", \"enumType\": \"Zoty\", \"value\": \"Zo14\"},\n"
-                                         "{\"key\": \"0037\", \"type\": \"float\", \"value\": 12.345678}\n]}\n";
-    r = RunCommand(Panorel("apply " + in + " " + folder + "/o1.png --play " + folder + "/p.json --record " + folder + "/r1.json"));
+    std::ofstream(folder + "/p.json")
+        << "{\"descriptor\": [\n"
+           "{\"key\": \"Vers\", \"type\": \"integer\", \"value\": 48},\n"
+           "{\"key\": \"0001\", \"type\": \"integer\", \"value\": 215},\n"
+           "{\"key\": \"Zoky\", \"type\": \"enumerated\", \"enumType\": \"Zoty\", \"value\": "
+           "\"Zo14\"},\n"
+           "{\"key\": \"0037\", \"type\": \"float\", \"value\": 12.345678}\n]}\n";
+    r = RunCommand(Panorel("apply " + in + " " + folder + "/o1.png --play " + folder +
+                           "/p.json --record " + folder + "/r1.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string r1 = ReadWholeFile(folder + "/r1.json");
-    EXPECT_NE(r1.find("{\"key\": \"0001\", \"type\": \"integer\", \"value\": 215}"), std::string::npos) << r1;
+    EXPECT_NE(r1.find("{\"key\": \"0001\", \"type\": \"integer\", \"value\": 215}"),
+              std::string::npos)
+        << r1;
     EXPECT_NE(r1.find("\"Zo14\""), std::string::npos) << r1;
-    EXPECT_NE(r1.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": " + std::string("12.345678329467773}")),
-              std::string::npos) << r1;
-    r = RunCommand(Panorel("apply " + in + " " + folder + "/o2.png --play " + folder + "/r1.json --record " + folder + "/r2.json"));
+    EXPECT_NE(r1.find("{\"key\": \"0037\", \"type\": \"float\", \"value\": " +
+                      std::string("12.345678329467773}")),
+              std::string::npos)
+        << r1;
+    r = RunCommand(Panorel("apply " + in + " " + folder + "/o2.png --play " + folder +
+                           "/r1.json --record " + folder + "/r2.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(ReadWholeFile(folder + "/r2.json"), r1);
 }
@@ -261,7 +281,9 @@ TEST(PluginProgram, RefusedUsageAndCancelledRuns)
 
     CommandResult r = RunCommand(Panorel("apply " + five + " " + out));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("The filter cannot handle multichannel images, only greyscale and RGB."), std::string::npos)
+    EXPECT_NE(
+        r.output.find("The filter cannot handle multichannel images, only greyscale and RGB."),
+        std::string::npos)
         << r.output;
     r = RunCommand(Panorel("apply " + in + " " + out + " --set output=nonsense"));
     EXPECT_EQ(r.exitCode, 2);

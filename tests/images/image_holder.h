@@ -4,9 +4,9 @@
 #include "images/tiled_image.h"
 
 struct ImageHolder {
-  TiledImage image;
-  ImageHolder() { ResetTiledImage(&image); }
-  ~ImageHolder() { ReleaseTiledImage(&image); }
-  ImageHolder(const ImageHolder&) = delete;
-  ImageHolder& operator=(const ImageHolder&) = delete;
+    TiledImage image;
+    ImageHolder() { ResetTiledImage(&image); }
+    ~ImageHolder() { ReleaseTiledImage(&image); }
+    ImageHolder(const ImageHolder &) = delete;
+    ImageHolder &operator=(const ImageHolder &) = delete;
 };

@@ -24,19 +24,19 @@ namespace {
 
 struct Picture {
     int32_t w, h, components;
-    std::vector<unsigned char> px;  // components per pixel
+    std::vector<unsigned char> px; // components per pixel
 };
 
-void PictureRow(void* ctx, int32_t y, int32_t width, unsigned char* rgb)
+void PictureRow(void *ctx, int32_t y, int32_t width, unsigned char *rgb)
 {
-    const Picture* p = (const Picture*)ctx;
+    const Picture *p = (const Picture *)ctx;
     for (int32_t x = 0; x < width; x++)
         for (int c = 0; c < 3; c++) rgb[3 * x + c] = p->px[((size_t)y * p->w + x) * 3 + c];
 }
 
-void CollectRow(void* ctx, int32_t y, const unsigned char* row, int32_t width, int32_t comps)
+void CollectRow(void *ctx, int32_t y, const unsigned char *row, int32_t width, int32_t comps)
 {
-    Picture* p = (Picture*)ctx;
+    Picture *p = (Picture *)ctx;
     p->w = width;
     p->components = comps;
     p->px.insert(p->px.end(), row, row + (size_t)width * comps);
@@ -55,22 +55,25 @@ Picture Smooth(int32_t w, int32_t h)
     return p;
 }
 
-std::vector<unsigned char> Encode(const Picture& p, int32_t quality, const JpegExtraMarkers* extra,
+std::vector<unsigned char> Encode(const Picture &p, int32_t quality, const JpegExtraMarkers *extra,
                                   bool libraryQuality = false)
 {
     std::vector<unsigned char> block((size_t)JpegCapacityFor(p.w, p.h, extra));
     int64_t length = -1;
-    int32_t r = EncodeJpegRows(p.w, p.h, PictureRow, (void*)&p, block.data(), (int64_t)block.size(),
-                               quality, libraryQuality, &length, extra);
+    int32_t r = EncodeJpegRows(p.w, p.h, PictureRow, (void *)&p, block.data(),
+                               (int64_t)block.size(), quality, libraryQuality, &length, extra);
     EXPECT_EQ(r, kJpegOk);
     block.resize(r == kJpegOk ? (size_t)length : 0);
     return block;
 }
 
-struct Marker { int code; std::vector<unsigned char> data; };
+struct Marker {
+    int code;
+    std::vector<unsigned char> data;
+};
 
 // The markers from SOI up to the first SOF/DHT/DQT/SOS.
-std::vector<Marker> LeadingMarkers(const std::vector<unsigned char>& j)
+std::vector<Marker> LeadingMarkers(const std::vector<unsigned char> &j)
 {
     std::vector<Marker> out;
     if (j.size() < 2 || j[0] != 0xFF || j[1] != 0xD8) return out;
@@ -80,7 +83,8 @@ std::vector<Marker> LeadingMarkers(const std::vector<unsigned char>& j)
         int code = j[i + 1];
         size_t len = (size_t)j[i + 2] << 8 | j[i + 3];
         if (code == 0xDB || code == 0xC4 || code == 0xDA || (code >= 0xC0 && code <= 0xC2)) break;
-        out.push_back({code, std::vector<unsigned char>(j.begin() + i + 4, j.begin() + i + 2 + len)});
+        out.push_back(
+            {code, std::vector<unsigned char>(j.begin() + i + 4, j.begin() + i + 2 + len)});
         i += 2 + len;
     }
     return out;
@@ -92,10 +96,16 @@ struct Header {
     int hSamp, vSamp, components;
 };
 
-struct HeaderErr { jpeg_error_mgr pub; jmp_buf jump; };
-void HeaderErrExit(j_common_ptr c) { longjmp(((HeaderErr*)c->err)->jump, 1); }
+struct HeaderErr {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+void HeaderErrExit(j_common_ptr c)
+{
+    longjmp(((HeaderErr *)c->err)->jump, 1);
+}
 
-Header ReadHeader(const std::vector<unsigned char>& j)
+Header ReadHeader(const std::vector<unsigned char> &j)
 {
     Header h{};
     jpeg_decompress_struct cinfo;
@@ -121,17 +131,18 @@ Header ReadHeader(const std::vector<unsigned char>& j)
     return h;
 }
 
-double Psnr(const Picture& a, const Picture& b)
+double Psnr(const Picture &a, const Picture &b)
 {
     double se = 0;
-    for (size_t i = 0; i < a.px.size(); i++) se += (a.px[i] - b.px[i]) * (double)(a.px[i] - b.px[i]);
+    for (size_t i = 0; i < a.px.size(); i++)
+        se += (a.px[i] - b.px[i]) * (double)(a.px[i] - b.px[i]);
     return 10 * std::log10(255.0 * 255.0 / (se / a.px.size()));
 }
 
-std::string RunCommand(const std::string& cmd)
+std::string RunCommand(const std::string &cmd)
 {
     std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE *p = popen(cmd.c_str(), "r");
     if (!p) return out;
     char buf[4096];
     size_t n;
@@ -140,23 +151,23 @@ std::string RunCommand(const std::string& cmd)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(JpegTables, FixedIndexBoundsAndOrder)
 {
-    const int luma8[64] = {2, 2, 2, 2, 3, 4, 5, 6,   2, 2, 2, 2, 3, 4, 5, 6,
-                           2, 2, 2, 2, 4, 5, 7, 9,   2, 2, 2, 4, 5, 7, 9, 12,
-                           3, 3, 4, 5, 8, 13, 12, 12, 4, 4, 5, 7, 13, 12, 12, 12,
+    const int luma8[64] = {2, 2, 2, 2, 3,  4,  5,  6,  2, 2, 2, 2,  3,  4,  5,  6,
+                           2, 2, 2, 2, 4,  5,  7,  9,  2, 2, 2, 4,  5,  7,  9,  12,
+                           3, 3, 4, 5, 8,  13, 12, 12, 4, 4, 5, 7,  13, 12, 12, 12,
                            5, 5, 7, 9, 12, 12, 12, 12, 6, 6, 9, 12, 12, 12, 12, 12};
-    const int chroma8[64] = {3, 3, 5, 9, 10, 15, 15, 15, 3, 4, 6, 13, 14, 12, 12, 12,
-                             5, 6, 9, 14, 12, 12, 12, 12, 9, 13, 14, 12, 12, 12, 12, 12,
+    const int chroma8[64] = {3,  3,  5,  9,  10, 15, 15, 15, 3,  4,  6,  13, 14, 12, 12, 12,
+                             5,  6,  9,  14, 12, 12, 12, 12, 9,  13, 14, 12, 12, 12, 12, 12,
                              10, 14, 12, 12, 12, 12, 12, 12, 15, 12, 12, 12, 12, 12, 12, 12,
                              15, 12, 12, 12, 12, 12, 12, 12, 15, 12, 12, 12, 12, 12, 12, 12};
     for (int k = 0; k < 64; k++) {
         EXPECT_EQ((int)kJpegLumaTables[8][k], luma8[k]) << k;
         EXPECT_EQ((int)kJpegChromaTables[8][k], chroma8[k]) << k;
     }
-    auto range = [](const uint32_t* t, uint32_t* lo, uint32_t* hi) {
+    auto range = [](const uint32_t *t, uint32_t *lo, uint32_t *hi) {
         *lo = 999, *hi = 0;
         for (int k = 0; k < 64; k++) *lo = std::min(*lo, t[k]), *hi = std::max(*hi, t[k]);
     };
@@ -182,8 +193,13 @@ TEST(JpegTables, FixedIndexBoundsAndOrder)
 TEST(JpegEncode, QualityChoosesTablesAndSampling)
 {
     Picture p = Smooth(32, 32);
-    struct Case { int32_t quality; int index; int samp; };
-    for (Case c : {Case{80, 8, 1}, Case{120, 9, 1}, Case{-5, 0, 2}, Case{49, 4, 2}, Case{50, 5, 1}}) {
+    struct Case {
+        int32_t quality;
+        int index;
+        int samp;
+    };
+    for (Case c :
+         {Case{80, 8, 1}, Case{120, 9, 1}, Case{-5, 0, 2}, Case{49, 4, 2}, Case{50, 5, 1}}) {
         Header h = ReadHeader(Encode(p, c.quality, nullptr));
         ASSERT_TRUE(h.ok);
         EXPECT_EQ(h.hSamp, c.samp) << c.quality;
@@ -195,7 +211,7 @@ TEST(JpegEncode, QualityChoosesTablesAndSampling)
     }
     // The library's own scaling when asked for.
     Header lib = ReadHeader(Encode(p, 50, nullptr, true));
-    EXPECT_EQ(lib.qLuma[0], 16);  // the standard table at quality 50
+    EXPECT_EQ(lib.qLuma[0], 16); // the standard table at quality 50
 }
 
 TEST(JpegEncode, MarkerSequence)
@@ -203,21 +219,24 @@ TEST(JpegEncode, MarkerSequence)
     Picture p = Smooth(16, 16);
     std::vector<Marker> plain = LeadingMarkers(Encode(p, 80, nullptr));
     ASSERT_EQ(plain.size(), 3u);
-    EXPECT_EQ(plain[1].code, 0xE0);  // JFIF
+    EXPECT_EQ(plain[1].code, 0xE0); // JFIF
     EXPECT_EQ(plain[2].code, 0xFE);
-    EXPECT_EQ(std::string((const char*)plain[2].data.data(), plain[2].data.size()),
+    EXPECT_EQ(std::string((const char *)plain[2].data.data(), plain[2].data.size()),
               std::string(kMakerWebAddress) + '\0');
 
     MetaBuffer exif{};
     ASSERT_EQ(BuildExifBlock(&exif, true, false), 42);
-    KeywordList* list = new KeywordList;
+    KeywordList *list = new KeywordList;
     ClearKeywordList(list);
     AddKeyword(list, "panorama");
     ASSERT_GT(BuildPhotoshopApp13(list, true, false), 0);
-    struct IccCase { int64_t length; std::vector<int64_t> chunks; };
-    for (const IccCase& c : {IccCase{65519, {65519}}, IccCase{65520, {65519, 1}},
-                             IccCase{3 * 65519 + 7, {65519, 65519, 65519, 7}},
-                             IccCase{kIccProfileMax + 1, {}}}) {
+    struct IccCase {
+        int64_t length;
+        std::vector<int64_t> chunks;
+    };
+    for (const IccCase &c :
+         {IccCase{65519, {65519}}, IccCase{65520, {65519, 1}},
+          IccCase{3 * 65519 + 7, {65519, 65519, 65519, 7}}, IccCase{kIccProfileMax + 1, {}}}) {
         std::vector<unsigned char> icc((size_t)c.length);
         for (size_t i = 0; i < icc.size(); i++) icc[i] = (unsigned char)(i * 7 + i / 251);
         JpegExtraMarkers extra{icc.data(), c.length, &list->buffer, &exif};
@@ -228,7 +247,7 @@ TEST(JpegEncode, MarkerSequence)
         EXPECT_EQ(m[3].code, 0xE1);
         EXPECT_EQ(m[3].data, std::vector<unsigned char>(exif.data, exif.data + 42));
         for (size_t k = 0; k < c.chunks.size(); k++) {
-            const Marker& a = m[4 + k];
+            const Marker &a = m[4 + k];
             EXPECT_EQ(a.code, 0xE2);
             ASSERT_EQ((int64_t)a.data.size(), c.chunks[k] + 14);
             EXPECT_EQ(memcmp(a.data.data(), "ICC_PROFILE\0", 12), 0);
@@ -248,7 +267,7 @@ TEST(JpegEncode, MarkerSequence)
         jpeg_mem_src(&cinfo, jpeg.data(), (unsigned long)jpeg.size());
         jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
         jpeg_read_header(&cinfo, TRUE);
-        JOCTET* got = nullptr;
+        JOCTET *got = nullptr;
         unsigned int gotLength = 0;
         ASSERT_TRUE(jpeg_read_icc_profile(&cinfo, &got, &gotLength));
         EXPECT_EQ((int64_t)gotLength, c.length);
@@ -265,21 +284,22 @@ TEST(JpegEncode, TooSmallABlockFailsWithoutWritingPastIt)
 {
     Picture p = Smooth(256, 256);
     int64_t full = (int64_t)Encode(p, 80, nullptr).size();
-    ASSERT_GT(full, 3 * 4096);  // both the chunk and the final flush overflow
-    for (int64_t capacity : {(int64_t)0, (int64_t)100, (int64_t)4095, (int64_t)4096,
-                             (int64_t)4097, full - 1}) {
+    ASSERT_GT(full, 3 * 4096); // both the chunk and the final flush overflow
+    for (int64_t capacity :
+         {(int64_t)0, (int64_t)100, (int64_t)4095, (int64_t)4096, (int64_t)4097, full - 1}) {
         std::vector<unsigned char> block((size_t)std::max<int64_t>(capacity, 1));
         int64_t length = 77;
-        EXPECT_EQ(EncodeJpegRows(p.w, p.h, PictureRow, &p, block.data(), capacity, 80, false, &length,
-                                 nullptr),
+        EXPECT_EQ(EncodeJpegRows(p.w, p.h, PictureRow, &p, block.data(), capacity, 80, false,
+                                 &length, nullptr),
                   kJpegFailed)
             << capacity;
         EXPECT_EQ(length, 0);
     }
     std::vector<unsigned char> exact((size_t)full);
     int64_t length = 0;
-    EXPECT_EQ(EncodeJpegRows(p.w, p.h, PictureRow, &p, exact.data(), full, 80, false, &length, nullptr),
-              kJpegOk);
+    EXPECT_EQ(
+        EncodeJpegRows(p.w, p.h, PictureRow, &p, exact.data(), full, 80, false, &length, nullptr),
+        kJpegOk);
     EXPECT_EQ(length, full);
     // The capacity is 64-bit: a large image's 6 w h does not wrap.
     EXPECT_EQ(JpegCapacityFor(30000, 30000, nullptr) > 5400000000LL, true);
@@ -299,7 +319,8 @@ TEST(JpegDecode, RoundTripKeepsAHighPsnr)
     EXPECT_GT(Psnr(p, back), 38.0);
     // A row limit stops early.
     Picture part{0, 0, 0, {}};
-    ASSERT_EQ(DecodeJpegRows(jpeg.data(), (int64_t)jpeg.size(), 5, CollectRow, &part, &w, &h), kJpegOk);
+    ASSERT_EQ(DecodeJpegRows(jpeg.data(), (int64_t)jpeg.size(), 5, CollectRow, &part, &w, &h),
+              kJpegOk);
     EXPECT_EQ(part.h, 5);
     EXPECT_EQ(h, 128);
 }
@@ -308,11 +329,13 @@ TEST(JpegDecode, LayoutsAndDamagedStreams)
 {
     int32_t w, h;
     Picture grey{0, 0, 0, {}};
-    std::vector<unsigned char> g = LibraryJpeg(24, 8, 1, JCS_GRAYSCALE, [](int i, int y) { return i * 10 + y; });
+    std::vector<unsigned char> g =
+        LibraryJpeg(24, 8, 1, JCS_GRAYSCALE, [](int i, int y) { return i * 10 + y; });
     ASSERT_EQ(DecodeJpegRows(g.data(), (int64_t)g.size(), 100, CollectRow, &grey, &w, &h), kJpegOk);
     EXPECT_EQ(grey.components, 1);
     EXPECT_EQ(w, 24);
-    std::vector<unsigned char> cmyk = LibraryJpeg(24, 8, 4, JCS_CMYK, [](int i, int y) { return i * 10 + y; });
+    std::vector<unsigned char> cmyk =
+        LibraryJpeg(24, 8, 4, JCS_CMYK, [](int i, int y) { return i * 10 + y; });
     Picture none{0, 0, 0, {}};
     EXPECT_EQ(DecodeJpegRows(cmyk.data(), (int64_t)cmyk.size(), 100, CollectRow, &none, &w, &h),
               kJpegBadLayout);
@@ -343,17 +366,17 @@ TEST(JpegMetadata, ExiftoolAndIdentifyReadTheBlocksBack)
     bool identify = access("/usr/bin/identify", X_OK) == 0;
     if (!exiftool && !identify) GTEST_SKIP() << "exiftool and identify are absent";
     std::string dir = FreshTempFolder();
-    PlatformSetClockSources(nullptr, [] { return (int64_t)1709164800; });  // 2024-02-29
+    PlatformSetClockSources(nullptr, [] { return (int64_t)1709164800; }); // 2024-02-29
     MetaBuffer exif{};
     BuildExifBlock(&exif, true, false);
-    KeywordList* list = new KeywordList;
+    KeywordList *list = new KeywordList;
     ClearKeywordList(list);
     AddKeyword(list, "Mollweide");
     AddKeyword(list, "panorama");
     BuildPhotoshopApp13(list, true, false);
     PlatformSetClockSources(nullptr, nullptr);
     std::vector<unsigned char> icc;
-    FILE* f = fopen("/usr/share/color/icc/ghostscript/srgb.icc", "rb");
+    FILE *f = fopen("/usr/share/color/icc/ghostscript/srgb.icc", "rb");
     if (f) {
         int c;
         while ((c = fgetc(f)) != EOF) icc.push_back((unsigned char)c);
@@ -364,10 +387,14 @@ TEST(JpegMetadata, ExiftoolAndIdentifyReadTheBlocksBack)
     std::string path = dir + "/meta.jpg";
     ASSERT_TRUE(WriteFileBytes(path, Encode(Smooth(48, 32), 80, &extra)));
     if (exiftool) {
-        std::string out = RunCommand("/usr/bin/exiftool -s -s -s -Software -Comment -Caption-Abstract "
-                              "-Keywords -Source -DateCreated " + path);
-        EXPECT_EQ(out, std::string("Panorel 2\n") + kMakerWebAddress + "\nMade with Panorel 2\n"
-                       "Panorel 2, Mollweide, panorama\n" + kMakerWebAddress + "\n2024:02:29\n");
+        std::string out =
+            RunCommand("/usr/bin/exiftool -s -s -s -Software -Comment -Caption-Abstract "
+                       "-Keywords -Source -DateCreated " +
+                       path);
+        EXPECT_EQ(out, std::string("Panorel 2\n") + kMakerWebAddress +
+                           "\nMade with Panorel 2\n"
+                           "Panorel 2, Mollweide, panorama\n" +
+                           kMakerWebAddress + "\n2024:02:29\n");
         // Only the warnings that a one-entry IFD0 implies.
         std::string v = RunCommand("/usr/bin/exiftool -validate -warning -a " + path);
         std::string left;

@@ -34,13 +34,13 @@ struct Image {
     ~Image() { ReleaseTiledImage(&t); }
 };
 
-void FillColour(TiledImage* t, int32_t r, int32_t g, int32_t b)
+void FillColour(TiledImage *t, int32_t r, int32_t g, int32_t b)
 {
     for (int32_t y = 0; y < t->baseHeight; y++)
         for (int32_t x = 0; x < t->baseWidth; x++) PutPixelRgba8(x, y, t, 0, r, g, b, 255);
 }
 
-std::vector<unsigned char> Compress(const TiledImage* t, IntRect rect)
+std::vector<unsigned char> Compress(const TiledImage *t, IntRect rect)
 {
     std::vector<unsigned char> block(1 << 20);
     int64_t length = 0;
@@ -51,7 +51,7 @@ std::vector<unsigned char> Compress(const TiledImage* t, IntRect rect)
     return block;
 }
 
-void JpegSize(const std::vector<unsigned char>& j, int* w, int* h, int* comps)
+void JpegSize(const std::vector<unsigned char> &j, int *w, int *h, int *comps)
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -65,9 +65,12 @@ void JpegSize(const std::vector<unsigned char>& j, int* w, int* h, int* comps)
     jpeg_destroy_decompress(&cinfo);
 }
 
-int32_t Be32(const unsigned char* p) { return (int32_t)((uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]); }
+int32_t Be32(const unsigned char *p)
+{
+    return (int32_t)((uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+}
 
-}  // namespace
+} // namespace
 
 TEST(JpegImage, SmallImagesAreEncodedAtLeast16Square)
 {
@@ -130,7 +133,8 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
               0);
     // (The encoder always writes colour; a one-component file is the
     // library's own.)
-    std::vector<unsigned char> grey = LibraryJpeg(16, 16, 1, JCS_GRAYSCALE, [](int, int) { return 100; });
+    std::vector<unsigned char> grey =
+        LibraryJpeg(16, 16, 1, JCS_GRAYSCALE, [](int, int) { return 100; });
     Image colour(16, 16);
     ASSERT_EQ(DecompressJpegFromMemory(&colour.t, IntRect{0, 0, 16, 16}, grey.data(),
                                        (int64_t)grey.size()),
@@ -143,7 +147,8 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
     EXPECT_EQ(a, 255);
     // A float image is not a decoding target.
     Image f(16, 16, PixelType::RgbaFloat);
-    EXPECT_EQ(DecompressJpegFromMemory(&f.t, IntRect{0, 0, 16, 16}, grey.data(), 10), kJpegBadLayout);
+    EXPECT_EQ(DecompressJpegFromMemory(&f.t, IntRect{0, 0, 16, 16}, grey.data(), 10),
+              kJpegBadLayout);
 }
 
 TEST(JpegImage, WriterWithAndWithoutTheThumbnailHeader)
@@ -163,7 +168,7 @@ TEST(JpegImage, WriterWithAndWithoutTheThumbnailHeader)
         if (header) {
             EXPECT_EQ(Be32(&bytes[0]), 1);
             EXPECT_EQ(Be32(&bytes[4]), 40);
-            EXPECT_EQ(Be32(&bytes[8]), 16);  // at least 16
+            EXPECT_EQ(Be32(&bytes[8]), 16); // at least 16
             EXPECT_EQ((size_t)Be32(&bytes[12]), bytes.size() - 16);
         }
         EXPECT_EQ(bytes[at], 0xFF);
@@ -181,10 +186,10 @@ TEST(JpegImage, WriterWithAndWithoutTheThumbnailHeader)
 namespace {
 
 struct ThumbSession {
-    SessionGlobals* g;
-    SessionGlobals* before;
-    FilterRecord* record;
-    int16_t* result;
+    SessionGlobals *g;
+    SessionGlobals *before;
+    FilterRecord *record;
+    int16_t *result;
     ThumbSession()
     {
         record = gFilterRecord;
@@ -193,7 +198,8 @@ struct ThumbSession {
         gResultSlot = nullptr;
         g = new SessionGlobals();
         ResetTiledImage(&g->presetThumbnail);
-        EXPECT_TRUE(CreateTiledImage(&g->presetThumbnail, 128, 128, PixelType::Rgba8, PixelWrapClamp));
+        EXPECT_TRUE(
+            CreateTiledImage(&g->presetThumbnail, 128, 128, PixelType::Rgba8, PixelWrapClamp));
         before = gGlobals;
         gGlobals = g;
     }
@@ -207,7 +213,7 @@ struct ThumbSession {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(PresetThumbnail, PlaceholderRampAndDrawing)
 {
@@ -225,7 +231,7 @@ TEST(PresetThumbnail, PlaceholderRampAndDrawing)
     std::vector<unsigned char> rgb(20 * 20 * 3, 7);
     ThumbnailCanvas canvas{rgb.data(), 20, 20};
     DrawImageToWindow(s.g, &canvas, IntRect{2, 2, 18, 18});
-    EXPECT_EQ(rgb[(2 * 20 + 2) * 3], 7);  // recorded size 0: nothing drawn
+    EXPECT_EQ(rgb[(2 * 20 + 2) * 3], 7); // recorded size 0: nothing drawn
     s.g->presetThumbWidth = s.g->presetThumbHeight = 128;
     DrawImageToWindow(s.g, &canvas, IntRect{2, 2, 18, 18});
     EXPECT_GT(rgb[(2 * 20 + 2) * 3], 230);  // top: near white
@@ -255,8 +261,11 @@ TEST(PresetThumbnail, CopiesInAndOut)
 }
 
 namespace {
-int16_t NoAdvance() { return 0; }
-}  // namespace
+int16_t NoAdvance()
+{
+    return 0;
+}
+} // namespace
 
 TEST(PresetThumbnail, MadeFromTheCentredSquareOfThePreview)
 {
@@ -265,11 +274,11 @@ TEST(PresetThumbnail, MadeFromTheCentredSquareOfThePreview)
     std::vector<unsigned char> planes((size_t)w * h * 3);
     for (int32_t y = 0; y < h; y++)
         for (int32_t x = 0; x < w; x++) {
-            planes[(size_t)y * w + x] = (unsigned char)(x * 4);               // red
-            planes[(size_t)w * h + y * w + x] = (unsigned char)(y * 6);       // green
-            planes[(size_t)2 * w * h + y * w + x] = 200;                      // blue
+            planes[(size_t)y * w + x] = (unsigned char)(x * 4);         // red
+            planes[(size_t)w * h + y * w + x] = (unsigned char)(y * 6); // green
+            planes[(size_t)2 * w * h + y * w + x] = 200;                // blue
         }
-    PreviewBuffer& p = s.g->preview;
+    PreviewBuffer &p = s.g->preview;
     p.data = planes.data();
     p.width = w;
     p.height = h;
@@ -279,11 +288,11 @@ TEST(PresetThumbnail, MadeFromTheCentredSquareOfThePreview)
     s.g->previewRect = IntRect{0, 0, h, w};
 
     float px[4];
-    ReadImageCopyPixel(-5, 100, px);  // clamped to (0, 39)
+    ReadImageCopyPixel(-5, 100, px); // clamped to (0, 39)
     EXPECT_FLOAT_EQ(px[0], 0);
     EXPECT_FLOAT_EQ(px[1], 39 * 6 / 255.0f);
     EXPECT_FLOAT_EQ(px[3], 1);
-    p.planes = 1;                      // a grey buffer gives its plane three times
+    p.planes = 1; // a grey buffer gives its plane three times
     ReadImageCopyPixel(10, 0, px);
     EXPECT_FLOAT_EQ(px[2], 40 / 255.0f);
     p.planes = 3;

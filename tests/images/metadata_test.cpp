@@ -10,63 +10,70 @@
 
 #include "frame/settings_record.h"
 #include "images/export_descriptor_standin.h"
-#include "projections/mode_names.h"
 #include "platform/clock.h"
+#include "projections/mode_names.h"
 
 namespace {
 
-int64_t FixedSeconds() { return 1709164800; }  // 2024-02-29 00:00:00 UTC
+int64_t FixedSeconds()
+{
+    return 1709164800;
+} // 2024-02-29 00:00:00 UTC
 
 struct FixedClock {
     FixedClock() { PlatformSetClockSources(nullptr, FixedSeconds); }
     ~FixedClock() { PlatformSetClockSources(nullptr, nullptr); }
 };
 
-KeywordList* NewList()
+KeywordList *NewList()
 {
-    KeywordList* list = new KeywordList;
+    KeywordList *list = new KeywordList;
     ClearKeywordList(list);
     return list;
 }
 
-std::vector<std::string> Keywords(const KeywordList* list)
+std::vector<std::string> Keywords(const KeywordList *list)
 {
     std::vector<std::string> out;
     for (int i = 0; i < list->count; i++) out.push_back(list->keywords[i]);
     return out;
 }
 
-struct Dataset { int record, number; std::string data; };
+struct Dataset {
+    int record, number;
+    std::string data;
+};
 
 // Walks an IPTC record; false when its structure is broken.
-bool ParseIptc(const unsigned char* p, int32_t length, std::vector<Dataset>* out)
+bool ParseIptc(const unsigned char *p, int32_t length, std::vector<Dataset> *out)
 {
     int32_t i = 0;
     while (i + 5 <= length && p[i] == 0x1C) {
         int32_t n = p[i + 3] << 8 | p[i + 4];
         if (i + 5 + n > length) return false;
-        out->push_back({p[i + 1], p[i + 2], std::string((const char*)p + i + 5, n)});
+        out->push_back({p[i + 1], p[i + 2], std::string((const char *)p + i + 5, n)});
         i += 5 + n;
     }
-    return i == length || (i + 1 == length && p[i] == 0);  // optional pad byte
+    return i == length || (i + 1 == length && p[i] == 0); // optional pad byte
 }
 
-}  // namespace
+} // namespace
 
 TEST(MetadataExif, ExactBytes)
 {
     MetaBuffer b{};
     ASSERT_EQ(BuildExifBlock(&b, true, true), 42);
-    ASSERT_EQ(b.data, nullptr);  // counting allocates nothing
+    ASSERT_EQ(b.data, nullptr); // counting allocates nothing
     ASSERT_EQ(BuildExifBlock(&b, true, false), 42);
-    const unsigned char want[42] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                                    0, 1, 0x01, 0x31, 0, 2, 0, 0, 0, 10, 0, 0, 0, 26,
-                                    0, 0, 0, 0, 'P', 'a', 'n', 'o', 'r', 'e', 'l', ' ', '2', 0};
+    const unsigned char want[42] = {'E', 'x', 'i', 'f', 0,   0,    'M',  'M', 0, 42, 0,
+                                    0,   0,   8,   0,   1,   0x01, 0x31, 0,   2, 0,  0,
+                                    0,   10,  0,   0,   0,   26,   0,    0,   0, 0,  'P',
+                                    'a', 'n', 'o', 'r', 'e', 'l',  ' ',  '2', 0};
     EXPECT_EQ(b.byteCount, 42);
     EXPECT_EQ(memcmp(b.data, want, 42), 0);
-    EXPECT_STREQ((const char*)b.data + 6 + 26, "Panorel 2");
+    EXPECT_STREQ((const char *)b.data + 6 + 26, "Panorel 2");
     // A second build on the same buffer refuses and keeps the first payload.
-    unsigned char* first = b.data;
+    unsigned char *first = b.data;
     EXPECT_EQ(BuildExifBlock(&b, true, false), 0);
     EXPECT_EQ(b.data, first);
     FreeMetaBuffer(&b, 0);
@@ -80,7 +87,7 @@ TEST(MetadataExif, ExactBytes)
 TEST(MetadataIptc, RecordOfAnEmptyListAndItsApp13Wrapper)
 {
     FixedClock clock;
-    KeywordList* list = NewList();
+    KeywordList *list = NewList();
     int32_t w = (int32_t)strlen(kMakerWebAddress);
     int32_t want = 7 + 5 + w + 13 + 24 + 14;
     want += want & 1;
@@ -89,9 +96,13 @@ TEST(MetadataIptc, RecordOfAnEmptyListAndItsApp13Wrapper)
     int32_t counted = BuildPhotoshopApp13(list, true, true);
     EXPECT_EQ(counted, 14 + 12 + want);
     ASSERT_EQ(BuildPhotoshopApp13(list, true, false), counted);
-    const unsigned char* p = list->buffer.data;
+    const unsigned char *p = list->buffer.data;
     EXPECT_EQ(list->buffer.byteCount, counted);
-    EXPECT_EQ(memcmp(p, "Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22), 0);
+    EXPECT_EQ(memcmp(p,
+                     "Photoshop 3.0\0"
+                     "8BIM\x04\x04\0\0",
+                     22),
+              0);
     int32_t size = p[22] << 24 | p[23] << 16 | p[24] << 8 | p[25];
     EXPECT_EQ(size, want);
     std::vector<Dataset> ds;
@@ -107,8 +118,8 @@ TEST(MetadataIptc, RecordOfAnEmptyListAndItsApp13Wrapper)
     EXPECT_EQ(ds[3].data, "Made with Panorel 2");
     EXPECT_EQ(ds[4].number, 25);
     EXPECT_EQ(ds[4].data, "Panorel 2");
-    for (const Dataset& d : ds) EXPECT_EQ(d.record, 2);
-    EXPECT_EQ(BuildPhotoshopApp13(list, true, false), 0);  // built once
+    for (const Dataset &d : ds) EXPECT_EQ(d.record, 2);
+    EXPECT_EQ(BuildPhotoshopApp13(list, true, false), 0); // built once
     FreeMetaBuffer(&list->buffer, 0);
     delete list;
 }
@@ -118,7 +129,7 @@ TEST(MetadataIptc, AFullKeywordListFitsItsCountedBuffer)
     // 19 keywords of 49 characters: an APP13 payload above 1,100 bytes,
     // more than the fixed 1000-byte buffer of old held.
     FixedClock clock;
-    KeywordList* list = NewList();
+    KeywordList *list = NewList();
     for (int i = 0; i < 21; i++) {
         std::string k(49, 'a' + i % 26);
         AddKeyword(list, k.c_str());
@@ -138,10 +149,10 @@ TEST(MetadataIptc, AFullKeywordListFitsItsCountedBuffer)
 
 TEST(MetadataKeywords, PrefixLengthAndCountRules)
 {
-    KeywordList* list = NewList();
+    KeywordList *list = NewList();
     AddKeyword(list, "cubemap");
-    AddKeyword(list, "Cube");         // a prefix of "cubemap", case ignored
-    AddKeyword(list, "CUBEMAP");      // a repeat
+    AddKeyword(list, "Cube");    // a prefix of "cubemap", case ignored
+    AddKeyword(list, "CUBEMAP"); // a repeat
     AddKeyword(list, "");
     AddKeyword(list, nullptr);
     AddKeyword(list, std::string(50, 'x').c_str());
@@ -151,7 +162,7 @@ TEST(MetadataKeywords, PrefixLengthAndCountRules)
     EXPECT_EQ(Keywords(list), (std::vector<std::string>{"cubemap", std::string(49, 'y'), "3D"}));
     ClearKeywordList(list);
     AddKeyword(list, "cube");
-    AddKeyword(list, "cubemap");      // longer than the stored "cube": kept
+    AddKeyword(list, "cubemap"); // longer than the stored "cube": kept
     EXPECT_EQ(Keywords(list), (std::vector<std::string>{"cube", "cubemap"}));
     list->count = -1;
     AddKeyword(list, "other");
@@ -189,12 +200,12 @@ TEST(MetadataKeywords, ExportKeywords)
         {true, hdr, 0, {"HDR", "high dynamic range", "panorama"}},
         {true, cube, 0, {"panorama", "cube", "cubemap", "left", "270"}},
         {true, front, 0, {"panorama", "cube", "cubemap", "front", "0"}},
-        {true, obj, 4, {"panorama", "3D", "texturemap", "obj"}},  // second "3D" dropped
+        {true, obj, 4, {"panorama", "3D", "texturemap", "obj"}}, // second "3D" dropped
         {true, plan, 0, {"panorama", "bricks", "sphere"}},
         {true, faces, 0, {"panorama", "polyhedron"}},
     };
-    for (const Case& c : cases) {
-        KeywordList* list = NewList();
+    for (const Case &c : cases) {
+        KeywordList *list = NewList();
         AddExportKeywords(list, c.withDescriptor ? &c.d : nullptr, c.kind);
         EXPECT_EQ(Keywords(list), c.want) << c.d.exportKind << " kind " << c.kind;
         delete list;
@@ -203,10 +214,13 @@ TEST(MetadataKeywords, ExportKeywords)
 
 TEST(MetadataKeywords, SettingsKeywords)
 {
-    SettingsRecord* saved = gSettings;
-    SettingsRecord* s = new SettingsRecord();
+    SettingsRecord *saved = gSettings;
+    SettingsRecord *s = new SettingsRecord();
     gSettings = s;
-    struct Case { int32_t kind, mode, grid, anamorphosis, glue, plates; std::vector<std::string> want; };
+    struct Case {
+        int32_t kind, mode, grid, anamorphosis, glue, plates;
+        std::vector<std::string> want;
+    };
     std::string sub = OutputModeSubtitle(46);
     std::vector<std::string> mollweide{"Mollweide"};
     if (!sub.empty() && sub.rfind("Mollweide", 0) != 0) mollweide.push_back(sub);
@@ -215,24 +229,24 @@ TEST(MetadataKeywords, SettingsKeywords)
     const Case cases[] = {
         {kExportResultImage, 46, 1, 0, 1, 0, mollweide},
         {kExportResultImage, 46, 3, 1, 9, 0, full},
-        {kExportCubeMap, 46, 0, 0, 1, 0, {}},                 // no mode name for cube maps
+        {kExportCubeMap, 46, 0, 0, 1, 0, {}}, // no mode name for cube maps
         {kExportSpherePlan, 46, 0, 0, 1, 1, {"plates"}},
         {kExportSpherePlan, 46, 2, 0, 6, 0, {"bricks", "grid", "graticule", "darken"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         s->exportKind = c.kind;
         s->outputMode = c.mode;
         s->grid = c.grid;
         s->anamorphosis = c.anamorphosis;
         s->glueMode = c.glue;
         s->brickPlates = c.plates;
-        KeywordList* list = NewList();
+        KeywordList *list = NewList();
         AddSettingsKeywords(list);
         EXPECT_EQ(Keywords(list), c.want) << c.kind << " " << c.glue;
         delete list;
     }
     // The export descriptor's keyword mode names the projection first.
-    KeywordList* list = NewList();
+    KeywordList *list = NewList();
     ExportDescriptor d{4, 1, 10, 10, 1, kExportResultImage, 46, 2, -1};
     AddExportKeywords(list, &d, 0);
     EXPECT_EQ(Keywords(list), (std::vector<std::string>{"Mollweide", "panorama"}));

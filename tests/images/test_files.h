@@ -10,10 +10,10 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-inline std::vector<unsigned char> ReadFileBytes(const std::string& path)
+inline std::vector<unsigned char> ReadFileBytes(const std::string &path)
 {
     std::vector<unsigned char> v;
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE *f = fopen(path.c_str(), "rb");
     if (!f) return v;
     int c;
     while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
@@ -21,9 +21,9 @@ inline std::vector<unsigned char> ReadFileBytes(const std::string& path)
     return v;
 }
 
-inline bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+inline bool WriteFileBytes(const std::string &path, const std::vector<unsigned char> &bytes)
 {
-    FILE* f = fopen(path.c_str(), "wb");
+    FILE *f = fopen(path.c_str(), "wb");
     if (!f) return false;
     if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
     return fclose(f) == 0;
@@ -31,13 +31,14 @@ inline bool WriteFileBytes(const std::string& path, const std::vector<unsigned c
 
 // A w x h stream of the given layout; sample i of row y is value(i, y).
 template <typename Value>
-std::vector<unsigned char> LibraryJpeg(int w, int h, int components, J_COLOR_SPACE space, Value value)
+std::vector<unsigned char> LibraryJpeg(int w, int h, int components, J_COLOR_SPACE space,
+                                       Value value)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
+    unsigned char *out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
     cinfo.image_width = (JDIMENSION)w;

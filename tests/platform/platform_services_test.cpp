@@ -29,21 +29,17 @@ TEST(Random, ClassicSequenceFromSeedOneAndReseeding)
     // The first values of the classic C runtime generator seeded with 1.
     const int32_t expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
     PlatformSeedRandom(1);
-    for (int32_t value : expected)
-        EXPECT_EQ(PlatformRandom(), value);
+    for (int32_t value : expected) EXPECT_EQ(PlatformRandom(), value);
     // Seed 0: state 2531011 gives 38; reseeding repeats the sequence exactly.
     PlatformSeedRandom(0);
     EXPECT_EQ(PlatformRandom(), 38);
     PlatformSeedRandom(12345);
     std::vector<int32_t> first, second;
-    for (int i = 0; i < 1000; i++)
-        first.push_back(PlatformRandom());
+    for (int i = 0; i < 1000; i++) first.push_back(PlatformRandom());
     PlatformSeedRandom(12345);
-    for (int i = 0; i < 1000; i++)
-        second.push_back(PlatformRandom());
+    for (int i = 0; i < 1000; i++) second.push_back(PlatformRandom());
     EXPECT_EQ(first, second);
-    for (int32_t v : first)
-        ASSERT_TRUE(v >= 0 && v <= kPlatformRandMax);
+    for (int32_t v : first) ASSERT_TRUE(v >= 0 && v <= kPlatformRandMax);
 }
 
 TEST(Paths, JoinSplitAndBounds)
@@ -91,7 +87,8 @@ TEST(Paths, JoinSplitAndBounds)
     char folderOut[kPlatformPathCapacity], nameOut[kPlatformPathCapacity];
     for (const SplitCase &c : splits) {
         EXPECT_EQ(PlatformLastSeparator(c.path), c.last) << c.path;
-        EXPECT_TRUE(PlatformSplitPath(c.path, folderOut, sizeof folderOut, nameOut, sizeof nameOut));
+        EXPECT_TRUE(
+            PlatformSplitPath(c.path, folderOut, sizeof folderOut, nameOut, sizeof nameOut));
         EXPECT_STREQ(folderOut, c.folder) << c.path;
         EXPECT_STREQ(nameOut, c.name) << c.path;
     }
@@ -152,7 +149,7 @@ TEST(Folders, ListingIsSortedAndFiltered)
     for (const char *name : {"b.v2v", "a.v2v", "C.v2v", "_z"})
         std::ofstream(folder + "/" + name) << "x";
     ASSERT_TRUE(PlatformMakeFolder((folder + "/sub").c_str(), 0700));
-    EXPECT_TRUE(PlatformMakeFolder((folder + "/sub").c_str(), 0700)); // existing is fine
+    EXPECT_TRUE(PlatformMakeFolder((folder + "/sub").c_str(), 0700));    // existing is fine
     EXPECT_FALSE(PlatformMakeFolder((folder + "/a.v2v").c_str(), 0700)); // a file is there
     std::vector<std::string> names;
     ASSERT_TRUE(PlatformListFolder(folder.c_str(), kPlatformListFiles, &names));
@@ -201,7 +198,8 @@ TEST(TempFolder, ChosenFromEnvironmentCreatedPrivate)
     EXPECT_STREQ(out, "");
     setenv("PANOREL_TEMP", ("/tmp/" + std::string(255, 'x')).c_str(), 1);
     EXPECT_FALSE(PlatformTempFolder(out, sizeof out));
-    for (const auto &saved : {std::make_pair("HOME", savedHome), std::make_pair("XDG_CACHE_HOME", savedCache)}) {
+    for (const auto &saved :
+         {std::make_pair("HOME", savedHome), std::make_pair("XDG_CACHE_HOME", savedCache)}) {
         if (saved.second.empty())
             unsetenv(saved.first);
         else
@@ -241,8 +239,14 @@ TEST(TempFolder, FilesThereDoNotFollowLinks)
     EXPECT_EQ(info.st_mode & 0077, 0u);
 }
 
-static int64_t FixedMilliseconds() { return 123456; }
-static int64_t FixedSeconds() { return 951782400; } // 2000-02-29 00:00:00 UTC
+static int64_t FixedMilliseconds()
+{
+    return 123456;
+}
+static int64_t FixedSeconds()
+{
+    return 951782400;
+} // 2000-02-29 00:00:00 UTC
 
 TEST(Clock, InjectedSourcesAndUtcFields)
 {

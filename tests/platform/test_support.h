@@ -16,11 +16,10 @@ inline std::string FreshTempFolder()
 {
     const char *root = getenv("PANOREL_TEST_TEMP_ROOT");
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." +
-                       std::to_string(getpid());
+    std::string name =
+        std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(getpid());
     for (char &c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -39,8 +38,7 @@ inline std::string FreshTestTempFolder(const char *prefix)
     std::string pattern = base + "/" + prefix + "XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        return "";
+    if (!mkdtemp(buf.data())) return "";
     setenv("PANOREL_TEMP", buf.data(), 1);
     return buf.data();
 }

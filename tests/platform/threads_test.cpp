@@ -97,8 +97,7 @@ TEST(ThreadedPlatform, WaitAnyHandsOutEveryDoneSignalOnce)
         int32_t slot = PlatformWaitAny(done.data(), slots, 10000);
         ASSERT_GE(slot, 0);
         perSlot[slot]++;
-        if (perSlot[slot] < rounds)
-            PlatformSignalEvent(workers[slot].start);
+        if (perSlot[slot] < rounds) PlatformSignalEvent(workers[slot].start);
     }
     EXPECT_EQ(PlatformWaitAny(done.data(), slots, 20), kPlatformWaitTimeout);
     for (int32_t i = 0; i < slots; i++) {
@@ -114,12 +113,12 @@ TEST(ThreadedPlatform, WaitAnyHandsOutEveryDoneSignalOnce)
 
 TEST(ThreadedPlatform, WaitAnyPrefersTheLowestSignalled)
 {
-    PlatformEvent *events[3] = {PlatformCreateEvent(), PlatformCreateEvent(), PlatformCreateEvent()};
+    PlatformEvent *events[3] = {PlatformCreateEvent(), PlatformCreateEvent(),
+                                PlatformCreateEvent()};
     PlatformSignalEvent(events[2]);
     PlatformSignalEvent(events[1]);
     EXPECT_EQ(PlatformWaitAny(events, 3, 0), 1);
     EXPECT_EQ(PlatformWaitAny(events, 3, 0), 2);
     EXPECT_EQ(PlatformWaitAny(events, 3, 0), kPlatformWaitTimeout);
-    for (PlatformEvent *e : events)
-        PlatformDestroyEvent(e);
+    for (PlatformEvent *e : events) PlatformDestroyEvent(e);
 }

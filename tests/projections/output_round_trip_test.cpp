@@ -16,41 +16,44 @@
 #include "tests/projections/output_test_util.h"
 
 struct RoundTrip {
-  int32_t output, input;
-  float aspect, fov;
-  double tolerance; /* in unit positions */
+    int32_t output, input;
+    float aspect, fov;
+    double tolerance; /* in unit positions */
 };
 
-TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack) {
-  const RoundTrip cases[] = {
-      {1, 1, 0.5f, 90.0f, 2.5e-5},  {2, 2, 1.0f, 90.0f, 1e-6},    {3, 3, 1.0f, 90.0f, 2.5e-5},
-      {16, 15, 1.0f, 90.0f, 4e-5},  {62, 20, 0.5f, 90.0f, 2.5e-5}, {138, 24, 0.5f, 90.0f, 4e-5},
-      {17, 5, 0.5f, 90.0f, 2.5e-5}, {11, 23, 0.5f, 90.0f, 4e-5},  {46, 7, 0.5f, 90.0f, 1e-4},  {80, 17, 0.5f, 90.0f, 4e-5},
-  };
-  static MollweideThetaTable mollweide;
-  static RobinsonInverseTable robinson;
-  for (const RoundTrip &c : cases) {
-    mollweide.values[0] = kLazyTableNotBuilt;
-    robinson.values[0] = kLazyTableNotBuilt;
-    auto t = MakeTestLayer(c.output, c.aspect, c.fov);
-    t->layer.inputProjection = c.input;
-    t->layer.sourceAspect = c.aspect;
-    t->layer.lazyTableA = &robinson;
-    t->layer.lazyTableB = &mollweide;
-    double worst = 0.0;
-    int inside = 0;
-    const int n = 101;
-    for (int j = 0; j < n; j++)
-      for (int i = 0; i < n; i++) {
-        double u = (i + 0.5) / n, v = (j + 0.5) / n;
-        PixelSample s = MapAt(t.get(), u, v);
-        if (s.code == kSampleOutside) continue;
-        if (c.output == 16 && s.direction.z < 0.0f) continue; /* beyond the input's disc */
-        inside++;
-        worst = std::fmax(worst, std::fmax(std::fabs(s.sourceU - u), std::fabs(s.sourceV - v)));
-      }
-    EXPECT_GT(inside, n * n / 2) << c.output;
-    EXPECT_LT(worst, c.tolerance) << "output " << c.output << " input " << c.input;
-    std::printf("output %d -> input %d: largest difference %.2e\n", c.output, c.input, worst);
-  }
+TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack)
+{
+    const RoundTrip cases[] = {
+        {1, 1, 0.5f, 90.0f, 2.5e-5},  {2, 2, 1.0f, 90.0f, 1e-6},     {3, 3, 1.0f, 90.0f, 2.5e-5},
+        {16, 15, 1.0f, 90.0f, 4e-5},  {62, 20, 0.5f, 90.0f, 2.5e-5}, {138, 24, 0.5f, 90.0f, 4e-5},
+        {17, 5, 0.5f, 90.0f, 2.5e-5}, {11, 23, 0.5f, 90.0f, 4e-5},   {46, 7, 0.5f, 90.0f, 1e-4},
+        {80, 17, 0.5f, 90.0f, 4e-5},
+    };
+    static MollweideThetaTable mollweide;
+    static RobinsonInverseTable robinson;
+    for (const RoundTrip &c : cases) {
+        mollweide.values[0] = kLazyTableNotBuilt;
+        robinson.values[0] = kLazyTableNotBuilt;
+        auto t = MakeTestLayer(c.output, c.aspect, c.fov);
+        t->layer.inputProjection = c.input;
+        t->layer.sourceAspect = c.aspect;
+        t->layer.lazyTableA = &robinson;
+        t->layer.lazyTableB = &mollweide;
+        double worst = 0.0;
+        int inside = 0;
+        const int n = 101;
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < n; i++) {
+                double u = (i + 0.5) / n, v = (j + 0.5) / n;
+                PixelSample s = MapAt(t.get(), u, v);
+                if (s.code == kSampleOutside) continue;
+                if (c.output == 16 && s.direction.z < 0.0f) continue; /* beyond the input's disc */
+                inside++;
+                worst =
+                    std::fmax(worst, std::fmax(std::fabs(s.sourceU - u), std::fabs(s.sourceV - v)));
+            }
+        EXPECT_GT(inside, n * n / 2) << c.output;
+        EXPECT_LT(worst, c.tolerance) << "output " << c.output << " input " << c.input;
+        std::printf("output %d -> input %d: largest difference %.2e\n", c.output, c.input, worst);
+    }
 }

@@ -16,7 +16,9 @@
 
 namespace {
 
-struct Rgba { float c[4]; };
+struct Rgba {
+    float c[4];
+};
 
 Rgba Glue(int mode, Rgba s, Rgba b)
 {
@@ -25,20 +27,23 @@ Rgba Glue(int mode, Rgba s, Rgba b)
     return r;
 }
 
-Rgba Grey(float v, float a = 1) { return Rgba{{v, v, v, a}}; }
-
-bool WritePpm(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb)
+Rgba Grey(float v, float a = 1)
 {
-    FILE* f = fopen(path.c_str(), "wb");
+    return Rgba{{v, v, v, a}};
+}
+
+bool WritePpm(const std::string &path, int w, int h, const std::vector<unsigned char> &rgb)
+{
+    FILE *f = fopen(path.c_str(), "wb");
     if (!f) return false;
     fprintf(f, "P6\n%d %d\n255\n", w, h);
     fwrite(rgb.data(), 1, rgb.size(), f);
     return fclose(f) == 0;
 }
 
-bool ReadPpm(const std::string& path, int w, int h, std::vector<unsigned char>* rgb)
+bool ReadPpm(const std::string &path, int w, int h, std::vector<unsigned char> *rgb)
 {
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE *f = fopen(path.c_str(), "rb");
     if (!f) return false;
     int fw = 0, fh = 0, mx = 0;
     bool ok = fscanf(f, "P6 %d %d %d", &fw, &fh, &mx) == 3 && fw == w && fh == h && mx == 255;
@@ -49,27 +54,33 @@ bool ReadPpm(const std::string& path, int w, int h, std::vector<unsigned char>* 
     return ok;
 }
 
-bool HaveTool(const char* path) { return access(path, X_OK) == 0; }
+bool HaveTool(const char *path)
+{
+    return access(path, X_OK) == 0;
+}
 
-}  // namespace
+} // namespace
 
 TEST(GlueModes, SpecificValues)
 {
-    struct Case { int mode; float s, b, want; };
+    struct Case {
+        int mode;
+        float s, b, want;
+    };
     const Case cases[] = {
-        {4, 0.5f, 0.5f, 0.5f},     // difference: s + b - 2sb
-        {14, 0.5f, 0.5f, 0.5f},    // exclusion is the same formula
+        {4, 0.5f, 0.5f, 0.5f},  // difference: s + b - 2sb
+        {14, 0.5f, 0.5f, 0.5f}, // exclusion is the same formula
         {4, 0.25f, 1.0f, 0.75f},
-        {11, 0.25f, 0.5f, 0.25f},  // hard light: doubled product
-        {11, 0.75f, 0.5f, 0.75f},  // hard light: screen of the excess
-        {30, 1.0f, 0.0f, 1.0f},    // dodge with s = 1 is white whatever b is
+        {11, 0.25f, 0.5f, 0.25f}, // hard light: doubled product
+        {11, 0.75f, 0.5f, 0.75f}, // hard light: screen of the excess
+        {30, 1.0f, 0.0f, 1.0f},   // dodge with s = 1 is white whatever b is
         {30, 1.0f, 0.3f, 1.0f},
         {30, 0.5f, 0.25f, 0.5f},
-        {31, 0.0f, 1.0f, 1.0f},    // burn with s = 0, b = 1
-        {36, 1.0f, 0.5f, 0.0f},    // 32768 AND 16384
+        {31, 0.0f, 1.0f, 1.0f}, // burn with s = 0, b = 1
+        {36, 1.0f, 0.5f, 0.0f}, // 32768 AND 16384
         {37, 0.5f, 0.25f, 0.75f},
         {38, 0.75f, 0.25f, 0.5f},
-        {52, 0.5f, 0.5f, 0.0f},    // hard mix: s + b exactly 1 gives 0
+        {52, 0.5f, 0.5f, 0.0f}, // hard mix: s + b exactly 1 gives 0
         {52, 0.5f, 0.5001f, 1.0f},
         {7, 0.75f, 0.75f, 1.0f},   // add saturates
         {8, 0.25f, 0.75f, 0.0f},   // subtract floors at 0
@@ -86,13 +97,14 @@ TEST(GlueModes, SpecificValues)
         {20, 0.5f / 1.0f * 0.5f, 0.5f, 385.0f / 32768},
         // s8 = 192, b8 = 64: 16384 / 127 = 129 -> (129 << 7) | 64
         {20, 0.75f, 0.25f, ((129 << 7) | 64) / 32768.0f},
-        {20, 1.0f, 0.5f, 1.0f},    // s8 = 255: 32768 / 1 > 254
-        {20, 0.0f, 0.5f, 0.0f},    // s8 = 0: negative
+        {20, 1.0f, 0.5f, 1.0f}, // s8 = 255: 32768 / 1 > 254
+        {20, 0.0f, 0.5f, 0.0f}, // s8 = 0: negative
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Rgba r = Glue(c.mode, Grey(c.s, 0.6f), Grey(c.b, 0.2f));
         for (int i = 0; i < 3; i++)
-            EXPECT_NEAR(r.c[i], c.want, 1.0 / 32768) << "mode " << c.mode << " s " << c.s << " b " << c.b;
+            EXPECT_NEAR(r.c[i], c.want, 1.0 / 32768)
+                << "mode " << c.mode << " s " << c.s << " b " << c.b;
         EXPECT_EQ(r.c[3], 0.6f) << "mode " << c.mode;
     }
 }
@@ -101,27 +113,32 @@ TEST(GlueModes, FixedPointFormulasExactly)
 {
     // Results in 15-bit units, worked out apart from this code from the formulas (each
     // pair reaches both branches of the modes that have two).
-    struct Case { int mode; float s, b; int32_t want; };
+    struct Case {
+        int mode;
+        float s, b;
+        int32_t want;
+    };
     const Case cases[] = {
-        {2, 0.25f, 0.5f, 12288}, {2, 0.75f, 0.25f, 12288}, {2, 0.1f, 0.8f, 21626},
+        {2, 0.25f, 0.5f, 12288},  {2, 0.75f, 0.25f, 12288},  {2, 0.1f, 0.8f, 21626},
         {13, 0.25f, 0.5f, 13200}, {13, 0.75f, 0.25f, 21489}, {13, 0.1f, 0.8f, 9736},
-        {19, 0.25f, 0.5f, 8192}, {19, 0.75f, 0.25f, 16384}, {19, 0.1f, 0.8f, 19660},
+        {19, 0.25f, 0.5f, 8192},  {19, 0.75f, 0.25f, 16384}, {19, 0.1f, 0.8f, 19660},
         {25, 0.25f, 0.5f, 24576}, {25, 0.75f, 0.25f, 32768}, {25, 0.1f, 0.8f, 23589},
         {27, 0.25f, 0.5f, 12288}, {27, 0.75f, 0.25f, 11264}, {27, 0.1f, 0.8f, 22018},
         {33, 0.25f, 0.5f, 12288}, {33, 0.75f, 0.25f, 12288}, {33, 0.1f, 0.8f, 7863},
         {34, 0.25f, 0.5f, 10240}, {34, 0.75f, 0.25f, 12288}, {34, 0.1f, 0.8f, 5569},
         {35, 0.25f, 0.5f, 12288}, {35, 0.75f, 0.25f, 20480}, {35, 0.1f, 0.8f, 21626},
-        {40, 0.25f, 0.5f, 16384}, {40, 0.75f, 0.25f, 8192}, {40, 0.1f, 0.8f, 29492},
+        {40, 0.25f, 0.5f, 16384}, {40, 0.75f, 0.25f, 8192},  {40, 0.1f, 0.8f, 29492},
         {41, 0.25f, 0.5f, 16384}, {41, 0.75f, 0.25f, 24576}, {41, 0.1f, 0.8f, 6552},
-        {42, 0.25f, 0.5f, 16384}, {42, 0.75f, 0.25f, 4096}, {42, 0.1f, 0.8f, 31458},
-        {43, 0.25f, 0.5f, 16384}, {43, 0.75f, 0.25f, 8192}, {43, 0.1f, 0.8f, 30148},
-        {44, 0.25f, 0.5f, 8192}, {44, 0.75f, 0.25f, 12288}, {44, 0.1f, 0.8f, 10482},
-        {45, 0.25f, 0.5f, 8192}, {45, 0.75f, 0.25f, 20480}, {45, 0.1f, 0.8f, 9174},
-        {58, 0.25f, 0.5f, 24576}, {58, 0.75f, 0.25f, 5461}, {58, 0.1f, 0.8f, 30720},
+        {42, 0.25f, 0.5f, 16384}, {42, 0.75f, 0.25f, 4096},  {42, 0.1f, 0.8f, 31458},
+        {43, 0.25f, 0.5f, 16384}, {43, 0.75f, 0.25f, 8192},  {43, 0.1f, 0.8f, 30148},
+        {44, 0.25f, 0.5f, 8192},  {44, 0.75f, 0.25f, 12288}, {44, 0.1f, 0.8f, 10482},
+        {45, 0.25f, 0.5f, 8192},  {45, 0.75f, 0.25f, 20480}, {45, 0.1f, 0.8f, 9174},
+        {58, 0.25f, 0.5f, 24576}, {58, 0.75f, 0.25f, 5461},  {58, 0.1f, 0.8f, 30720},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Rgba r = Glue(c.mode, Grey(c.s), Grey(c.b));
-        EXPECT_EQ(r.c[0] * 32768, (float)c.want) << "mode " << c.mode << " s " << c.s << " b " << c.b;
+        EXPECT_EQ(r.c[0] * 32768, (float)c.want)
+            << "mode " << c.mode << " s " << c.s << " b " << c.b;
     }
 }
 
@@ -156,17 +173,17 @@ TEST(GlueModes, MixWeightsAreReadBeforeAnyChannelIsWritten)
     // north: R = mix(sR, bR, sG), G = mix(sG, bG, sB), B = mix(sB, bB, sR)
     Rgba s{{1.0f, 0.5f, 0.25f, 1}}, b{{0, 0, 0, 1}};
     Rgba r = Glue(48, s, b);
-    EXPECT_FLOAT_EQ(r.c[0], 0.5f);    // 1 * (1 - 0.5)
-    EXPECT_FLOAT_EQ(r.c[1], 0.375f);  // 0.5 * (1 - 0.25)
-    EXPECT_FLOAT_EQ(r.c[2], 0.0f);    // 0.25 * (1 - 1)
-    r = Glue(50, s, Rgba{{0.5f, 1.0f, 0, 1}});  // east weights from b
-    EXPECT_FLOAT_EQ(r.c[0], 0.5f);    // mix(1, 0.5, bG = 1) = bR
-    EXPECT_FLOAT_EQ(r.c[1], 0.5f);    // mix(0.5, 1, bB = 0) = sG
-    r = Glue(49, s, b);  // south: weights sB, sR, sG
+    EXPECT_FLOAT_EQ(r.c[0], 0.5f);             // 1 * (1 - 0.5)
+    EXPECT_FLOAT_EQ(r.c[1], 0.375f);           // 0.5 * (1 - 0.25)
+    EXPECT_FLOAT_EQ(r.c[2], 0.0f);             // 0.25 * (1 - 1)
+    r = Glue(50, s, Rgba{{0.5f, 1.0f, 0, 1}}); // east weights from b
+    EXPECT_FLOAT_EQ(r.c[0], 0.5f);             // mix(1, 0.5, bG = 1) = bR
+    EXPECT_FLOAT_EQ(r.c[1], 0.5f);             // mix(0.5, 1, bB = 0) = sG
+    r = Glue(49, s, b);                        // south: weights sB, sR, sG
     EXPECT_FLOAT_EQ(r.c[0], 0.75f);
     EXPECT_FLOAT_EQ(r.c[1], 0.0f);
     EXPECT_FLOAT_EQ(r.c[2], 0.125f);
-    r = Glue(51, s, Rgba{{0.5f, 1.0f, 0, 1}});  // west: weights bB, bR, bG
+    r = Glue(51, s, Rgba{{0.5f, 1.0f, 0, 1}}); // west: weights bB, bR, bG
     EXPECT_FLOAT_EQ(r.c[0], 1.0f);
     EXPECT_FLOAT_EQ(r.c[1], 0.75f);
     EXPECT_FLOAT_EQ(r.c[2], 0.0f);
@@ -255,14 +272,17 @@ TEST(GlueModes, AgreeWithImageMagickCompose)
         }
     ASSERT_TRUE(WritePpm(dir + "/src.ppm", n, n, src));
     ASSERT_TRUE(WritePpm(dir + "/dst.ppm", n, n, dst));
-    struct Op { int mode; const char* name; };
+    struct Op {
+        int mode;
+        const char *name;
+    };
     const Op ops[] = {
-        {1, "Over"},        {4, "Exclusion"},    {5, "Lighten"},     {6, "Darken"},
-        {9, "Multiply"},    {10, "Screen"},      {11, "HardLight"},  {12, "Overlay"},
-        {14, "Exclusion"},  {17, "LinearLight"}, {18, "PinLight"},   {26, "Difference"},
+        {1, "Over"},        {4, "Exclusion"},    {5, "Lighten"},    {6, "Darken"},
+        {9, "Multiply"},    {10, "Screen"},      {11, "HardLight"}, {12, "Overlay"},
+        {14, "Exclusion"},  {17, "LinearLight"}, {18, "PinLight"},  {26, "Difference"},
         {30, "ColorDodge"}, {31, "ColorBurn"},
     };
-    for (const Op& op : ops) {
+    for (const Op &op : ops) {
         std::string out = dir + "/" + op.name + ".ppm";
         std::string cmd = std::string("/usr/bin/composite -compose ") + op.name + " " + dir +
                           "/src.ppm " + dir + "/dst.ppm " + out;
@@ -297,7 +317,7 @@ TEST(GlueModes, AgreeWithImageMagickCompose)
 
 TEST(GlueHsl, AgreesWithPythonColorsys)
 {
-    FILE* p = popen("python3 -c \"import colorsys\n"
+    FILE *p = popen("python3 -c \"import colorsys\n"
                     "for r in range(0, 256, 51):\n"
                     "  for g in range(0, 256, 51):\n"
                     "    for b in range(0, 256, 85):\n"
@@ -331,16 +351,17 @@ TEST(GlueHsl, ColoursBrighterThanWhiteKeepSaturationAndLightnessInRange)
     // Spilled highlights reach the blend above 1; their saturation used to
     // come out infinite (2 - sum = 0) or negative, and the HSL modes then
     // wrote garbage or wildly over-saturated colours.
-    struct Case { double r, g, b, sat; };
-    const Case cases[] = {
-        {1.5, 0.5, 0.5, 1},     // 2 - sum = 0
-        {1.3, 0.69, 0.69, 1},   // 2 - sum tiny: the quotient was 61
-        {1.5, 0.617, 0.617, 1}, // 2 - sum negative: the quotient was negative
-        {1.5, 1.0, 1.0, 0},     // at or above white everywhere: grey
-        {1.2, 1.1, 1.3, 0},
-        {0.5, -0.5, 0, 1},      // sum 0 in the lower half
+    struct Case {
+        double r, g, b, sat;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {1.5, 0.5, 0.5, 1},                        // 2 - sum = 0
+        {1.3, 0.69, 0.69, 1},                      // 2 - sum tiny: the quotient was 61
+        {1.5, 0.617, 0.617, 1},                    // 2 - sum negative: the quotient was negative
+        {1.5, 1.0, 1.0, 0},                        // at or above white everywhere: grey
+        {1.2, 1.1, 1.3, 0},     {0.5, -0.5, 0, 1}, // sum 0 in the lower half
+    };
+    for (const Case &c : cases) {
         double h, s, l;
         RgbToHsl(c.r, c.g, c.b, &h, &s, &l);
         EXPECT_EQ(s, c.sat) << c.r << " " << c.g << " " << c.b;
@@ -352,7 +373,7 @@ TEST(GlueHsl, ColoursBrighterThanWhiteKeepSaturationAndLightnessInRange)
     // Every HSL-based mode gives a colour in 0..1 (wax and wane lie between
     // the two colours), and "color" keeps the red of a spilled red.
     Rgba b{{0.4f, 0.4f, 0.4f, 1}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Rgba s{{(float)c.r, (float)c.g, (float)c.b, 1}};
         for (int mode : {15, 16, 22, 23, 46, 47, 53, 59, 60, 61}) {
             Rgba r = Glue(mode, s, b);
@@ -381,7 +402,7 @@ TEST(GlueHsl, PerceptualHelpers)
     EXPECT_DOUBLE_EQ(DextrousMix(0.5, 0.25), 0.75);
     EXPECT_DOUBLE_EQ(DextrousMix(0, 0), 1);
     EXPECT_DOUBLE_EQ(DextrousMix(-1, 0), 1);
-    EXPECT_DOUBLE_EQ(MidLightness(0, 1), 0.28);  // pure red at l = 0.5
+    EXPECT_DOUBLE_EQ(MidLightness(0, 1), 0.28); // pure red at l = 0.5
     // Perceptual lightness round-trips through LightnessToHsl for any hue.
     for (double h : {0.0, 0.2, 0.5, 0.8})
         for (double l : {0.1, 0.4, 0.5, 0.7, 0.95}) {
@@ -394,8 +415,8 @@ TEST(GlueHsl, PerceptualHelpers)
 
 TEST(GlueCubes, AnchorNodes)
 {
-    auto node = [](const unsigned char* cube, int i, int j, int k) {
-        const unsigned char* p = cube + 3 * i + 48 * j + 768 * k;
+    auto node = [](const unsigned char *cube, int i, int j, int k) {
+        const unsigned char *p = cube + 3 * i + 48 * j + 768 * k;
         return std::vector<int>{p[0], p[1], p[2]};
     };
     const int greyL[] = {0, 72, 130, 177, 218, 255};
@@ -430,12 +451,17 @@ TEST(GlueCubes, ModesBlendThroughBothCubes)
     // axes alone, so occipital and limbic return about the colour (the
     // coarse grid costs a few per cent); parietal multiplies the lightness
     // and temporal screens it.
-    const Rgba colours[] = {Grey(0.2f), Grey(0.5f), Grey(0.8f), Rgba{{0.9f, 0.1f, 0.1f, 1}},
-                            Rgba{{0.1f, 0.2f, 0.9f, 1}}, Rgba{{0.3f, 0.7f, 0.2f, 1}}};
-    for (const Rgba& c : colours)
+    const Rgba colours[] = {Grey(0.2f),
+                            Grey(0.5f),
+                            Grey(0.8f),
+                            Rgba{{0.9f, 0.1f, 0.1f, 1}},
+                            Rgba{{0.1f, 0.2f, 0.9f, 1}},
+                            Rgba{{0.3f, 0.7f, 0.2f, 1}}};
+    for (const Rgba &c : colours)
         for (int mode : {56, 57}) {
             Rgba r = Glue(mode, c, c);
-            for (int i = 0; i < 3; i++) EXPECT_NEAR(r.c[i], c.c[i], 0.07) << "mode " << mode << " " << i;
+            for (int i = 0; i < 3; i++)
+                EXPECT_NEAR(r.c[i], c.c[i], 0.07) << "mode " << mode << " " << i;
         }
     Rgba dark = Glue(54, Grey(0.5f), Grey(0.5f)), light = Glue(55, Grey(0.5f), Grey(0.5f));
     EXPECT_NEAR(dark.c[1], 0.26, 0.03);
@@ -457,10 +483,13 @@ TEST(GlueCubes, TetrahedralLookupHitsNodesAndInterpolates)
     // fractions 9, 5, 2 from node (14, 0, 0) via (15, 0, 0), (15, 1, 0), (15, 1, 1).
     int32_t edge[3] = {14 * 17 + 9, 5, 2};
     LookupColorCube(edge, out, ColorCubeA, 17);
-    auto at = [](int i, int j, int k, int c) { return (int)ColorCubeA[3 * i + 48 * j + 768 * k + c]; };
+    auto at = [](int i, int j, int k, int c) {
+        return (int)ColorCubeA[3 * i + 48 * j + 768 * k + c];
+    };
     for (int c = 0; c < 3; c++)
         EXPECT_EQ(out[c], (8 * at(14, 0, 0, c) + 4 * at(15, 0, 0, c) + 3 * at(15, 1, 0, c) +
-                           2 * at(15, 1, 1, c)) / 17);
+                           2 * at(15, 1, 1, c)) /
+                              17);
     // The 15-bit scale gives about node x 128.5.
     int32_t white[3] = {32768, 32768, 32768};
     ColorCubeForward(white, out);

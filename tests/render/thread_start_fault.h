@@ -8,7 +8,8 @@
 
 inline int32_t gThreadStarts = 0;
 
-inline void* FailThirdThreadStart(void (*fn)(void*), void* argument, int64_t stackBytes) {
-  if (++gThreadStarts == 3) return nullptr;
-  return PlatformStartThread(fn, argument, (size_t)stackBytes);
+inline void *FailThirdThreadStart(void (*fn)(void *), void *argument, int64_t stackBytes)
+{
+    if (++gThreadStarts == 3) return nullptr;
+    return PlatformStartThread(fn, argument, (size_t)stackBytes);
 }

@@ -19,32 +19,61 @@ struct Reader {
     const unsigned char *p;
     size_t size, pos = 0;
     uint32_t U8() { return pos < size ? p[pos++] : (fail = true, 0); }
-    uint32_t U16() { uint32_t a = U8(); return a | (U8() << 8); }
-    uint32_t U32() { uint32_t a = U16(); return a | (U16() << 16); }
-    std::string Code() { uint32_t v = U32(); return {(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v}; }
-    std::string Pascal() { uint32_t n = U8(); std::string s; while (n--) s += (char)U8(); return s; }
-    std::string CStr() { std::string s; for (uint32_t c; (c = U8()) != 0 && !fail;) s += (char)c; return s; }
-    void Align() { if (pos & 1) U8(); }
+    uint32_t U16()
+    {
+        uint32_t a = U8();
+        return a | (U8() << 8);
+    }
+    uint32_t U32()
+    {
+        uint32_t a = U16();
+        return a | (U16() << 16);
+    }
+    std::string Code()
+    {
+        uint32_t v = U32();
+        return {(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+    }
+    std::string Pascal()
+    {
+        uint32_t n = U8();
+        std::string s;
+        while (n--) s += (char)U8();
+        return s;
+    }
+    std::string CStr()
+    {
+        std::string s;
+        for (uint32_t c; (c = U8()) != 0 && !fail;) s += (char)c;
+        return s;
+    }
+    void Align()
+    {
+        if (pos & 1) U8();
+    }
     bool fail = false;
 };
 
-struct Param { std::string name, key, type, description; uint32_t flags; };
-struct Enumerator { std::string name, code; };
+struct Param {
+    std::string name, key, type, description;
+    uint32_t flags;
+};
+struct Enumerator {
+    std::string name, code;
+};
 
 std::string Program(const char *cmd)
 {
     std::string out;
     FILE *f = popen(cmd, "r");
-    if (!f)
-        return out;
+    if (!f) return out;
     char buf[512];
-    while (fgets(buf, sizeof buf, f))
-        out += buf;
+    while (fgets(buf, sizeof buf, f)) out += buf;
     pclose(f);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Resources, PiplListsTheFilter)
 {
@@ -80,8 +109,9 @@ TEST(Resources, PiplListsTheFilter)
             EXPECT_EQ(r.U16(), 0x5000u);
         }
         if (key == "enbl") {
-            EXPECT_EQ(r.CStr(), "( in (PSHOP_ImageMode, RGBMode, GrayScaleMode, RGB48Mode, Gray16Mode, "
-                                "Gray32Mode, RGB96Mode) ) && (PSHOP_ImageMode !=  MultichannelMode) ");
+            EXPECT_EQ(r.CStr(),
+                      "( in (PSHOP_ImageMode, RGBMode, GrayScaleMode, RGB48Mode, Gray16Mode, "
+                      "Gray32Mode, RGB96Mode) ) && (PSHOP_ImageMode !=  MultichannelMode) ");
         }
         if (key == "hstm") {
             EXPECT_EQ(r.U32(), 0u);
@@ -104,8 +134,8 @@ TEST(Resources, PiplListsTheFilter)
     }
     EXPECT_EQ(r.pos, r.size);
     EXPECT_FALSE(r.fail);
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "name", "catg", "vers", "wx86", "hstm", "mode", "enbl",
-                                              "enbl", "fici"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "name", "catg", "vers", "wx86", "hstm",
+                                              "mode", "enbl", "enbl", "fici"}));
 }
 
 TEST(Resources, AeteHoldsTheTerminology)
@@ -162,8 +192,7 @@ TEST(Resources, AeteHoldsTheTerminology)
     EXPECT_EQ(params[38].key, "0037");
     EXPECT_EQ(params[38].type, "doub");
     EXPECT_EQ(params[40].name, "sharpen");
-    for (const Param &p : params)
-        EXPECT_NE(p.key, "hqpr");
+    for (const Param &p : params) EXPECT_NE(p.key, "hqpr");
 
     EXPECT_EQ(r.U16(), 0u);
     EXPECT_EQ(r.U16(), 0u);
@@ -208,8 +237,10 @@ TEST(Resources, AeteHoldsTheTerminology)
 
 static std::vector<unsigned char> Section(const std::string &so, const char *name)
 {
-    std::string out = std::string(PANOREL_BINARY_DIR) + "/section-" + std::to_string(getpid()) + name;
-    std::string cmd = std::string("objcopy -O binary --only-section=") + name + " '" + so + "' '" + out + "' 2>&1";
+    std::string out =
+        std::string(PANOREL_BINARY_DIR) + "/section-" + std::to_string(getpid()) + name;
+    std::string cmd = std::string("objcopy -O binary --only-section=") + name + " '" + so + "' '" +
+                      out + "' 2>&1";
     Program(cmd.c_str());
     std::ifstream f(out, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), {});
@@ -222,8 +253,10 @@ TEST(Resources, PluginFileCarriesTheSectionsAndOneExport)
     std::string so = std::string(PANOREL_BINARY_DIR) + "/panorel2.so";
     if (access(so.c_str(), R_OK) != 0 || Program("command -v objcopy nm").empty())
         GTEST_SKIP() << "needs panorel2.so, objcopy and nm";
-    EXPECT_EQ(Section(so, ".pipl"), std::vector<unsigned char>(gPiplResource, gPiplResource + gPiplResourceSize));
-    EXPECT_EQ(Section(so, ".aete"), std::vector<unsigned char>(gAeteResource, gAeteResource + gAeteResourceSize));
+    EXPECT_EQ(Section(so, ".pipl"),
+              std::vector<unsigned char>(gPiplResource, gPiplResource + gPiplResourceSize));
+    EXPECT_EQ(Section(so, ".aete"),
+              std::vector<unsigned char>(gAeteResource, gAeteResource + gAeteResourceSize));
     std::string symbols = Program(("nm -D --defined-only '" + so + "' | awk '{print $3}'").c_str());
     EXPECT_EQ(symbols, "PluginMain\n");
 }

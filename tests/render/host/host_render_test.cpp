@@ -19,158 +19,165 @@ const std::string kPlugin = std::string(PANOREL_BINARY_DIR) + "/panorel2.so";
 // (when present) falls from the left edge to the right.
 HostImage Gradient(int32_t w, int32_t h, int32_t colours, bool alpha, int32_t depth)
 {
-  HostImage image;
-  int32_t channels = colours + (alpha ? 1 : 0);
-  ShapeHostImage(&image, w, h, channels, alpha, depth);
-  for (int32_t y = 0; y < h; y++)
-    for (int32_t x = 0; x < w; x++)
-      for (int32_t c = 0; c < channels; c++) {
-        float v = c == 0 ? (x + 0.5f) / w : c == 1 ? (y + 0.5f) / h : 0.25f;
-        if (alpha && c == channels - 1) v = 1.0f - 0.5f * (x + 0.5f) / w;
-        size_t i = ((size_t)y * w + x) * channels + c;
-        if (depth == 8) image.pixels[i] = (unsigned char)(v * 255.0f + 0.5f);
-        else if (depth == 16) ((uint16_t *)image.pixels.data())[i] = (uint16_t)(v * 32768.0f + 0.5f);
-        else ((float *)image.pixels.data())[i] = v;
-      }
-  return image;
+    HostImage image;
+    int32_t channels = colours + (alpha ? 1 : 0);
+    ShapeHostImage(&image, w, h, channels, alpha, depth);
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++)
+            for (int32_t c = 0; c < channels; c++) {
+                float v = c == 0 ? (x + 0.5f) / w : c == 1 ? (y + 0.5f) / h : 0.25f;
+                if (alpha && c == channels - 1) v = 1.0f - 0.5f * (x + 0.5f) / w;
+                size_t i = ((size_t)y * w + x) * channels + c;
+                if (depth == 8)
+                    image.pixels[i] = (unsigned char)(v * 255.0f + 0.5f);
+                else if (depth == 16)
+                    ((uint16_t *)image.pixels.data())[i] = (uint16_t)(v * 32768.0f + 0.5f);
+                else
+                    ((float *)image.pixels.data())[i] = v;
+            }
+    return image;
 }
 
 double SampleAt(const HostImage &image, size_t i)
 {
-  if (image.depth == 8) return image.pixels[i] / 255.0;
-  if (image.depth == 16) return ((const uint16_t *)image.pixels.data())[i] / 32768.0;
-  return ((const float *)image.pixels.data())[i];
+    if (image.depth == 8) return image.pixels[i] / 255.0;
+    if (image.depth == 16) return ((const uint16_t *)image.pixels.data())[i] / 32768.0;
+    return ((const float *)image.pixels.data())[i];
 }
 
 // Answers the abort test with "abort" from call `limit` on (0: never).
 struct AbortAfter {
-  int calls = 0, limit = 0;
+    int calls = 0, limit = 0;
 };
 bool AbortQuery(void *context)
 {
-  AbortAfter *a = (AbortAfter *)context;
-  return ++a->calls >= a->limit && a->limit > 0;
+    AbortAfter *a = (AbortAfter *)context;
+    return ++a->calls >= a->limit && a->limit > 0;
 }
 
 class ThreadedHostRender : public ::testing::Test {
-protected:
-  PluginModule module;
-  void SetUp() override
-  {
-    FreshTempFolder();
-    std::string error;
-    if (!LoadPlugin(kPlugin, &module, &error)) GTEST_SKIP() << "no plug-in: " << error;
-  }
-  void TearDown() override
-  {
-    unsetenv("PANOREL_THREADS");
-    if (module.library) UnloadPlugin(&module);
-  }
-  // Runs the filter on image with the settings; returns the result.
-  int16_t Run(HostImage *image, const std::vector<std::string> &sets, HostOptions options = {})
-  {
-    options.haveDescriptor = true;
-    for (const std::string &s : sets) {
-      DescriptorItem item;
-      std::string error;
-      EXPECT_TRUE(ResolveSetting(module.aete, s, &item, &error)) << error;
-      options.descriptor.Put(item);
+  protected:
+    PluginModule module;
+    void SetUp() override
+    {
+        FreshTempFolder();
+        std::string error;
+        if (!LoadPlugin(kPlugin, &module, &error)) GTEST_SKIP() << "no plug-in: " << error;
     }
-    HostRun run;
-    std::string error;
-    EXPECT_TRUE(InitHostRun(&run, &module, image, options, &error)) << error;
-    const char *stage = nullptr;
-    int16_t result = RunFilter(&run, &stage);
-    DisposeHostRun(&run);
-    return result;
-  }
+    void TearDown() override
+    {
+        unsetenv("PANOREL_THREADS");
+        if (module.library) UnloadPlugin(&module);
+    }
+    // Runs the filter on image with the settings; returns the result.
+    int16_t Run(HostImage *image, const std::vector<std::string> &sets, HostOptions options = {})
+    {
+        options.haveDescriptor = true;
+        for (const std::string &s : sets) {
+            DescriptorItem item;
+            std::string error;
+            EXPECT_TRUE(ResolveSetting(module.aete, s, &item, &error)) << error;
+            options.descriptor.Put(item);
+        }
+        HostRun run;
+        std::string error;
+        EXPECT_TRUE(InitHostRun(&run, &module, image, options, &error)) << error;
+        const char *stage = nullptr;
+        int16_t result = RunFilter(&run, &stage);
+        DisposeHostRun(&run);
+        return result;
+    }
 };
 
 TEST_F(ThreadedHostRender, OneWorkerAndFifteenGiveTheSameBytes)
 {
-  // 1280 x 640 is 15 tiles, so fifteen workers all get one.
-  HostImage one = Gradient(1280, 640, 3, false, 8), fifteen = one, source = one;
-  setenv("PANOREL_THREADS", "1", 1);
-  ASSERT_EQ(Run(&one, {"output=Mollweide", "grid2=6"}), 0);
-  setenv("PANOREL_THREADS", "15", 1);
-  ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "grid2=6"}), 0);
-  EXPECT_TRUE(one.pixels == fifteen.pixels);
-  EXPECT_FALSE(one.pixels == source.pixels);
+    // 1280 x 640 is 15 tiles, so fifteen workers all get one.
+    HostImage one = Gradient(1280, 640, 3, false, 8), fifteen = one, source = one;
+    setenv("PANOREL_THREADS", "1", 1);
+    ASSERT_EQ(Run(&one, {"output=Mollweide", "grid2=6"}), 0);
+    setenv("PANOREL_THREADS", "15", 1);
+    ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "grid2=6"}), 0);
+    EXPECT_TRUE(one.pixels == fifteen.pixels);
+    EXPECT_FALSE(one.pixels == source.pixels);
 }
 
 TEST_F(ThreadedHostRender, CancelLeavesUnwrittenTilesAndReportsCancelled)
 {
-  // 768 x 512 is six tiles; with one worker they finish in order, and the
-  // abort test is made once per finished job, the tiles among the last. A
-  // first run counts the tests; the second aborts near the middle of the
-  // tiles: the tiles before the abort are written, none after it.
-  HostImage image = Gradient(768, 512, 3, false, 8), source = image;
-  setenv("PANOREL_THREADS", "1", 1);
-  AbortAfter abort;
-  HostOptions options;
-  options.abortQuery = AbortQuery;
-  options.context = &abort;
-  HostImage counted = image;
-  ASSERT_EQ(Run(&counted, {"output=Mollweide"}, options), 0);
-  ASSERT_GE(abort.calls, 6);
-  abort.limit = abort.calls - 6 + 3;
-  abort.calls = 0;
-  EXPECT_EQ(Run(&image, {"output=Mollweide"}, options), -128);
-  auto tileChanged = [&](int tx, int ty) {
-    for (int y = ty * 256; y < ty * 256 + 256; y++)
-      for (int x = tx * 256; x < tx * 256 + 256; x++)
-        for (int c = 0; c < 3; c++) {
-          size_t i = ((size_t)y * 768 + x) * 3 + c;
-          if (image.pixels[i] != source.pixels[i]) return true;
-        }
-    return false;
-  };
-  int written = 0;
-  while (written < 6 && tileChanged(written % 3, written / 3)) written++;
-  EXPECT_GT(written, 0);
-  EXPECT_LT(written, 6);
-  for (int t = written; t < 6; t++) EXPECT_FALSE(tileChanged(t % 3, t / 3)) << t;
+    // 768 x 512 is six tiles; with one worker they finish in order, and the
+    // abort test is made once per finished job, the tiles among the last. A
+    // first run counts the tests; the second aborts near the middle of the
+    // tiles: the tiles before the abort are written, none after it.
+    HostImage image = Gradient(768, 512, 3, false, 8), source = image;
+    setenv("PANOREL_THREADS", "1", 1);
+    AbortAfter abort;
+    HostOptions options;
+    options.abortQuery = AbortQuery;
+    options.context = &abort;
+    HostImage counted = image;
+    ASSERT_EQ(Run(&counted, {"output=Mollweide"}, options), 0);
+    ASSERT_GE(abort.calls, 6);
+    abort.limit = abort.calls - 6 + 3;
+    abort.calls = 0;
+    EXPECT_EQ(Run(&image, {"output=Mollweide"}, options), -128);
+    auto tileChanged = [&](int tx, int ty) {
+        for (int y = ty * 256; y < ty * 256 + 256; y++)
+            for (int x = tx * 256; x < tx * 256 + 256; x++)
+                for (int c = 0; c < 3; c++) {
+                    size_t i = ((size_t)y * 768 + x) * 3 + c;
+                    if (image.pixels[i] != source.pixels[i]) return true;
+                }
+        return false;
+    };
+    int written = 0;
+    while (written < 6 && tileChanged(written % 3, written / 3)) written++;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 6);
+    for (int t = written; t < 6; t++) EXPECT_FALSE(tileChanged(t % 3, t / 3)) << t;
 }
 
 TEST_F(ThreadedHostRender, DepthsLayoutsAndTransparencyRoundTrip)
 {
-  // Equirectangular to equirectangular is the identity: every depth and
-  // layout must come back as it went in, transparency included.
-  struct { int32_t colours; bool alpha; int32_t depth; } kCases[] = {
-    {1, false, 8}, {3, false, 8}, {3, true, 8}, {1, true, 16},
-    {3, false, 16}, {1, false, 32}, {3, true, 32}};
-  for (const auto &k : kCases) {
-    HostImage image = Gradient(300, 150, k.colours, k.alpha, k.depth), source = image;
-    ASSERT_EQ(Run(&image, {"output=equirectangular"}), 0) << k.colours << k.alpha << k.depth;
-    int32_t channels = image.channels;
-    double worst = 0.0;
-    for (int y = 4; y < 146; y++)
-      for (int x = 4; x < 296; x++)
-        for (int c = 0; c < channels; c++) {
-          size_t i = ((size_t)y * 300 + x) * channels + c;
-          worst = std::fmax(worst, std::fabs(SampleAt(image, i) - SampleAt(source, i)));
-        }
-    EXPECT_LT(worst, 3.0 / 255.0) << k.colours << " " << k.alpha << " " << k.depth;
-  }
+    // Equirectangular to equirectangular is the identity: every depth and
+    // layout must come back as it went in, transparency included.
+    struct {
+        int32_t colours;
+        bool alpha;
+        int32_t depth;
+    } kCases[] = {{1, false, 8},  {3, false, 8},  {3, true, 8}, {1, true, 16},
+                  {3, false, 16}, {1, false, 32}, {3, true, 32}};
+    for (const auto &k : kCases) {
+        HostImage image = Gradient(300, 150, k.colours, k.alpha, k.depth), source = image;
+        ASSERT_EQ(Run(&image, {"output=equirectangular"}), 0) << k.colours << k.alpha << k.depth;
+        int32_t channels = image.channels;
+        double worst = 0.0;
+        for (int y = 4; y < 146; y++)
+            for (int x = 4; x < 296; x++)
+                for (int c = 0; c < channels; c++) {
+                    size_t i = ((size_t)y * 300 + x) * channels + c;
+                    worst = std::fmax(worst, std::fabs(SampleAt(image, i) - SampleAt(source, i)));
+                }
+        EXPECT_LT(worst, 3.0 / 255.0) << k.colours << " " << k.alpha << " " << k.depth;
+    }
 }
 
 TEST_F(ThreadedHostRender, SelectionLimitsTheResult)
 {
-  HostImage image = Gradient(400, 200, 3, false, 8), source = image;
-  HostOptions options;
-  options.haveSelection = true;
-  options.selection = {50, 100, 150, 300};
-  ASSERT_EQ(Run(&image, {"output=Mollweide", "latitude=40"}, options), 0);
-  size_t changedInside = 0, changedOutside = 0;
-  for (int y = 0; y < 200; y++)
-    for (int x = 0; x < 400; x++) {
-      size_t i = ((size_t)y * 400 + x) * 3;
-      bool changed = image.pixels[i] != source.pixels[i] || image.pixels[i + 1] != source.pixels[i + 1];
-      bool inside = y >= 50 && y < 150 && x >= 100 && x < 300;
-      (inside ? changedInside : changedOutside) += changed;
-    }
-  EXPECT_EQ(changedOutside, 0u);
-  EXPECT_GT(changedInside, 10000u);
+    HostImage image = Gradient(400, 200, 3, false, 8), source = image;
+    HostOptions options;
+    options.haveSelection = true;
+    options.selection = {50, 100, 150, 300};
+    ASSERT_EQ(Run(&image, {"output=Mollweide", "latitude=40"}, options), 0);
+    size_t changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 400; x++) {
+            size_t i = ((size_t)y * 400 + x) * 3;
+            bool changed =
+                image.pixels[i] != source.pixels[i] || image.pixels[i + 1] != source.pixels[i + 1];
+            bool inside = y >= 50 && y < 150 && x >= 100 && x < 300;
+            (inside ? changedInside : changedOutside) += changed;
+        }
+    EXPECT_EQ(changedOutside, 0u);
+    EXPECT_GT(changedInside, 10000u);
 }
 
-}  // namespace
+} // namespace
