@@ -152,6 +152,20 @@ bool PointListIsMarked(const PointListNode *node)
     return node && node->marked;
 }
 
+PointListNode *AddPointIfApart(Vec3 point, PointListNode *list, int32_t key, double d)
+{
+    for (PointListNode *p = list->next; p != list; p = p->next)
+        if (Vec3Distance(p->point, point) < d) return nullptr;
+    return PointListAddPoint(point, list, key);
+}
+
+PointListNode *AddOrFindPoint(Vec3 point, PointListNode *list, int32_t key, double d)
+{
+    for (PointListNode *p = list->next; p != list; p = p->next)
+        if (Vec3Distance(p->point, point) < d) return p;
+    return PointListAddPoint(point, list, key);
+}
+
 static void SwapEntries(float *keys, void **items, int32_t a, int32_t b)
 {
     float k = keys[a];

@@ -69,6 +69,13 @@ void PointListSort(PointListNode *head);
 void PointListMark(PointListNode *node);
 bool PointListIsMarked(const PointListNode *node);
 
+/* Nothing (null) when a node lies closer than d to the point; else a new
+   node (PointListAddPoint). */
+PointListNode *AddPointIfApart(Vec3 point, PointListNode *list, int32_t key, double d);
+/* The first node closer than d, else a new node (null when the allocation
+   fails). */
+PointListNode *AddOrFindPoint(Vec3 point, PointListNode *list, int32_t key, double d);
+
 /* Quicksort of keys[lo..hi] ascending, items moved with their keys. The scans
    stop at the ends of the range, and the recursion goes into the smaller part,
    so equal or sorted keys cost no more than log2(n) frames. */
