@@ -160,6 +160,7 @@ void InitBufferedWriter(BufferedWriter *writer, PlatformFile file)
 {
     writer->fill = 0;
     writer->file = file;
+    writer->status = kFileOk;
 }
 
 void BufferedPutByte(uint8_t value, BufferedWriter *writer)
@@ -181,6 +182,9 @@ void BufferedPut32LE(uint32_t value, BufferedWriter *writer)
 
 void FlushBufferedWriter(BufferedWriter *writer)
 {
-    if (writer->fill > 0) WriteAll(writer->file, writer->buffer, writer->fill);
+    if (writer->fill > 0) {
+        FileStatus s = WriteAll(writer->file, writer->buffer, writer->fill);
+        if (writer->status == kFileOk) writer->status = s;
+    }
     writer->fill = 0;
 }

@@ -45,10 +45,12 @@ uint16_t Swap16(uint16_t value);
 
 constexpr int32_t kBufferedWriterSize = 400;
 
+// status keeps the first failing flush (0 while every flush succeeded).
 struct BufferedWriter {
     unsigned char buffer[kBufferedWriterSize];
     int32_t fill;
     PlatformFile file;
+    FileStatus status;
 };
 
 void InitBufferedWriter(BufferedWriter *writer, PlatformFile file);

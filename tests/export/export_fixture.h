@@ -1,0 +1,83 @@
+// Records for the export tests (the render bench's, with an export surface
+// and a fresh temp folder) and small file helpers: whole files, folder
+// listings, running a tool.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/test_support.h"
+#include "tests/render/render_fixture.h"
+
+// The render bench's records with an 8-bit RGBA host, a cleared export
+// surface and a fresh folder for the files.
+struct ExportFixture : RenderFixture {
+    std::string folder;
+
+    ExportFixture()
+    {
+        ResetTiledImage(&store->exportSurface);
+        host.depth = 8;
+        folder = FreshTempFolder();
+    }
+    ~ExportFixture() { ReleaseTiledImage(&store->exportSurface); }
+    std::string Path(const std::string &name) const { return folder + "/" + name; }
+};
+
+inline std::vector<unsigned char> FileBytes(const std::string &path)
+{
+    std::vector<unsigned char> v;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return v;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) v.insert(v.end(), chunk, chunk + n);
+    fclose(f);
+    return v;
+}
+
+inline void PutFileBytes(const std::string &path, const std::string &text)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+// The names in a folder (files and folders), sorted.
+inline std::set<std::string> FolderNames(const std::string &folder)
+{
+    std::set<std::string> names;
+    std::error_code e;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, e))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs a shell command; its standard output, and its exit status in *status.
+inline std::string RunTool(const std::string &command, int *status = nullptr)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) {
+        if (status) *status = -1;
+        return out;
+    }
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
+    int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+inline bool ToolPresent(const char *path)
+{
+    return std::filesystem::exists(path);
+}
