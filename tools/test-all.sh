@@ -8,6 +8,8 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANOREL_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+# The committed conformal tables still match their definitions.
+python3 tools/gen_conformal_tables.py --check 100
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPANOREL_ASAN=ON -DPANOREL_BENCH=OFF -DPANOREL_WERROR=ON
 cmake --build build-asan -j "$jobs"
