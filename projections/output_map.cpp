@@ -37,11 +37,6 @@ void TurnSemicircleDirection(Vec3f *direction)
     direction->y = (float)zy.im;
 }
 
-bool IsMultiViewCode(int32_t mode)
-{
-    return mode >= 75 && mode <= 79;
-}
-
 void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction, uint8_t *outside)
 {
     double x2 = 2.0 * wx, y2 = 2.0 * wy, r2 = x2 * x2 + y2 * y2;

@@ -23,7 +23,6 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
 /* Host's thread: the layer's PlaneView and mode parameters. */
 void SetOutputExtents(const NetModel *net, PlaneView *view, float aspect, RenderLayer *layer,
                       int32_t anamorphosis, float fieldOfView);
-bool IsMultiViewCode(int32_t mode);
 void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
                        const RenderLayer *layer, PixelSample *sample);
 void FindNearbyIndicatrixDot(const RenderLayer *layer, Vec3f direction, PixelSample *sample,

@@ -1,6 +1,7 @@
 /* Set-up and application of the view rotation of one render. */
 #include "projections/view_rotation.h"
 
+#include "projections/output_modes.h"
 #include "projections/stereographic.h"
 
 void RotationFromDegrees(float longitude, float latitude, float spin, ViewRotation *rotation)
@@ -29,7 +30,7 @@ void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, f
 
 void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction)
 {
-    if (output_mode == 134 || output_mode == 142 || output_mode == 143) {
+    if (OutputModeFlags(output_mode) & kRowSquareBeforeRotation) {
         uint8_t discarded = 0;
         SphereComplexPowerF(direction, 0.5f, &discarded);
     }

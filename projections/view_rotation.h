@@ -35,6 +35,6 @@ struct ViewRotation {
 /* Degrees in; note the order: longitude first here, latitude first below. */
 void RotationFromDegrees(float longitude, float latitude, float spin, ViewRotation *rotation);
 void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, float spin);
-/* Turns the direction in place. The output modes 134, 142 and 143 first
+/* Turns the direction in place. The output modes whose row says so first
    square its stereographic coordinate; pass -1 for the rotation alone. */
 void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction);

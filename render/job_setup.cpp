@@ -19,6 +19,7 @@
 #include "projections/mode_tables_standin.h"
 #include "projections/output_map.h"
 #include "projections/output_map_deps.h"
+#include "projections/output_modes.h"
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
 #include "render/overlays.h"
@@ -97,11 +98,6 @@ void BuildIndicatrixDots(RenderLayer *layer)
     layer->indicatrixCount = n;
 }
 
-static bool IsViewsGrid(int32_t mode)
-{
-    return mode >= 75 && mode <= 79;
-}
-
 void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
 {
     const SettingsRecord *s = ctx->settings;
@@ -123,8 +119,10 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->spin = s->spin;
     layer->tabs = s->tabs;
     layer->outputMode = s->outputMode;
+    const OutputModeRow *row = FindOutputMode(layer->outputMode);
+    uint32_t flags = row ? row->flags : 0;
     layer->lensShift = 0.0f;
-    if (layer->outputMode == 60) { // shift lens: the latitude becomes the shift
+    if (flags & kRowLensShift) { // the latitude becomes the shift
         float lat = layer->latitude * kDegToRad;
         if (lat > 1.5393804f) lat = 1.5393804f;
         if (lat < -1.5393804f) lat = -1.5393804f;
@@ -144,8 +142,9 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->anamorphosis = s->anamorphosis ? 1 : 0;
 
     int32_t mode = layer->outputMode;
+    ModeFamily family = row ? row->family : kFamilyNone;
     // A map of faces shows the net of the faces-map mode.
-    int32_t netOf = mode == 1045 ? layer->facesMapMode : mode;
+    int32_t netOf = family == kFamilyFacesMap ? layer->facesMapMode : mode;
     layer->netMode = IsNetMode(netOf);
     float tabSize = layer->tabs * 0.005f;
     if (layer->netMode && layer->net && ctx->firstOfPass) {
@@ -162,11 +161,10 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
         }
     }
     if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->view);
-    if (IsViewsGrid(mode) && layer->net && ctx->firstOfPass) {
-        static const int32_t kGridNet[5] = {6, 9, 27, 33, 54};
-        UpdateNetIfChanged(kGridNet[mode - 75], layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
+    // The views grids take their cells from the faces of another mode's net.
+    if ((flags & kRowViewsGrid) && layer->net && ctx->firstOfPass)
+        UpdateNetIfChanged(row->gridNetMode, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
                            allocator, notPreview);
-    }
     layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
     if (!layer->netMode)
         SetOutputExtents(layer->net, &layer->view, layer->aspect, layer, s->anamorphosis,
@@ -181,12 +179,13 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->seamFlag = 0;
     layer->samplingLevel = 0.0f;
     layer->specialKind = 0;
-    if (mode == 64 && s->anamorphosis) layer->anamorphosis = 1;
-    if (mode == 45) layer->specialKind = 1;
-    if (mode == 1045) {
-        layer->specialKind = 2;
+    if ((flags & kRowTiledNet) && s->anamorphosis) layer->anamorphosis = kAnamorphosisBefore;
+    if (family == kFamilyBrick) layer->specialKind = kSpecialBrickPreview;
+    if (family == kFamilyFacesMap) {
+        layer->specialKind = kSpecialFacesMap;
         layer->colouredFaces = 1;
     }
+    layer->shading = row ? row->shading : kShadeNone;
     if (ctx->mapping) {
         FaceLookupState *st = &ctx->mapping->output;
         st->outputMode = mode;
@@ -234,53 +233,36 @@ void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
         MapPointInFace(layer->net, 0.3f, 0.3f, 0.4f, 0, 0.0f, 0.0f, NetTablePointer(layer->net), &d,
                        &outside, &ctx->mapping->output);
     }
-    Vec3f point;
-    switch (layer->outputMode) {
-    case 35: WinkelInverseTable(0.0, 0.0, slot); break;
-    case 45:
-        if (layer->bricks && !BrickGridHasCells(layer->bricks)) {
+    const OutputModeRow *row = FindOutputMode(layer->outputMode);
+    if (row) {
+        if (row->family == kFamilyBrick && layer->bricks && !BrickGridHasCells(layer->bricks)) {
             const SettingsRecord *s = ctx->settings;
             CreateBrickGrid(layer->bricks, s->brickLayers, s->brickPlates, s->brickDiffusion,
                             s->brickColorSet);
             RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
             BuildBrickSphere(layer->bricks);
         }
-        break;
-    case 51:
-    case 83:
-    case 87:
-    case 145:
-    case 251:
-    case 252:
-    case 302:
-    case 303: LookupTable2(0.0, 0.0, &point, slot); break;
-    case 73: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 0); break;
-    case 74: MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 1); break;
-    case 80:
-        if (ws) RobinsonInverseY(0.0f, &ws->robinsonTable);
-        break;
-    case 90:
-    case 91:
-    case 92:
-    case 93:
-    case 94:
-    case 95:
-    case 96:
-    case 99:
-    case 118:
-    case 119:
-    case 121:
-    case 128:
-    case 141:
-    case 142:
-    case 164:
-    case 165:
-    case 260:
-    case 262:
-    case 4039:
-    case 4041: QuincuncialTable(0.0, 0.0, slot); break;
-    case 140: EqualSquareaTable(0.0, 0.0, slot); break;
-    default: break;
+        // One lookup in the mode's conformal table loads it into the slot.
+        Vec3f point;
+        switch (row->conformalTable) {
+        case 1: QuincuncialTable(0.0, 0.0, slot); break;
+        case 2: LookupTable2(0.0, 0.0, &point, slot); break;
+        case 10: WinkelInverseTable(0.0, 0.0, slot); break;
+        case 12: EqualSquareaTable(0.0, 0.0, slot); break;
+        default: break;
+        }
+        switch (row->lazyTable) {
+        case kLazyRobinson:
+            if (ws) RobinsonInverseY(0.0f, &ws->robinsonTable);
+            break;
+        case kLazyMeridianArcEllipsoid:
+            MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 0);
+            break;
+        case kLazyMeridianArcEgg:
+            MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 1);
+            break;
+        case kLazyNone: break;
+        }
     }
     if (layer->inputProjection == 7 && ws) MollweideTheta(0.0f, &ws->mollweideTable);
 }
@@ -363,7 +345,11 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
         OutputPixelCentreToUnit((float)(job->right + 1), (float)(8 * band + 7),
                                 (float)layer->samplingFactor, (float)layer->panX,
                                 (float)layer->panY, layer->frameImage, &u1, &v1);
-        int32_t cull = layer->outputMode == 1045 || layer->outputMode == 64 ? 0 : 1;
+        // The map of faces and the tiled net sweep every triangle.
+        int32_t cull = layer->specialKind == kSpecialFacesMap ||
+                               (OutputModeFlags(layer->outputMode) & kRowTiledNet)
+                           ? 0
+                           : 1;
         BuildFaceSweepList(layer->net, v0 * layer->aspect, v1 * layer->aspect,
                            layer->net->exportFace, margin, &m->output, u0, u1, cull);
         m->output.cachedBand = band;

@@ -136,13 +136,14 @@ static void ShadeLitGlobe(const Vec3f *n, float colour[4])
 
 void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLayer *layer)
 {
-    int32_t mode = layer->outputMode, code = sample->code;
-    if ((mode == 139 || mode == 143) && code == kSampleInside)
+    int32_t code = sample->code;
+    ModeShading shading = layer->shading;
+    if (shading == kShadeLitGlobe && code == kSampleInside)
         ShadeLitGlobe(&sample->globeNormal, colour);
     if (layer->inputProjection == 26 && code == kSampleInside) colour[3] *= sample->sourceAlpha;
-    if (mode == 288 && code == kSampleSecondRegion)
+    if (shading == kShadeFoldingSphere && code == kSampleSecondRegion)
         for (int c = 0; c < 3; c++) colour[c] += (1.0f - colour[c]) * 0.6f;
-    if (mode == 300 && sample->stripKind == 0 && code == kSampleSecondRegion) {
+    if (shading == kShadeDiscSphereA && sample->stripKind == 0 && code == kSampleSecondRegion) {
         static const float kWhite[4] = {1, 1, 1, 1}, kBlack[4] = {0, 0, 0, 1};
         float v = std::pow(sample->secondShade, 4.0f), src[4];
         for (int c = 0; c < 4; c++) src[c] = colour[c];
@@ -153,9 +154,9 @@ void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLa
             GlueLerpGamma2(colour, src, kBlack, t * t);
         }
     }
-    if (mode == 301 && sample->stripKind == 1 && code <= kSampleDiscCore)
+    if (shading == kShadeDiscSphere2 && sample->stripKind == 1 && code <= kSampleDiscCore)
         SetRgba(colour, layer->tabColour, 1.0f);
-    if (mode == 299 && code == kSampleInside) {
+    if (shading == kShadeCosineFalloff && code == kSampleInside) {
         float b =
             std::cos(((CentredPlaneY(sample->unitY, layer) + 0.25f) * 2.0f - 0.5f) * 3.141592653f);
         for (int c = 0; c < 3; c++) colour[c] *= b;

@@ -9,6 +9,7 @@
 
 #include "polyhedra/face_lookup_state.h"
 #include "projections/lazy_tables.h"
+#include "projections/output_modes.h"
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
 #include "projections/vec3.h"
@@ -41,6 +42,13 @@ enum {
     kAnamorphosisNet = 3
 };
 
+/* The special kinds of a layer: the mappings that do everything themselves. */
+enum {
+    kSpecialNone = 0,
+    kSpecialBrickPreview = 1, /* traces the brick sphere */
+    kSpecialFacesMap = 2      /* an equirectangular map of a net's faces */
+};
+
 enum { kMaxIndicatrixDots = 200 };
 
 struct RenderLayer {
@@ -68,7 +76,7 @@ struct RenderLayer {
     float tabColour[4], outsideColour[4], backdropColour[4], overlayColour[4];
     PanelLayout panel;
     PlaneView view;
-    int32_t specialKind; /* 0 none, 1 brick preview (45), 2 map of faces (1045) */
+    int32_t specialKind; /* kSpecial...: the brick preview, the map of faces */
     int32_t flip;
     int32_t anamorphosis;
     uint8_t colouredFaces;
@@ -92,6 +100,7 @@ struct RenderLayer {
     Vec3f indicatrixDots[kMaxIndicatrixDots];
     int32_t indicatrixCount;
     int32_t facesMapMode;
+    ModeShading shading; /* the mode's shading after the image sample */
 
     /* Copied at set-up so that the worker reads the layer only. */
     int32_t gridLeft, gridTop;     /* the job rectangle's top-left, render-area pixels */

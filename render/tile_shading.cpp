@@ -64,7 +64,8 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
             float colour[4];
             ShadeOutputPixelRgba(colour, sharpen, x, y, layer, quality, &rec);
             if (layer->faceOutlines)
-                DrawFaceOutlineCell(&rec, y, x, layer->outputMode == 1045, layer, kPlaneOutline);
+                DrawFaceOutlineCell(&rec, y, x, layer->specialKind == kSpecialFacesMap, layer,
+                                    kPlaneOutline);
             PixelSample *cell = LayerCell(layer, x, y);
             if (!cell) continue;
             if (graticule)

@@ -112,7 +112,7 @@ TEST(ModeShading, SpecialShapes)
     RenderLayer layer = {};
     PixelSample s = {};
     // Folding sphere: the second region moves 60 percent toward white.
-    layer.outputMode = 288;
+    layer.shading = FindOutputMode(288)->shading;
     s.code = kSampleSecondRegion;
     float c[4] = {0.5f, 0.0f, 1.0f, 0.7f};
     ApplyModeShading(&s, c, &layer);
@@ -121,7 +121,7 @@ TEST(ModeShading, SpecialShapes)
     EXPECT_FLOAT_EQ(c[2], 1.0f);
     EXPECT_FLOAT_EQ(c[3], 0.7f);
     // The zenith-and-nadir input scales alpha by the sample's factor.
-    layer.outputMode = 1;
+    layer.shading = FindOutputMode(1)->shading;
     layer.inputProjection = 26;
     s.code = kSampleInside;
     s.sourceAlpha = 0.25f;
@@ -130,7 +130,7 @@ TEST(ModeShading, SpecialShapes)
     EXPECT_FLOAT_EQ(d[3], 0.2f);
     // Disc sphere: a shade of 0 turns the colour white, 1 black (square-root blend).
     layer.inputProjection = 1;
-    layer.outputMode = 300;
+    layer.shading = FindOutputMode(300)->shading;
     s.code = kSampleSecondRegion;
     s.stripKind = 0;
     s.secondShade = 0.0f;
@@ -150,7 +150,7 @@ TEST(ModeShading, LitGlobeHighlightAndPlaneShapes)
     PixelSample s = {};
     // A black globe facing the first light straight on shows only its full
     // highlight (0.7 in every channel), then the atmosphere mixes in the sky.
-    layer.outputMode = 139;
+    layer.shading = FindOutputMode(139)->shading;
     s.code = kSampleInside;
     s.globeNormal = {0.54f, 0.42f, 0.7293833f};
     float g[4] = {0, 0, 0, 1};
@@ -161,7 +161,7 @@ TEST(ModeShading, LitGlobeHighlightAndPlaneShapes)
     EXPECT_FLOAT_EQ(g[3], 1.0f);
     // Strip sphere: disc cores take the tab colour.
     for (int c = 0; c < 4; c++) layer.tabColour[c] = 0.1f * (float)(c + 1);
-    layer.outputMode = 301;
+    layer.shading = FindOutputMode(301)->shading;
     s.stripKind = 1;
     s.code = kSampleDiscCore - 3;
     float t[4] = {0.9f, 0.9f, 0.9f, 0.2f};
@@ -170,7 +170,7 @@ TEST(ModeShading, LitGlobeHighlightAndPlaneShapes)
     EXPECT_FLOAT_EQ(t[2], 0.3f);
     EXPECT_FLOAT_EQ(t[3], 1.0f);
     // Cylinder band: full brightness at the middle row, dark a quarter turn away.
-    layer.outputMode = 299;
+    layer.shading = FindOutputMode(299)->shading;
     layer.view.span = 0.5f;
     layer.aspect = 1.0f;
     s.code = kSampleInside;
