@@ -267,6 +267,14 @@ void WindowAbout(void *context, const char *text)
     static_cast<HostRun *>(context)->aboutText += text;
 }
 
+void WindowOpenAddress(void *context, const char *address)
+{
+    HostRun *run = static_cast<HostRun *>(context);
+    run->openedAddresses.push_back(address);
+    if (run->options.openAddress != nullptr)
+        run->options.openAddress(run->options.context, address);
+}
+
 bool AnyRequest(const HostRun *run)
 {
     return !RectEmpty(RequestedInRect(run)) || !RectEmpty(RequestedOutRect(run)) ||
@@ -324,7 +332,8 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
         }
     }
     run->window =
-        HostWindowRecord{kHostWindowMagic, kHostWindowVersion, run, WindowAlert, WindowAbout};
+        HostWindowRecord{kHostWindowMagic,  kHostWindowVersion,   run, WindowAlert, WindowAbout,
+                         WindowOpenAddress, options.exportRequest};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};

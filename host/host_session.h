@@ -20,6 +20,7 @@
 #include "host/host_procs.h"
 #include "host/plugin_resources.h"
 #include "platform/filter_record.h"
+#include "platform/host_export.h"
 #include "platform/host_window.h"
 
 #define kPanorelHostSignature PR_FOURCC('P', 'N', 'R', 'L')
@@ -48,6 +49,10 @@ struct HostOptions {
     bool (*abortQuery)(void *context) = nullptr;
     void (*progress)(void *context, int32_t done, int32_t total) = nullptr;
     void (*alert)(void *context, const char *templateName, const char *text) = nullptr;
+    /* Opens an address for the plug-in (the run records every address either way). */
+    void (*openAddress)(void *context, const char *address) = nullptr;
+    /* The export to run in place of the dialog, or null. */
+    const HostExportRequest *exportRequest = nullptr;
     void *context = nullptr;
 };
 
@@ -70,6 +75,7 @@ struct HostRun {
 
     std::vector<std::string> alerts; /* "NAME: text" as delivered */
     std::string aboutText;
+    std::vector<std::string> openedAddresses; /* as the plug-in asked */
     int32_t advanceCalls = 0, continueCalls = 0;
     int32_t progressCalls = 0;
 };

@@ -1,4 +1,5 @@
-/* host_window.cpp: recognising the host's record behind platformData. */
+/* host_window.cpp: recognising the host's record behind platformData, and its version-2
+ * callbacks. */
 #include "platform/host_window.h"
 
 const HostWindowRecord *PlatformHostWindow(const void *platformData)
@@ -7,4 +8,20 @@ const HostWindowRecord *PlatformHostWindow(const void *platformData)
     if (record == nullptr || record->magic != kHostWindowMagic || record->version < 1)
         return nullptr;
     return record;
+}
+
+int32_t PlatformOpenAddress(const void *platformData, const char *address)
+{
+    const HostWindowRecord *record = PlatformHostWindow(platformData);
+    if (record == nullptr || record->version < 2 || record->openAddress == nullptr ||
+        address == nullptr)
+        return 0;
+    record->openAddress(record->context, address);
+    return 1;
+}
+
+const struct HostExportRequest *PlatformExportRequest(const void *platformData)
+{
+    const HostWindowRecord *record = PlatformHostWindow(platformData);
+    return record != nullptr && record->version >= 2 ? record->exportRequest : nullptr;
 }

@@ -15,7 +15,9 @@ extern "C" {
 #endif
 
 #define kHostWindowMagic   0x50524857u /* "PRHW" */
-#define kHostWindowVersion 1
+#define kHostWindowVersion 2
+
+struct HostExportRequest;
 
 typedef struct HostWindowRecord {
     uint32_t magic;  /* kHostWindowMagic */
@@ -25,10 +27,21 @@ typedef struct HostWindowRecord {
     void (*alertText)(void *context, const char *templateName, const char *text);
     /* The about box: the plug-in's about text. */
     void (*aboutText)(void *context, const char *text);
+    /* Version 2. Opens a web address or a document with the user's default program
+     * (offered with or without a display; null when the host cannot). */
+    void (*openAddress)(void *context, const char *address);
+    /* An export the host asks for in place of the dialog (host_export.h), or null. */
+    const struct HostExportRequest *exportRequest;
 } HostWindowRecord;
 
 /* The record behind a platformData pointer, or null when it is not one of ours. */
 const HostWindowRecord *PlatformHostWindow(const void *platformData);
+
+/* Asks the host behind platformData to open an address; false when it cannot. */
+int32_t PlatformOpenAddress(const void *platformData, const char *address);
+
+/* The export the host behind platformData asks for, or null (version 1 records too). */
+const struct HostExportRequest *PlatformExportRequest(const void *platformData);
 
 #ifdef __cplusplus
 }

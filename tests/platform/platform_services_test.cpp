@@ -16,6 +16,7 @@
 #include "platform/cpu.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/host_export.h"
 #include "platform/host_window.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -325,11 +326,38 @@ static void CaptureAbout(void *context, const char *text)
     static_cast<AlertCapture *>(context)->about = text;
 }
 
+static void CaptureAddress(void *context, const char *address)
+{
+    static_cast<AlertCapture *>(context)->text = address;
+}
+
+TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
+{
+    AlertCapture capture;
+    HostExportRequest request = {kHostExportCube, "cube.psd", nullptr, 0, 0, 0, 0};
+    HostWindowRecord host = {kHostWindowMagic, 2,       &capture, CaptureAlert, CaptureAbout,
+                             CaptureAddress,   &request};
+    EXPECT_EQ(PlatformOpenAddress(&host, "/tmp/page.html"), 1);
+    EXPECT_EQ(capture.text, "/tmp/page.html");
+    EXPECT_EQ(PlatformExportRequest(&host), &request);
+    // A version-1 record has neither field; a host without an opener says so.
+    HostWindowRecord old = host;
+    old.version = 1;
+    capture.text.clear();
+    EXPECT_EQ(PlatformOpenAddress(&old, "x"), 0);
+    EXPECT_EQ(PlatformExportRequest(&old), nullptr);
+    EXPECT_EQ(capture.text, "");
+    host.openAddress = nullptr;
+    EXPECT_EQ(PlatformOpenAddress(&host, "x"), 0);
+    EXPECT_EQ(PlatformOpenAddress(nullptr, "x"), 0);
+}
+
 TEST(Alerts, DeliveredThroughTheHostRecordOnly)
 {
     AlertCapture capture;
-    HostWindowRecord host = {kHostWindowMagic, kHostWindowVersion, &capture, CaptureAlert,
-                             CaptureAbout};
+    HostWindowRecord host = {kHostWindowMagic, kHostWindowVersion, &capture,
+                             CaptureAlert,     CaptureAbout,       nullptr,
+                             nullptr};
     PlatformDeliverAlert(&host, "REFUSAL3", "the text");
     EXPECT_EQ(capture.name, "REFUSAL3");
     EXPECT_EQ(capture.text, "the text");

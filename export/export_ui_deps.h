@@ -1,0 +1,33 @@
+// The dialog calls the exports make, provided by the user interface: the
+// save and folder dialogs, the progress dialog and the cursors.  Until the
+// dialogs exist, export/export_ui_standin.cpp answers as a host without a
+// display would.  All on the host's thread.
+#pragma once
+#include <cstdint>
+
+struct SessionGlobals;
+
+// The save dialog: path and title are buffers of 260 characters (path holds
+// the suggested name on entry), folder the remembered folder (it receives
+// the chosen file's folder); filter picks the file types (2 PSD, 3 HTML,
+// 6 OBJ).  Returns 1 when the user chose a file, 0 when cancelled.
+int32_t RunSaveFileDialog(char *path, char *title, char *folder, int32_t filter,
+                          const char *prompt, SessionGlobals *globals);
+// An open dialog titled "Choose any file in the source folder" on folder (a
+// buffer of 260 characters); on OK folder holds the chosen file's folder.
+bool ChooseSourceFolder(SessionGlobals *globals, char *folder, int32_t filter);
+
+// Runs the progress dialog modally; at its first timer tick it runs the
+// WorkStore's pending export job (RunPendingExportJob) and closes.  Returns
+// the job's status (kExportCancelled when cancelled).  Without a display the
+// job runs at once.
+int16_t RunProgressDialog(SessionGlobals *globals);
+// When a progress dialog is open, brings it to the front and returns true.
+bool RaiseProgressDialog();
+// The finished fraction of the current layer of the running export.
+void ProgressFraction(float fraction);
+// Shows "Cancelling..." and sets the pending job's cancel-request byte.
+void ProgressCancelling(SessionGlobals *globals);
+
+void SetWaitCursor();
+void RestoreCursor();

@@ -1,0 +1,31 @@
+// STAND-IN for the dialog calls of the exports until the dialogs land: a
+// host without a display, so the file and folder dialogs answer Cancel, no
+// progress dialog is ever open and the cursors do not change.  Delete the
+// functions here as the dialogs define them.
+#include "export/export_ui_deps.h"
+
+#include "frame/session_globals.h"
+#include "frame/work_store.h"
+
+int32_t RunSaveFileDialog(char *, char *, char *, int32_t, const char *, SessionGlobals *)
+{
+    return 0;
+}
+
+bool ChooseSourceFolder(SessionGlobals *, char *, int32_t)
+{
+    return false;
+}
+
+bool RaiseProgressDialog()
+{
+    return false;
+}
+
+void ProgressCancelling(SessionGlobals *globals)
+{
+    if (globals && globals->workStore) globals->workStore->pendingExport.cancelRequest = 1;
+}
+
+void SetWaitCursor() {}
+void RestoreCursor() {}
