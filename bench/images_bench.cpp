@@ -36,7 +36,9 @@ void BM_BuildPyramid(benchmark::State &state)
     TiledImage *im = MakeSource(type, 8192, 4096);
     im->floatLevelBuild = (int32_t)state.range(2);
     PlatformSetProcessorCountOverride((int32_t)state.range(1));
+    SetMipLevelRunner(RunMipLevelPass); // as in the plug-in: one pool pass a level
     for (auto _ : state) BuildImagePyramid(im);
+    SetMipLevelRunner(nullptr);
     PlatformSetProcessorCountOverride(0);
     double bytes = 8192.0 * 4096.0 * im->bytesPerPixel; // level 0, read once per build
     state.counters["GB/s"] =

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/text.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
-#include "frame/text.h"
 #include "platform/alerts.h"
 
 static char gAlertParams[4][kAlertParamSize];

@@ -8,6 +8,15 @@
 
 constexpr int32_t kMemoryDotCount = 25;
 
+// Result words of the selectors (PluginResult).
+constexpr int16_t kResultOk = 0;
+constexpr int16_t kResultOutOfMemory = -108;
+constexpr int16_t kResultMissingHandle = -30100;
+constexpr int16_t kResultCancelled = -128;
+constexpr int16_t kResultRefused = 1;
+constexpr int16_t kResultNoBuffers = 3;
+constexpr int16_t kResultNoSource = 999;
+
 extern FilterRecord *gFilterRecord; // set on every call but About
 extern AboutRecord *gAboutRecord;   // set by the About selector only
 extern intptr_t *gDataSlot;         // the host's plug-in data word

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "platform/filter_record.h"
 
 int16_t HostPlanes();

@@ -12,9 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/paths.h"
 #include "frame/frame_globals.h"
-#include "frame/paths.h"
 #include "frame/preset_files.h"
+#include "frame/preset_thumbnail.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/thumbnail.h"

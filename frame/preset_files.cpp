@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "frame/preset_thumbnail.h"
 #include "frame/script_params.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "images/tiled_image.h"
 
 struct WorkStore;
@@ -98,3 +98,11 @@ struct SessionGlobals {
 // The current session record: the locked data handle, valid inside a
 // selector (set by LockHandles).
 extern SessionGlobals *gGlobals;
+
+// Calls op on the source image, the conformal table slot and the six cube
+// faces (the preset thumbnail is not one of them).
+void ForEachSessionImage(SessionGlobals *globals, void (*op)(TiledImage *));
+// Nulls the work-buffer pointers and handle slots, the WorkStore and input
+// net pointers, and resets (empties) the preset thumbnail and the session's
+// images without freeing anything.
+void ResetSessionBuffers(SessionGlobals *globals);

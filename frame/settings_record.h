@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/path_record.h"
+#include "base/path_record.h"
 
 constexpr int32_t kPresetFormatVersion = 48;
 constexpr int32_t kSettingsTextSize = 260;
@@ -121,5 +121,10 @@ int32_t RandomInRange(int32_t a, int32_t b);
 
 struct SessionGlobals;
 void UpgradeAngleFields(SessionGlobals *globals);
+// The render-affecting fields of the settings, copied into a snapshot before
+// every render and export and put back afterwards (and kept by the undo).
+void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
+void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
+void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive);
 void SaveUndoSnapshot(SessionGlobals *globals, bool withFile);
 void RestoreUndoSnapshot(SessionGlobals *globals);

@@ -3,8 +3,8 @@
 // and the memory-dot map that says which dots hold settings.
 #include <cstdio>
 
+#include "base/paths.h"
 #include "frame/frame_globals.h"
-#include "frame/paths.h"
 #include "frame/preset_files.h"
 #include "frame/settings_record.h"
 

@@ -6,14 +6,44 @@
 
 #include <cstdint>
 
-#include "export/export_records_standin.h"
+#include "base/path_record.h"
 #include "frame/settings_record.h"
 #include "images/tiled_image.h"
 #include "polyhedra/net_model_standin.h"
 #include "projections/lazy_tables.h"
-#include "ui/dialogs_standin.h"
 
 constexpr int32_t kWorkStoreReady = 123456;
+
+// The records of the floors above the frame that live in the WorkStore are
+// defined here, so that the WorkStore and every floor that reads it stand on
+// this header alone: the pending export job (the export jobs and the
+// progress dialog), the brick sphere and its colour counts (the brick model,
+// which the render builds and traces, and the brick outputs), and the
+// dialog's control cells.  Their owners fill in the fields they need.
+
+struct PendingExportJob {
+    PathRecord path;
+    int32_t jobKind; // 2 a PSD job, 5 a JPEG job
+    uint8_t cancelRequest;
+};
+
+struct BrickColorCounts {
+    int32_t total[13];
+    int32_t visible[13];
+};
+
+// STAND-IN shape until the brick model lands.
+struct BrickGrid {
+    int32_t state; // cleared at Start
+};
+
+constexpr int32_t kControlEnableCells = 9;
+constexpr int32_t kControlCellUnset = 111111111;
+
+// STAND-IN shape until the dialogs land: the user-interface cells.
+struct ControlEnableFlags {
+    int32_t cells[kControlEnableCells];
+};
 
 // An undo snapshot has the shape of the settings record; its undoValid and
 // undoHasFile bytes say whether it holds data and whether an undo file

@@ -8,7 +8,6 @@
 #include "images/filtered_lookup.h"
 #include "images/mip_pyramid.h"
 #include "images/tile_address.h"
-#include "projections/plane_view.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "images/tiled_image.h"
 
 void CopyTiledImage(const TiledImage *source, TiledImage *destination);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/file_io.h"
+#include "base/file_io.h"
 #include "images/jpeg_codec.h"
 #include "images/tiled_image.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "images/metadata.h"
 #include "platform/files.h"
 

@@ -1,4 +1,4 @@
-// Builders of the EXIF, IPTC and APP13 payloads and the keyword rules.
+// Builders of the EXIF, IPTC and APP13 payloads and the keyword list.
 // Every builder runs twice when it writes: a count-only pass sizes the
 // buffer, then the writing pass fills exactly that many bytes, so a full
 // keyword list (more than 1,100 bytes of APP13) always fits.
@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "images/export_descriptor_standin.h"
 #include "platform/clock.h"
-#include "projections/mode_names.h"
 
 const char kMakerWebAddress[] = "https://panorel.example.org/";
 
@@ -199,47 +197,4 @@ void AddKeyword(KeywordList *list, const char *text)
     for (int32_t i = 0; i < list->count; i++)
         if (StartsWithIgnoringCase(list->keywords[i], text)) return;
     strcpy(list->keywords[list->count++], text);
-}
-
-static void AddKeywords(KeywordList *list, const char *const *texts)
-{
-    for (; *texts; texts++) AddKeyword(list, *texts);
-}
-
-void AddExportKeywords(KeywordList *list, const ExportDescriptor *descriptor, int32_t kind)
-{
-    if (descriptor) {
-        if (descriptor->keywordOutputMode != -1)
-            AddKeyword(list, OutputModeName(descriptor->keywordOutputMode));
-        if (descriptor->bytesPerChannel == 4) {
-            AddKeyword(list, "HDR");
-            AddKeyword(list, "high dynamic range");
-        }
-    }
-    AddKeyword(list, "panorama");
-    if (descriptor) {
-        static const char *const plan[] = {"bricks", "sphere", nullptr};
-        static const char *const obj[] = {"3D", "texturemap", "obj", nullptr};
-        static const char *const cube[] = {"cube", "cubemap", nullptr};
-        static const char *const faces[] = {"polyhedron", nullptr};
-        static const char *const cubeFaces[6][3] = {
-            {"bottom", nullptr}, {"top", nullptr}, {"left", "270"},
-            {"back", "180"},     {"right", "90"},  {"front", "0"},
-        };
-        switch (descriptor->exportKind) {
-        case kExportSpherePlan: AddKeywords(list, plan); break;
-        case kExportObjTexture: AddKeywords(list, obj); break;
-        case kExportCubeMap:
-            AddKeywords(list, cube);
-            if (descriptor->currentFace >= 1 && descriptor->currentFace <= 6)
-                AddKeywords(list, cubeFaces[descriptor->currentFace - 1]);
-            break;
-        case kExportFaceImages: AddKeywords(list, faces); break;
-        default: break;
-        }
-    }
-    static const char *const kind4[] = {"texturemap", "3D", "obj", nullptr};
-    static const char *const kind5[] = {"gallery", "preset", nullptr};
-    if (kind == 4) AddKeywords(list, kind4);
-    if (kind == 5) AddKeywords(list, kind5);
 }

@@ -1,11 +1,9 @@
 // Metadata blocks of exported images: the EXIF APP1 payload naming the
 // software, the IPTC-IIM record (caption, date, source, keywords) and the
-// APP13 payload that wraps it in an 8BIM resource, plus the keyword list and
-// the rules that choose keywords for an export.  Host's thread only.
+// APP13 payload that wraps it in an 8BIM resource, and the keyword list.
+// Host's thread only.
 #pragma once
 #include <cstdint>
-
-struct ExportDescriptor;
 
 // The maker's web address (JPEG comment, IPTC source).
 extern const char kMakerWebAddress[];
@@ -42,5 +40,3 @@ int32_t BuildPhotoshopApp13(KeywordList *list, bool withIdentifier, bool countOn
 
 void ClearKeywordList(KeywordList *list);
 void AddKeyword(KeywordList *list, const char *text);
-void AddExportKeywords(KeywordList *list, const ExportDescriptor *descriptor, int32_t kind);
-void AddSettingsKeywords(KeywordList *list);

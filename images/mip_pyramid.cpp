@@ -1,4 +1,4 @@
-// Pyramid level filters and the passes that run them on the render pool.
+// Pyramid level filters, and the level-by-level build of a whole pyramid.
 //
 // Integer filter: destination pixel (x, y) of level L + 1 takes the 6 x 6
 // block of level L at columns 2x - 2 .. 2x + 3 and rows 2y - 2 .. 2y + 3 with
@@ -18,8 +18,6 @@
 
 #include "images/filtered_lookup.h"
 #include "images/tile_address.h"
-#include "render/render_driver.h"
-#include "render/render_job.h"
 
 namespace {
 
@@ -481,45 +479,33 @@ void BuildMipLevelFloat(TiledImage *image, int32_t level, IntRect rect)
     }
 }
 
-bool IsMipLevelJob(const RenderJob *job)
-{
-    return job->jobKind == JobKindMipLevel || job->jobKind == JobKindMipLevelFloat;
+namespace {
+MipLevelRunner gLevelRunner = nullptr; // host's thread only
 }
 
-bool RunMipLevelJob(RenderJob *job, int32_t kind)
+void SetMipLevelRunner(MipLevelRunner runner)
 {
-    IntRect r = job->plan.jobRect;
-    const IntRect &area = job->plan.area;
-    r.top += area.top;
-    r.bottom += area.top;
-    r.left += area.left;
-    r.right += area.left;
-    if (kind == JobKindMipLevel) {
-        BuildMipLevel(job->pass.image, job->pass.level, r);
-        return true;
-    }
-    if (kind == JobKindMipLevelFloat) {
-        BuildMipLevelFloat(job->pass.image, job->pass.level, r);
-        return true;
-    }
-    return false;
+    gLevelRunner = runner;
 }
 
-void SubmitMipLevelJob(TiledImage *image, int32_t level)
+void BuildMipLevelHere(TiledImage *image, int32_t level)
 {
-    PassParameters parameters;
-    parameters.image = image;
-    parameters.level = level;
-    parameters.rect = IntRect{0, 0, image->levelHeight[level + 1], image->levelWidth[level + 1]};
-    int32_t kind = image->floatLevelBuild ? JobKindMipLevelFloat : JobKindMipLevel;
-    RunRenderPass(kind, 0, &parameters);
+    IntRect whole{0, 0, image->levelHeight[level + 1], image->levelWidth[level + 1]};
+    if (image->floatLevelBuild)
+        BuildMipLevelFloat(image, level, whole);
+    else
+        BuildMipLevel(image, level, whole);
 }
 
 void BuildMipLevelsFrom(TiledImage *image, int32_t n)
 {
     if (!image || !image->tiles) return;
-    for (int32_t level = n < 0 ? 0 : n; level < image->lastLevel; level++)
-        SubmitMipLevelJob(image, level);
+    for (int32_t level = n < 0 ? 0 : n; level < image->lastLevel; level++) {
+        if (gLevelRunner)
+            gLevelRunner(image, level);
+        else
+            BuildMipLevelHere(image, level);
+    }
 }
 
 void BuildImagePyramid(TiledImage *image)

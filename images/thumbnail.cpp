@@ -1,24 +1,11 @@
-// The preset thumbnail of the session (128 x 128 RGBA8) and its helpers.
+// Small images: their levels built on the calling thread, and copies or
+// resamplings of one small image into another.
 #include "images/thumbnail.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-
-#include "frame/preset_files.h"
-#include "frame/rect.h"
-#include "frame/session_globals.h"
+#include "base/int_rect.h"
 #include "images/image_ops.h"
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
-#include "platform/filter_record.h"
-
-extern FilterRecord *gFilterRecord;
-
-static bool HasImage(const TiledImage *image)
-{
-    return image->tiles && image->tileCount > 0;
-}
 
 // Thumbnails are small: their levels are built here on the host's thread,
 // level by level, rather than as passes of the render pool (which belong to
@@ -39,117 +26,4 @@ void CopyThumbnailImage(const TiledImage *source, TiledImage *destination)
     } else {
         CopyTiledImage(source, destination);
     }
-}
-
-// A grey ramp: row r is 255 - r, so the top row is white and the bottom 128.
-void FillPlaceholderThumbnail(SessionGlobals *globals)
-{
-    TiledImage *t = &globals->presetThumbnail;
-    if (!HasImage(t)) return;
-    for (int32_t y = 0; y < 128; y++)
-        for (int32_t x = 0; x < 128; x++) PutPixelRgba8(x, y, t, 0, 255 - y, 255 - y, 255 - y, 255);
-    BuildThumbnailPyramid(t);
-}
-
-void ReadImageCopyPixel(int32_t x, int32_t y, float out[4])
-{
-    const PreviewBuffer *p = gGlobals ? &gGlobals->preview : nullptr;
-    out[0] = out[1] = out[2] = 0;
-    out[3] = 1;
-    if (!p || !p->data || p->width <= 0 || p->height <= 0 || p->planes <= 0) return;
-    x = std::clamp(x, 0, p->width - 1);
-    y = std::clamp(y, 0, p->height - 1);
-    int64_t at = (int64_t)y * p->width + x;
-    for (int c = 0; c < 3; c++) {
-        int plane = p->planes >= 3 ? c : 0;
-        out[c] = p->data[(int64_t)plane * p->planeSize + at] / 255.0f;
-    }
-}
-
-void CopyImageCopyRect(SessionGlobals *globals, IntRect rect, TiledImage *image)
-{
-    for (int32_t j = 0; j < rect.bottom - rect.top; j++)
-        for (int32_t i = 0; i < rect.right - rect.left; i++) {
-            float px[4];
-            ReadImageCopyPixel(rect.left + i, rect.top + j, px);
-            PutPixelFloat(i, j, image, 0, px);
-        }
-}
-
-void CopyPresetThumbnailTo(SessionGlobals *globals, TiledImage *image)
-{
-    if (HasImage(&globals->presetThumbnail) && image && HasImage(image))
-        CopyThumbnailImage(&globals->presetThumbnail, image);
-}
-
-void StorePresetThumbnail(SessionGlobals *globals, const TiledImage *image)
-{
-    if (HasImage(&globals->presetThumbnail) && image && HasImage(image))
-        CopyThumbnailImage(image, &globals->presetThumbnail);
-}
-
-void MakeSourceThumbnail(SessionGlobals *globals)
-{
-    if (!HasImage(&globals->presetThumbnail)) return;
-    if (!gFilterRecord || !gFilterRecord->advanceState) return;
-    FillPlaceholderThumbnail(globals);
-    IntRect pr = globals->previewRect;
-    int32_t side = std::min(RectWidth(pr), RectHeight(pr));
-    if (side <= 0) return;
-    IntRect buffer{0, 0, globals->preview.height, globals->preview.width};
-    IntRect square = RectCenterIn(IntRect{0, 0, side, side}, buffer);
-    TiledImage temp;
-    ResetTiledImage(&temp);
-    if (!CreateTiledImage(&temp, side, side, PixelType::Rgba8, PixelWrapClamp)) return;
-    CopyImageCopyRect(globals, square, &temp);
-    BuildThumbnailPyramid(&temp);
-    StorePresetThumbnail(globals, &temp);
-    ReleaseTiledImage(&temp);
-}
-
-void DrawImageToWindow(SessionGlobals *globals, ThumbnailCanvas *window, IntRect rect)
-{
-    if (!HasImage(&globals->presetThumbnail)) return;
-    if (globals->presetThumbWidth == 0 || globals->presetThumbHeight == 0) return;
-    int32_t w = RectWidth(rect), h = RectHeight(rect);
-    if (!window || !window->rgb || w <= 0 || h <= 0) return;
-    TiledImage temp;
-    ResetTiledImage(&temp);
-    if (!CreateTiledImage(&temp, w, h, PixelType::Rgba8, PixelWrapClamp)) return;
-    CopyThumbnailImage(&globals->presetThumbnail, &temp);
-    for (int32_t y = 0; y < h; y++)
-        for (int32_t x = 0; x < w; x++) {
-            int32_t px = rect.left + x, py = rect.top + y;
-            if (px < 0 || py < 0 || px >= window->width || py >= window->height) continue;
-            int32_t r, g, b, a;
-            GetPixelRgba8(x, y, &temp, 0, &r, &g, &b, &a);
-            unsigned char *d = window->rgb + ((int64_t)py * window->width + px) * 3;
-            d[0] = (unsigned char)r, d[1] = (unsigned char)g, d[2] = (unsigned char)b;
-        }
-    ReleaseTiledImage(&temp);
-}
-
-static bool ContainsIgnoringCase(const char *text, const char *part)
-{
-    size_t n = strlen(part);
-    for (; *text; text++) {
-        size_t i = 0;
-        while (i < n && text[i] &&
-               tolower((unsigned char)text[i]) == tolower((unsigned char)part[i]))
-            i++;
-        if (i == n) return true;
-    }
-    return false;
-}
-
-bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, ThumbnailCanvas *window,
-                         IntRect rect)
-{
-    FillPlaceholderThumbnail(globals);
-    DrawImageToWindow(globals, window, rect);
-    if (!path || !ContainsIgnoringCase(path->path, ".v2v")) return false;
-    uint8_t hasThumbnail = 0;
-    bool read = ReadSettingsFileAs(globals, path, kReadThumbnailOnly, &hasThumbnail) == 0;
-    DrawImageToWindow(globals, window, rect);
-    return read;
 }

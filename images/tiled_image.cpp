@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "images/kernel_tables.h"
 
 namespace {
@@ -372,4 +372,10 @@ void CopyTiledImageTiles(const TiledImage *source, TiledImage *destination)
         std::memcpy(destination->tiles[n].pixels, source->tiles[n].pixels,
                     (size_t)TileByteCount(source, n));
     }
+}
+
+void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height)
+{
+    *u = (float)(2 * i + 1) / (float)(2 * width);
+    *v = (float)(2 * j + 1) / (float)(2 * height);
 }

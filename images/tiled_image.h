@@ -8,7 +8,6 @@
 #include <cstdint>
 
 struct IntRect;
-struct SessionGlobals;
 
 // Pixel type codes; stored in the record and compared throughout the program.
 enum class PixelType : int32_t {
@@ -108,12 +107,10 @@ bool CreatePlainTiledImage(TiledImage *image, int32_t width, int32_t height, Pix
                            PixelWrapMode pixelWrapMode);
 bool CreateTiledImageOfKind(TiledImage *image, int32_t width, int32_t height, int32_t kind,
                             PixelWrapMode pixelWrapMode);
-bool CreateSourceImage(int32_t width, int32_t height, SessionGlobals *globals);
 TiledImage *NewTiledImage(int32_t width, int32_t height, PixelType pixelType,
                           PixelWrapMode pixelWrapMode);
 void ReleaseTiledImage(TiledImage *image);
 void DestroyTiledImage(TiledImage **image);
-void FreeCubeFaceImages(SessionGlobals *globals);
 bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, int32_t height);
 bool AllocTileArray(TiledImage *image, int32_t count);
 void FreeTiledImageTiles(TiledImage *image);
@@ -134,6 +131,9 @@ int32_t PixelTypeChannelBytes(PixelType pixelType);
 int32_t DivideRoundingUp(int32_t a, int32_t b);
 int32_t CountTiles(int32_t width, int32_t height, int32_t size);
 int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size);
+// The normalised position of the centre of pixel (i, j) of a width x height
+// picture: ((i + 0.5) / width, (j + 0.5) / height).
+void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height);
 
 // Comparison and copying.
 bool TiledImageSameSize(const TiledImage *a, const TiledImage *b);

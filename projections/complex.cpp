@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "frame/numeric.h"
+#include "base/numeric.h"
 
 Complex ComplexMake(double re, double im)
 {

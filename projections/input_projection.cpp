@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "frame/numeric.h"
+#include "base/numeric.h"
 #include "projections/angles.h"
 #include "projections/input_internal.h"
 

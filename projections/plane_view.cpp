@@ -46,12 +46,6 @@ void ImageAspect(const SessionGlobals *globals, float *width, float *height, flo
     *aspect = *height / *width;
 }
 
-void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height)
-{
-    *u = (float)(2 * i + 1) / (float)(2 * width);
-    *v = (float)(2 * j + 1) / (float)(2 * height);
-}
-
 float WrapCoordinateIf(float value, int32_t enabled)
 {
     if (enabled == 0) return value;

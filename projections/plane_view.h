@@ -31,7 +31,6 @@ void OutputPixelToUnit(float column, float row, float factor, float origin_x, fl
                        const TiledImage *image, float *u, float *v);
 void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x, float origin_y,
                              const TiledImage *image, float *u, float *v);
-void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height);
 
 /* Width, height and height / width of the image rectangle. */
 void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/numeric.h"
+#include "base/numeric.h"
 
 Vec3 Vec3Make(double x, double y, double z)
 {

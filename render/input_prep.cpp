@@ -4,21 +4,21 @@
 
 #include "frame/allocation.h"
 #include "frame/frame_globals.h"
-#include "frame/session.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/image_ops.h"
 #include "images/kernel_tables.h"
 #include "images/mip_pyramid.h"
-#include "images/source_image.h"
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
 #include "polyhedra/net_builder_standin.h"
 #include "polyhedra/net_model_standin.h"
 #include "projections/input_projection.h"
 #include "projections/lazy_tables.h"
+#include "render/host_region.h"
 #include "render/input_modes.h"
+#include "render/source_image.h"
 
 // Where each face of a cross lies, in face units: faces in copy order, with
 // the column and row of the horizontal (4 x 3) and the vertical (3 x 4) cross.

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "export/brick_standin.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
@@ -22,6 +21,7 @@
 #include "projections/output_modes.h"
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
+#include "render/brick_sphere_standin.h"
 #include "render/overlays.h"
 #include "render/render_layer.h"
 #include "render/tile_shading.h"

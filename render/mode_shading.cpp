@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "export/brick_standin.h"
+#include "render/brick_sphere_standin.h"
 #include "render/colour_ops.h"
 #include "render/render_layer.h"
 

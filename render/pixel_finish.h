@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 
 struct FilterRecord;
 struct PreviewBuffer;

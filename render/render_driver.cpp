@@ -8,33 +8,17 @@
 #include "frame/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
-#include "frame/session.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "images/source_loading.h"
 #include "images/tiled_image.h"
 #include "polyhedra/net_model_standin.h"
+#include "render/host_region.h"
+#include "render/preview_region.h"
+#include "render/source_image.h"
+#include "render/source_loading.h"
 
 namespace {
-
-template <typename T>
-void CopyField(T &snapshot, T &live, bool toLive)
-{
-    if (toLive)
-        live = snapshot;
-    else
-        snapshot = live;
-}
-
-template <typename T, size_t N>
-void CopyArray(T (&snapshot)[N], T (&live)[N], bool toLive)
-{
-    if (toLive)
-        std::memcpy(live, snapshot, sizeof(live));
-    else
-        std::memcpy(snapshot, live, sizeof(live));
-}
 
 void RenderTail(IntRect keptRect, HostStateSnapshot *hostSnapshot, SettingsRecord *settingsSnapshot)
 {
@@ -49,66 +33,6 @@ void RenderTail(IntRect keptRect, HostStateSnapshot *hostSnapshot, SettingsRecor
 }
 
 } // namespace
-
-void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive)
-{
-    (void)globals;
-    SettingsRecord *live = gSettings;
-    if (!snapshot || !live) return;
-    SettingsRecord &s = *snapshot;
-    SettingsRecord &l = *live;
-    CopyArray(s.presetName, l.presetName, toLive);
-    CopyArray(s.overlayColor, l.overlayColor, toLive);
-    CopyArray(s.tabColor, l.tabColor, toLive);
-    CopyArray(s.backdropColor, l.backdropColor, toLive);
-    CopyArray(s.legacyColors, l.legacyColors, toLive);
-    CopyField(s.inputProjection, l.inputProjection, toLive);
-    // The 32-bit block from behind the input projection up to the two legacy
-    // slots behind the faces setting.
-    CopyArray(s.legacyInts1, l.legacyInts1, toLive);
-    CopyField(s.latitudeDegrees, l.latitudeDegrees, toLive);
-    CopyField(s.spinDegrees, l.spinDegrees, toLive);
-    CopyArray(s.legacyInts2, l.legacyInts2, toLive);
-    CopyField(s.outputMode, l.outputMode, toLive);
-    CopyField(s.flip, l.flip, toLive);
-    CopyField(s.hqpr, l.hqpr, toLive);
-    CopyField(s.grid, l.grid, toLive);
-    CopyField(s.legacyInt3, l.legacyInt3, toLive);
-    CopyField(s.longitudeDegrees, l.longitudeDegrees, toLive);
-    CopyField(s.tabsPercent, l.tabsPercent, toLive);
-    CopyField(s.sharpeningPercent, l.sharpeningPercent, toLive);
-    CopyField(s.legacyInt4, l.legacyInt4, toLive);
-    CopyField(s.fovDegrees, l.fovDegrees, toLive);
-    CopyArray(s.legacyInts5, l.legacyInts5, toLive);
-    CopyField(s.faces, l.faces, toLive);
-    CopyField(s.legacyInts6[0], l.legacyInts6[0], toLive);
-    CopyField(s.legacyInts6[1], l.legacyInts6[1], toLive);
-    CopyField(s.legacyCount, l.legacyCount, toLive); // the legacy slot before the colours
-    CopyArray(s.legacyScales, l.legacyScales, toLive);
-    CopyField(s.glueMode, l.glueMode, toLive);
-    CopyField(s.latitude, l.latitude, toLive);
-    CopyField(s.longitude, l.longitude, toLive);
-    CopyField(s.spin, l.spin, toLive);
-    CopyField(s.fov, l.fov, toLive);
-    CopyField(s.tabs, l.tabs, toLive);
-    CopyField(s.sharpening, l.sharpening, toLive);
-    CopyField(s.transparentGaps, l.transparentGaps, toLive);
-    CopyField(s.indicatrix, l.indicatrix, toLive);
-    CopyField(s.edges, l.edges, toLive);
-    CopyField(s.anamorphosis, l.anamorphosis, toLive);
-    CopyField(s.dehalo, l.dehalo, toLive);
-    CopyField(s.graticule, l.graticule, toLive);
-}
-
-void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals)
-{
-    CopyRenderSettings(snapshot, globals, false);
-}
-
-void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals)
-{
-    CopyRenderSettings(snapshot, globals, true);
-}
 
 void SaveHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals)
 {

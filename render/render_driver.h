@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "render/render_job.h"
 
 struct SessionGlobals;
@@ -42,9 +42,6 @@ IntRect PushRenderRect(IntRect rect);
 void RestoreRenderRect(IntRect rect);
 void SaveHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals);
 void RestoreHostRenderState(HostStateSnapshot *snapshot, SessionGlobals *globals);
-void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
-void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
-void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive);
 void EnsureSourceLoaded(SessionGlobals *globals);
 void SetupSinglePassRender(SessionGlobals *globals);
 void SetLocalRectFromHost(SessionGlobals *globals, int32_t regionTop);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "polyhedra/face_lookup_state.h"
 
 struct TiledImage;

@@ -9,19 +9,15 @@
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/mip_pyramid.h"
-#include "images/source_image.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
 #include "platform/threads.h"
 #include "render/host_exchange.h"
 #include "render/render_driver.h"
-#include "ui/progress_standin.h"
+#include "render/source_image.h"
 
 namespace {
-
-constexpr int16_t kResultCancelled = -128;
-constexpr int16_t kResultOutOfMemory = -108;
 
 struct PoolSlot {
     RenderJob *job;
@@ -52,6 +48,7 @@ RenderPool *gPool = &gIdlePool;
 PoolJobWork gTestWork = nullptr;
 PoolJobFinished gTestFinished = nullptr;
 PoolThreadStarter gTestStarter = nullptr;
+ExportProgressReport gExportProgress = nullptr;
 
 int64_t ClockSecond()
 {
@@ -108,8 +105,8 @@ void ReportProgress()
         // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
         int32_t done = (int32_t)(f * 1000.0f);
         ReportHostProgress(done > 999 ? 999 : done, 1000);
-    } else if (target == 2) {
-        ProgressFraction(f);
+    } else if (target == 2 && gExportProgress) {
+        gExportProgress(f);
     }
 }
 
@@ -120,6 +117,45 @@ void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished, PoolThre
     gTestWork = work;
     gTestFinished = finished;
     gTestStarter = starter;
+}
+
+void SetExportProgressReport(ExportProgressReport report)
+{
+    gExportProgress = report;
+}
+
+bool IsMipLevelJob(const RenderJob *job)
+{
+    return job->jobKind == JobKindMipLevel || job->jobKind == JobKindMipLevelFloat;
+}
+
+bool RunMipLevelJob(RenderJob *job, int32_t kind)
+{
+    IntRect r = job->plan.jobRect;
+    const IntRect &area = job->plan.area;
+    r.top += area.top;
+    r.bottom += area.top;
+    r.left += area.left;
+    r.right += area.left;
+    if (kind == JobKindMipLevel) {
+        BuildMipLevel(job->pass.image, job->pass.level, r);
+        return true;
+    }
+    if (kind == JobKindMipLevelFloat) {
+        BuildMipLevelFloat(job->pass.image, job->pass.level, r);
+        return true;
+    }
+    return false;
+}
+
+void RunMipLevelPass(TiledImage *image, int32_t level)
+{
+    PassParameters parameters;
+    parameters.image = image;
+    parameters.level = level;
+    parameters.rect = IntRect{0, 0, image->levelHeight[level + 1], image->levelWidth[level + 1]};
+    int32_t kind = image->floatLevelBuild ? JobKindMipLevelFloat : JobKindMipLevel;
+    RunRenderPass(kind, 0, &parameters);
 }
 
 bool RenderPassCancelled()

@@ -22,6 +22,21 @@ void ResetRenderProgress();
 // True while the cancel latch of the current (or last) pass is set.
 bool RenderPassCancelled();
 
+// The progress report of an export render (RenderTarget 2): the progress
+// dialog sets it while it runs an export job and clears it afterwards; the
+// pool calls it on the host's thread with the finished fraction of the job's
+// passes, at most once a second.  Null (the default) reports nothing.
+typedef void (*ExportProgressReport)(float fraction);
+void SetExportProgressReport(ExportProgressReport report);
+
+// Pyramid levels as passes of the pool (JobKind -1000 and -1001), one pass
+// per level.  RunMipLevelPass is the MipLevelRunner that the plug-in gives
+// BuildImagePyramid (images/mip_pyramid.h); host's thread.  RunMipLevelJob
+// builds one job's rectangle of the level on its worker.
+void RunMipLevelPass(TiledImage *image, int32_t level);
+bool IsMipLevelJob(const RenderJob *job);
+bool RunMipLevelJob(RenderJob *job, int32_t kind);
+
 // The steps of a tile job (JobKind 2), which the job set-up provides: grid
 // allocation and set-up on the host's thread, the mapping and shading on the
 // worker, writing the finished tile back on the host's thread.

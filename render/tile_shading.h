@@ -2,7 +2,7 @@
 // shading of every pixel, outlines, backdrop.
 #pragma once
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 
 struct RenderLayer;
 

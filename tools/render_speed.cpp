@@ -23,6 +23,7 @@
 #include "platform/filter_record.h"
 #include "render/input_prep.h"
 #include "render/render_driver.h"
+#include "render/render_pool.h"
 
 int main(int argc, char **argv)
 {
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
             PutPixelRgba8(x, y, src, 0, (x * 255) / w, (y * 255) / h, ((x ^ y) & 64) ? 200 : 40,
                           255);
     BuildKernelTables(src, KernelLanczos2);
+    SetMipLevelRunner(RunMipLevelPass); // as in the plug-in: one pool pass a level
     BuildImagePyramid(src);
     if (!CreateTiledImage(&store->exportSurface, w, h, PixelType::Rgba8, PixelWrapClamp)) return 3;
 

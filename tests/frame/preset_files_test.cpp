@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/frame_globals.h"
+#include "frame/preset_thumbnail.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "images/jpeg_image.h"

@@ -1,8 +1,8 @@
 // IntRect operations and the host's 16-bit rectangle form.
 #include <gtest/gtest.h>
 
+#include "base/rect.h"
 #include "frame/host_access.h"
-#include "frame/rect.h"
 
 static void ExpectRect(IntRect r, int32_t t, int32_t l, int32_t b, int32_t rr)
 {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/int_rect.h"
+#include "base/int_rect.h"
 #include "images/tiled_image.h"
 #include "tests/images/image_holder.h"
 

@@ -8,13 +8,13 @@
 
 #include "frame/allocation.h"
 #include "frame/frame_globals.h"
-#include "frame/session.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/tiled_image.h"
 #include "platform/cpu.h"
 #include "platform/filter_record.h"
+#include "render/preview_region.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
 #include "thread_start_fault.h"
@@ -117,8 +117,16 @@ struct DriverFixture {
     }
     ~DriverFixture()
     {
-        FreeSessionBuffers(globals.get()); // the row buffer the input preparation made
-        ReleaseTiledImage(&globals->sourceImage);
+        // What the renders made: the row buffer of the input preparation, the
+        // preview buffer, the session's images and the test's work store.
+        SessionGlobals *g = globals.get();
+        FreeWorkBlock(&g->rowBuffer, &g->rowBufferHandle, nullptr);
+        FreeBlockAndNull(&g->preview.data);
+        ForEachSessionImage(g, ReleaseTiledImage);
+        if (g->workStore) {
+            FreeNetModelTables(&g->workStore->outputNet);
+            FreeWorkBlock(&g->workStore, &g->workStoreHandle, nullptr);
+        }
         PlatformSetProcessorCountOverride(0);
         gFilterRecord = nullptr;
         gSettings = nullptr;

@@ -22,6 +22,8 @@
 #include "render/input_modes.h"
 #include "render/job_setup.h"
 #include "render/render_layer.h"
+#include "render/render_pool.h"
+#include "render/source_image.h"
 
 struct RenderFixture {
     SettingsRecord settings = {};
@@ -38,6 +40,7 @@ struct RenderFixture {
         gResultSlot = &result;
         gFilterRecord = &host;
         SetDefaultSettings();
+        SetMipLevelRunner(RunMipLevelPass);
         globals.workStore = store.get();
         host.planes = 4;
         host.depth = 32;
@@ -54,6 +57,7 @@ struct RenderFixture {
         gGlobals = nullptr;
         gResultSlot = nullptr;
         gFilterRecord = nullptr;
+        SetMipLevelRunner(nullptr);
     }
 
     // A w x h float source, the size of the host's image, whose pixel at normalised centre (u, v) is f(u, v).

@@ -71,9 +71,11 @@ struct PoolFixture {
         gFinished.clear();
         gMaxRunning = 0;
         SetRenderPoolTestHooks(CountingWork, RecordFinished, nullptr);
+        SetMipLevelRunner(RunMipLevelPass);
     }
     ~PoolFixture()
     {
+        SetMipLevelRunner(nullptr);
         SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
         PlatformSetProcessorCountOverride(0);
         PlatformSetClockSources(nullptr, nullptr);
