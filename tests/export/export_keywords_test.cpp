@@ -10,24 +10,7 @@
 #include "export/export_descriptor_standin.h"
 #include "frame/settings_record.h"
 #include "projections/mode_names.h"
-
-namespace {
-
-KeywordList *NewList()
-{
-    KeywordList *list = new KeywordList;
-    ClearKeywordList(list);
-    return list;
-}
-
-std::vector<std::string> Keywords(const KeywordList *list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count; i++) out.push_back(list->keywords[i]);
-    return out;
-}
-
-} // namespace
+#include "tests/images/keyword_list.h"
 
 TEST(ExportKeywords, ExportKeywords)
 {

@@ -10,26 +10,7 @@
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "images/tiled_image.h"
-
-namespace {
-
-struct Image {
-    TiledImage t;
-    Image(int32_t w, int32_t h, PixelType type = PixelType::Rgba8)
-    {
-        ResetTiledImage(&t);
-        EXPECT_TRUE(CreateTiledImage(&t, w, h, type, PixelWrapClamp));
-    }
-    ~Image() { ReleaseTiledImage(&t); }
-};
-
-void FillColour(TiledImage *t, int32_t r, int32_t g, int32_t b)
-{
-    for (int32_t y = 0; y < t->baseHeight; y++)
-        for (int32_t x = 0; x < t->baseWidth; x++) PutPixelRgba8(x, y, t, 0, r, g, b, 255);
-}
-
-} // namespace
+#include "tests/images/image_holder.h"
 
 namespace {
 
@@ -94,7 +75,7 @@ TEST(PresetThumbnail, PlaceholderRampAndDrawing)
 TEST(PresetThumbnail, CopiesInAndOut)
 {
     ThumbSession s;
-    Image src(64, 64);
+    SizedImage src(64, 64);
     FillColour(&src.t, 10, 120, 240);
     StorePresetThumbnail(s.g, &src.t);
     int32_t r, g, b, a;
@@ -102,7 +83,7 @@ TEST(PresetThumbnail, CopiesInAndOut)
     EXPECT_NEAR(r, 10, 2);
     EXPECT_NEAR(g, 120, 2);
     EXPECT_NEAR(b, 240, 2);
-    Image out(32, 32);
+    SizedImage out(32, 32);
     CopyPresetThumbnailTo(s.g, &out.t);
     GetPixelRgba8(3, 30, &out.t, 0, &r, &g, &b, &a);
     EXPECT_NEAR(g, 120, 2);

@@ -16,26 +16,11 @@ extern "C" {
 #include "base/file_io.h"
 #include "images/jpeg_codec.h"
 #include "images/tiled_image.h"
+#include "tests/images/image_holder.h"
 #include "tests/images/test_files.h"
 #include "tests/platform/test_support.h"
 
 namespace {
-
-struct Image {
-    TiledImage t;
-    Image(int32_t w, int32_t h, PixelType type = PixelType::Rgba8)
-    {
-        ResetTiledImage(&t);
-        EXPECT_TRUE(CreateTiledImage(&t, w, h, type, PixelWrapClamp));
-    }
-    ~Image() { ReleaseTiledImage(&t); }
-};
-
-void FillColour(TiledImage *t, int32_t r, int32_t g, int32_t b)
-{
-    for (int32_t y = 0; y < t->baseHeight; y++)
-        for (int32_t x = 0; x < t->baseWidth; x++) PutPixelRgba8(x, y, t, 0, r, g, b, 255);
-}
 
 std::vector<unsigned char> Compress(const TiledImage *t, IntRect rect)
 {
@@ -71,7 +56,7 @@ int32_t Be32(const unsigned char *p)
 
 TEST(JpegImage, SmallImagesAreEncodedAtLeast16Square)
 {
-    Image img(10, 10);
+    SizedImage img(10, 10);
     FillColour(&img.t, 10, 200, 30);
     int w, h, c;
     JpegSize(Compress(&img.t, IntRect{0, 0, 10, 10}), &w, &h, &c);
@@ -95,11 +80,11 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
     // A colour JPEG into a grey image uses (77 R + 151 G + 28 B) >> 8 of
     // the decoded colour: white stays 255, pure red lands near 76.
     for (int32_t red : {255, 0}) {
-        Image src(16, 16);
+        SizedImage src(16, 16);
         FillColour(&src.t, red, red ? 0 : 255, red ? 0 : 255);
         if (!red) FillColour(&src.t, 255, 255, 255);
         std::vector<unsigned char> jpeg = Compress(&src.t, IntRect{0, 0, 16, 16});
-        Image colour(16, 16), grey(16, 16, PixelType::Gray8);
+        SizedImage colour(16, 16), grey(16, 16, PixelType::Gray8);
         ASSERT_EQ(DecompressJpegFromMemory(&colour.t, IntRect{0, 0, 16, 16}, jpeg.data(),
                                            (int64_t)jpeg.size()),
                   0);
@@ -120,7 +105,7 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
             }
     }
     // A grey JPEG into a colour image gives (v, v, v, 255).
-    Image gsrc(16, 16, PixelType::Gray8);
+    SizedImage gsrc(16, 16, PixelType::Gray8);
     for (int32_t y = 0; y < 16; y++)
         for (int32_t x = 0; x < 16; x++) TiledImagePutGray8(x, y, &gsrc.t, 0, 100);
     std::vector<unsigned char> block(1 << 16);
@@ -132,7 +117,7 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
     // library's own.)
     std::vector<unsigned char> grey =
         LibraryJpeg(16, 16, 1, JCS_GRAYSCALE, [](int, int) { return 100; });
-    Image colour(16, 16);
+    SizedImage colour(16, 16);
     ASSERT_EQ(DecompressJpegFromMemory(&colour.t, IntRect{0, 0, 16, 16}, grey.data(),
                                        (int64_t)grey.size()),
               0);
@@ -143,7 +128,7 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
     EXPECT_EQ(b, 100);
     EXPECT_EQ(a, 255);
     // A float image is not a decoding target.
-    Image f(16, 16, PixelType::RgbaFloat);
+    SizedImage f(16, 16, PixelType::RgbaFloat);
     EXPECT_EQ(DecompressJpegFromMemory(&f.t, IntRect{0, 0, 16, 16}, grey.data(), 10),
               kJpegBadLayout);
 }
@@ -151,7 +136,7 @@ TEST(JpegImage, DecodingIntoGreyAndColourImages)
 TEST(JpegImage, WriterWithAndWithoutTheThumbnailHeader)
 {
     std::string dir = FreshTempFolder();
-    Image img(40, 8);
+    SizedImage img(40, 8);
     FillColour(&img.t, 90, 30, 200);
     for (bool header : {true, false}) {
         std::string path = dir + (header ? "/with.bin" : "/without.jpg");

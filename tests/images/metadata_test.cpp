@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/images/keyword_list.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ struct FixedClock {
     FixedClock() { PlatformSetClockSources(nullptr, FixedSeconds); }
     ~FixedClock() { PlatformSetClockSources(nullptr, nullptr); }
 };
-
-KeywordList *NewList()
-{
-    KeywordList *list = new KeywordList;
-    ClearKeywordList(list);
-    return list;
-}
-
-std::vector<std::string> Keywords(const KeywordList *list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count; i++) out.push_back(list->keywords[i]);
-    return out;
-}
 
 struct Dataset {
     int record, number;
