@@ -1,6 +1,7 @@
 // The JPEG file writer of the exports.
 #include "export/export_jpeg.h"
 
+#include "export/export_keywords.h"
 #include "export/export_status.h"
 #include "frame/host_access.h"
 #include "images/jpeg_image.h"

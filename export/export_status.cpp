@@ -1,7 +1,7 @@
 // The causes of export failures as the user reads them.
 #include "export/export_status.h"
 
-#include "frame/file_io.h"
+#include "base/file_io.h"
 
 const char *ExportFailureText(int16_t status)
 {

@@ -5,12 +5,12 @@
 
 #include "export/export_jpeg.h"
 #include "export/gallery.h"
-#include "frame/paths.h"
+#include "base/paths.h"
 #include "frame/preset_files.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
-#include "frame/text.h"
-#include "images/thumbnail.h"
+#include "base/text.h"
+#include "frame/preset_thumbnail.h"
 #include "platform/folders.h"
 
 void AddPresetToGallery(SessionGlobals *globals, const char *presetPath, GalleryPage *page)

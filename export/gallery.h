@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "export/output_file_standin.h"
-#include "frame/file_io.h"
-#include "frame/path_record.h"
+#include "base/file_io.h"
+#include "base/path_record.h"
 
 struct SessionGlobals;
 struct TiledImage;

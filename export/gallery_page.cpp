@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "export/gallery.h"
-#include "frame/paths.h"
-#include "frame/text.h"
+#include "base/paths.h"
+#include "base/text.h"
 
 static const char kCrLf[] = "\r\n";
 static const char kCellStart[] = "<td align=\"center\" valign=\"top\" width=\"20%\">";

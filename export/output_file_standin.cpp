@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "frame/text.h"
+#include "base/text.h"
 
 FileStatus OpenExportFile(const PathRecord *target, ExportFile *out)
 {

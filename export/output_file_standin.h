@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/file_io.h"
-#include "frame/path_record.h"
+#include "base/file_io.h"
+#include "base/path_record.h"
 
 struct ExportFile {
     PlatformFile file; // open for writing while the export runs

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "export/export_keywords.h"
 #include "export/export_status.h"
 #include "frame/host_access.h"
 #include "frame/session_globals.h"

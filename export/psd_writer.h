@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "export/output_file_standin.h"
-#include "frame/file_io.h"
-#include "frame/path_record.h"
-#include "images/export_descriptor_standin.h"
+#include "base/file_io.h"
+#include "base/path_record.h"
+#include "export/export_descriptor_standin.h"
 
 struct SessionGlobals;
 struct TiledImage;

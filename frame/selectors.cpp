@@ -10,7 +10,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/mip_pyramid.h"
-#include "plugin/session.h"
+#include "frame/session.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
 #include "render/render_driver.h"

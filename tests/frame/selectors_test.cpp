@@ -7,10 +7,10 @@
 #include "frame/frame_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "plugin/session.h"
+#include "frame/session.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
-#include "tests/plugin/test_host.h"
+#include "tests/frame/test_host.h"
 #include "ui/dialogs_standin.h"
 
 class SelectorsThreaded : public ::testing::Test {

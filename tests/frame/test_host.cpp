@@ -1,5 +1,5 @@
 // The in-test host of the frame tests.
-#include "tests/plugin/test_host.h"
+#include "tests/frame/test_host.h"
 
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"

@@ -1,7 +1,7 @@
 // Session life cycle: locking the two host handles, resetting the session
 // record, allocating and freeing the run's work buffers and WorkStore, and
 // the per-Start initialisation.
-#include "plugin/session.h"
+#include "frame/session.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "frame/script_params.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
-#include "tests/plugin/test_host.h"
+#include "tests/frame/test_host.h"
 
 static DescValue Int(const char *key, int32_t v)
 {

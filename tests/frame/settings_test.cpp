@@ -8,7 +8,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "platform/random.h"
-#include "tests/plugin/test_host.h"
+#include "tests/frame/test_host.h"
 
 class SettingsThreaded : public ::testing::Test {
   protected:
