@@ -1,7 +1,9 @@
 // File primitives with 16-bit FileStatus results and big-endian values, over
-// the platform's POSIX file layer, and the 400-byte BufferedWriter.  Files
-// are opened for writing without truncation; writers cut them at their last
-// write position (TruncateFile) before closing.
+// the platform's POSIX file layer, and the 400-byte BufferedWriter.  A file
+// opened for writing is a new one that replaces the file at its path when it
+// is closed, and only when every write succeeded (platform/output_file.h):
+// a failed or interrupted write never leaves a stump in place of a good file.
+// TruncateFile still cuts a file at its position.
 #pragma once
 #include <cstdint>
 

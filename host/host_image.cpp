@@ -4,7 +4,11 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include <OpenImageIO/imageio.h>
+
+#include "host/output_proxy.h"
 
 using OIIO::ImageInput;
 using OIIO::ImageOutput;
@@ -87,12 +91,71 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
     return true;
 }
 
-bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
-                    std::string *error)
+namespace {
+
+/* Rows per write_scanlines call when 16-bit samples are widened on the way out. */
+const int32_t kWriteRows = 64;
+
+/* The writer's error text, less a message the TIFF writer of OpenImageIO 2.4 leaves
+ * after every file it writes (about an Exif directory; the file is complete): a
+ * real write failure is also recorded in the output itself. */
+std::string WriterErrors(OIIO::ImageOutput *output)
+{
+    static const char harmless[] = "failed TIFFWriteCustomDirectory() of the Exif data";
+    std::string text = output->geterror(), kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line != harmless) kept += (kept.empty() ? "" : "; ") + line;
+        start = end + 1;
+    }
+    return kept;
+}
+
+bool WriteFailed(const std::string &name, const std::string &why, PlatformOutput out,
+                 std::string *error)
+{
+    int32_t written = PlatformOutputError(out);
+    std::string reason = written != 0 ? PlatformOutputErrorText(written) : why;
+    if (reason.empty()) reason = "the image writer failed";
+    *error = "cannot write " + name + ": " + reason;
+    return false;
+}
+
+} // namespace
+
+bool CheckOutputFormat(const std::string &name, const std::string &formatPath, int32_t width,
+                       int32_t height, std::string *error)
 {
     auto output = ImageOutput::create(formatPath);
     if (!output) {
-        *error = "cannot write " + formatPath + ": " + OIIO::geterror();
+        *error = "cannot write images of the kind " + formatPath + " names";
+        return false;
+    }
+    if (!output->supports("ioproxy")) {
+        *error = "cannot write " + name + ": the " + output->format_name() +
+                 " writer cannot write through the host";
+        return false;
+    }
+    if (strcmp(output->format_name(), "jpeg") == 0 &&
+        (width > kJpegMaxSide || height > kJpegMaxSide)) {
+        *error = "cannot write " + name + ": a JPEG file holds at most " +
+                 std::to_string(kJpegMaxSide) + " pixels on a side, and the image is " +
+                 std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
+bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
+                      const HostImage &image, std::string *error)
+{
+    if (!CheckOutputFormat(name, formatPath, image.width, image.height, error)) return false;
+    auto output = ImageOutput::create(formatPath);
+    if (!output) {
+        *error = "cannot write " + name + ": " + OIIO::geterror();
         return false;
     }
     TypeDesc format = image.depth == 8    ? TypeDesc::UINT8
@@ -113,24 +176,52 @@ bool WriteHostImage(const std::string &path, const std::string &formatPath, cons
                        image.iccProfile.data());
     if (!image.compression.empty() && image.fileFormat == output->format_name())
         spec.attribute("compression", image.compression);
-    if (!output->open(path, spec)) {
-        *error = "cannot write " + path + ": " + output->geterror();
-        return false;
-    }
-    bool ok;
+    OutputProxy proxy(name, out);
+    OIIO::Filesystem::IOProxy *proxyPointer = &proxy;
+    spec.attribute("oiio:ioproxy", TypeDesc::PTR, &proxyPointer);
+    if (!output->open(name, spec)) return WriteFailed(name, WriterErrors(output.get()), out, error);
+    bool ok = true;
     if (image.depth == 16) {
+        /* 0..32768 to 0..65535, rounded and clamped, a band of rows at a time. */
         const uint16_t *in = (const uint16_t *)image.pixels.data();
-        std::vector<uint16_t> wide(image.pixels.size() / 2);
-        for (size_t i = 0; i < wide.size(); i++) { /* 0..32768 to 0..65535, rounded, clamped */
-            uint32_t v = in[i] > 32768 ? 32768u : in[i];
-            wide[i] = (uint16_t)((v * 65535u + 16384u) / 32768u);
+        size_t rowSamples = (size_t)image.width * image.channels;
+        std::vector<uint16_t> wide(rowSamples * kWriteRows);
+        for (int32_t y = 0; ok && y < image.height; y += kWriteRows) {
+            int32_t rows = std::min(kWriteRows, image.height - y);
+            for (size_t i = 0; i < rowSamples * rows; i++) {
+                uint32_t v = in[(size_t)y * rowSamples + i];
+                v = v > 32768 ? 32768u : v;
+                wide[i] = (uint16_t)((v * 65535u + 16384u) / 32768u);
+            }
+            ok = output->write_scanlines(y, y + rows, 0, TypeDesc::UINT16, wide.data());
         }
-        ok = output->write_image(TypeDesc::UINT16, wide.data());
     } else {
         ok = output->write_image(format, image.pixels.data());
     }
-    if (!ok || !output->close()) {
-        *error = "cannot write " + path + ": " + output->geterror();
+    ok = output->close() && ok;
+    /* Some writers report trouble only through their error text (has_error() of
+     * OpenImageIO 2.4 does not always say so). */
+    std::string why = WriterErrors(output.get());
+    if (!ok || !why.empty() || PlatformOutputError(out) != 0)
+        return WriteFailed(name, why, out, error);
+    return true;
+}
+
+bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
+                    std::string *error)
+{
+    PlatformOutput out;
+    int32_t failure = 0;
+    if (!PlatformOutputBegin(path.c_str(), 0, &out, &failure)) {
+        *error = "cannot write " + path + ": " + PlatformOutputErrorText(failure);
+        return false;
+    }
+    if (!WriteHostImageTo(out, path, formatPath, image, error)) {
+        PlatformOutputAbandon(&out);
+        return false;
+    }
+    if (!PlatformOutputCommit(&out, &failure)) {
+        *error = "cannot write " + path + ": " + PlatformOutputErrorText(failure);
         return false;
     }
     return true;

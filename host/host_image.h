@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 struct HostImage {
     int32_t width = 0, height = 0;
     int32_t channels = 0;      /* samples per pixel, alpha included */
@@ -40,8 +42,23 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
                     bool alphaLast, int32_t depth);
 
 bool ReadHostImage(const std::string &path, HostImage *image, std::string *error);
-/* Writes to path exactly (the caller picks a temporary name); the format follows the
- * extension of formatPath. When that format is the one the image was read from, the
- * file keeps the input's compression; otherwise the writer's default applies. */
+
+/* The largest side of a JPEG file (the format's own limit is 65,535). */
+enum { kJpegMaxSide = 65500 };
+
+/* Whether an image of width x height can be written in the format formatPath's
+ * extension names (width and height 0: whether the format can be written at all).
+ * false with a message naming name. */
+bool CheckOutputFormat(const std::string &name, const std::string &formatPath, int32_t width,
+                       int32_t height, std::string *error);
+/* Writes the image to path as one whole file (platform/output_file.h: the old file is
+ * replaced only when everything was written). The format follows the extension of
+ * formatPath; when it is the format the image was read from, the file keeps the input's
+ * compression, otherwise the writer's default applies. false with a message naming the
+ * path and the reason (full disk, a JPEG side over kJpegMaxSide, ...). */
 bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
                     std::string *error);
+/* The same into an output the caller began and commits (or abandons on false); name is
+ * the path that messages show. */
+bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
+                      const HostImage &image, std::string *error);

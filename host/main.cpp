@@ -23,6 +23,7 @@
 
 #include "host/descriptor_json.h"
 #include "host/host_session.h"
+#include "host/run_output.h"
 #include "host/terminology.h"
 
 namespace {
@@ -96,23 +97,6 @@ bool ReadTextFile(const std::string &path, std::string *text)
     all << in.rdbuf();
     *text = all.str();
     return !in.bad();
-}
-
-/* A name beside target for writing first and renaming after. */
-std::string TemporaryBeside(const std::string &target)
-{
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + ".panorel-" + std::to_string(getpid()) + "-" + name;
-}
-
-bool WriteTextFile(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return !out.fail();
 }
 
 struct ProgressState {
@@ -203,8 +187,8 @@ int Apply(const std::vector<std::string> &args)
     if (positional.size() != 2) return Usage("apply needs INPUT and OUTPUT");
     const std::string &input = positional[0], &output = positional[1];
     if (dialog) return Usage("--dialog: the dialog is not available yet; run without it");
-    if (!OIIO::ImageOutput::create(output))
-        return Usage("cannot write images of the kind " + output + " names");
+    std::string error;
+    if (!CheckOutputFormat(output, output, 0, 0, &error)) return Usage(error);
 
     PluginModule module;
     int code;
@@ -212,7 +196,7 @@ int Apply(const std::vector<std::string> &args)
 
     HostOptions options;
     if (!play.empty()) {
-        std::string text, error;
+        std::string text;
         if (!ReadTextFile(play, &text)) return Failure("cannot read " + play);
         if (!DescriptorFromJson(text, &options.descriptor, &error))
             return Usage(play + ": " + error);
@@ -228,7 +212,6 @@ int Apply(const std::vector<std::string> &args)
         }
         for (const std::string &s : sets) {
             DescriptorItem item;
-            std::string error;
             if (!ResolveSetting(module.aete, s, &item, &error)) return Usage(error);
             options.descriptor.Put(item);
         }
@@ -236,8 +219,9 @@ int Apply(const std::vector<std::string> &args)
     }
 
     HostImage image;
-    std::string error;
     if (!ReadHostImage(input, &image, &error)) return Failure(error);
+    if (!CheckOutputFormat(output, output, image.width, image.height, &error))
+        return Failure(error);
     if (haveSelection) {
         if (selection.right > image.width || selection.bottom > image.height)
             return Usage("--selection reaches outside the " + std::to_string(image.width) + " x " +
@@ -281,26 +265,9 @@ int Apply(const std::vector<std::string> &args)
                        " (" + std::to_string(result) + ")");
     if (!record.empty() && !haveRecorded) return Failure("the plug-in recorded no descriptor");
 
-    std::string imageTemp = TemporaryBeside(output);
-    if (!WriteHostImage(imageTemp, output, image, &error)) {
-        unlink(imageTemp.c_str());
+    if (!WriteRunOutputs(output, image, record, record.empty() ? "" : DescriptorToJson(recorded),
+                         &error))
         return Failure(error);
-    }
-    std::string recordTemp = record.empty() ? "" : TemporaryBeside(record);
-    if (!record.empty() && !WriteTextFile(recordTemp, DescriptorToJson(recorded))) {
-        unlink(imageTemp.c_str());
-        unlink(recordTemp.c_str());
-        return Failure("cannot write " + record);
-    }
-    if (rename(imageTemp.c_str(), output.c_str()) != 0) {
-        unlink(imageTemp.c_str());
-        if (!recordTemp.empty()) unlink(recordTemp.c_str());
-        return Failure("cannot write " + output + ": " + strerror(errno));
-    }
-    if (!recordTemp.empty() && rename(recordTemp.c_str(), record.c_str()) != 0) {
-        unlink(recordTemp.c_str());
-        return Failure("cannot write " + record + ": " + strerror(errno));
-    }
     return kExitOk;
 }
 

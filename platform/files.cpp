@@ -1,4 +1,4 @@
-/* files.cpp: raw file primitives on POSIX (no truncation on open, 64-bit counts). */
+/* files.cpp: raw file primitives on POSIX (whole-file writes, 64-bit counts). */
 #include "platform/files.h"
 
 #include <errno.h>
@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output_file.h"
 #include "platform/temp_folder.h"
 
 static int32_t OpenFlags(const char *path, int32_t flags)
@@ -16,32 +17,44 @@ static int32_t OpenFlags(const char *path, int32_t flags)
     return flags;
 }
 
+static PlatformOutput OutputOf(PlatformFile file)
+{
+    return PlatformOutput{file.fd, file.output - 1};
+}
+
 bool PlatformOpenForWrite(const char *path, PlatformFile *file)
 {
     if (file == nullptr) return false;
     file->fd = -1;
-    if (path == nullptr || path[0] == 0) return false;
-    mode_t mode = PlatformIsInTempFolder(path) ? 0600 : 0644;
-    int fd;
-    do fd = open(path, OpenFlags(path, O_WRONLY | O_CREAT), mode);
-    while (fd < 0 && errno == EINTR);
-    file->fd = fd;
-    return fd >= 0;
+    file->output = 0;
+    PlatformOutput out;
+    int32_t error = 0;
+    if (path == nullptr || path[0] == 0 || !PlatformOutputBegin(path, 0, &out, &error)) {
+        errno = error > 0 ? error : EINVAL;
+        return false;
+    }
+    file->fd = out.fd;
+    file->output = out.slot + 1;
+    return true;
 }
 
 bool PlatformOpenForRead(const char *path, PlatformFile *file)
 {
     if (file == nullptr) return false;
     file->fd = -1;
+    file->output = 0;
     if (path == nullptr || path[0] == 0) return false;
+    /* Non-blocking so that a FIFO planted at the name cannot stall the open. */
     int fd;
-    do fd = open(path, OpenFlags(path, O_RDONLY));
+    do fd = open(path, OpenFlags(path, O_RDONLY | O_NONBLOCK));
     while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
         struct stat info;
-        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             close(fd);
             fd = -1;
+            errno = EINVAL;
         }
     }
     file->fd = fd;
@@ -68,6 +81,11 @@ bool PlatformRead(PlatformFile file, void *buffer, int64_t count, int64_t *done)
 
 bool PlatformWrite(PlatformFile file, const void *buffer, int64_t count, int64_t *done)
 {
+    if (file.output > 0) {
+        bool ok = count >= 0 && PlatformOutputWrite(OutputOf(file), buffer, count, -1);
+        if (done != nullptr) *done = ok ? count : 0;
+        return ok;
+    }
     int64_t total = 0;
     bool ok = file.fd >= 0 && count >= 0 && (buffer != nullptr || count == 0);
     while (ok && total < count) {
@@ -110,9 +128,31 @@ bool PlatformFileSize(PlatformFile file, int64_t *size)
 bool PlatformClose(PlatformFile *file)
 {
     if (file == nullptr || file->fd < 0) return false;
-    int result = close(file->fd);
+    bool ok;
+    if (file->output > 0) {
+        PlatformOutput out = OutputOf(*file);
+        int32_t error = 0;
+        ok = PlatformOutputCommit(&out, &error);
+        if (!ok) errno = error > 0 ? error : EIO;
+    } else {
+        ok = close(file->fd) == 0;
+    }
     file->fd = -1;
-    return result == 0;
+    file->output = 0;
+    return ok;
+}
+
+void PlatformAbandon(PlatformFile *file)
+{
+    if (file == nullptr || file->fd < 0) return;
+    if (file->output > 0) {
+        PlatformOutput out = OutputOf(*file);
+        PlatformOutputAbandon(&out);
+    } else {
+        close(file->fd);
+    }
+    file->fd = -1;
+    file->output = 0;
 }
 
 bool PlatformRename(const char *from, const char *to)

@@ -45,17 +45,43 @@ static bool NameTempFolder(char *out, size_t capacity)
     return ok && length > 0 && PlatformJoinPath(out, capacity, folder, "");
 }
 
-bool PlatformTempFolder(char *out, size_t capacity)
+int32_t PlatformCheckTempFolder(char *out, size_t capacity, int32_t *error)
 {
-    if (out == nullptr || capacity == 0) return false;
-    if (!NameTempFolder(out, capacity)) return false;
+    if (error != nullptr) *error = 0;
+    if (out == nullptr || capacity == 0) return kTempFolderTooLong;
+    out[0] = 0;
+    if (!NameTempFolder(out, capacity)) {
+        const char *own = getenv("PANOREL_TEMP");
+        const char *cache = getenv("XDG_CACHE_HOME");
+        const char *home = getenv("HOME");
+        bool named = (own != nullptr && own[0] != 0) || (cache != nullptr && cache[0] == '/') ||
+                     (home != nullptr && home[0] == '/');
+        return named ? kTempFolderTooLong : kTempFolderUnnamed;
+    }
     size_t length = strlen(out);
     out[length - 1] = 0; /* without the final "/" while it is created and checked */
     struct stat info;
-    bool ok = MakeFolders(out) && lstat(out, &info) == 0 && S_ISDIR(info.st_mode) &&
-              info.st_uid == geteuid();
+    int32_t problem = kTempFolderOk;
+    if (!MakeFolders(out) || lstat(out, &info) != 0) {
+        problem = kTempFolderNotMade;
+        if (error != nullptr) *error = errno;
+    } else if (S_ISLNK(info.st_mode)) {
+        problem = kTempFolderLink;
+    } else if (!S_ISDIR(info.st_mode)) {
+        problem = kTempFolderNotFolder;
+    } else if (info.st_uid != geteuid()) {
+        problem = kTempFolderForeign;
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        problem = kTempFolderShared;
+    }
     out[length - 1] = '/';
-    if (!ok) out[0] = 0;
+    return problem;
+}
+
+bool PlatformTempFolder(char *out, size_t capacity)
+{
+    bool ok = PlatformCheckTempFolder(out, capacity, nullptr) == kTempFolderOk;
+    if (!ok && out != nullptr && capacity > 0) out[0] = 0;
     return ok;
 }
 

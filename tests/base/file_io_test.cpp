@@ -1,5 +1,5 @@
-// File primitives: big-endian values, short reads, writers that do not
-// truncate, and the 400-byte buffered writer.
+// File primitives: big-endian values, short reads, writers that replace the
+// whole file at close, and the 400-byte buffered writer.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,22 +56,19 @@ TEST(FileIo, ValuesAreBigEndianAndReadBack)
     EXPECT_EQ(OpenFile((path + ".missing").c_str(), &f, kOpenForRead), 99);
 }
 
-TEST(FileIo, WritersOpenWithoutTruncationAndCutAtTheEnd)
+TEST(FileIo, WritersReplaceTheWholeFileOnlyWhenClosed)
 {
     std::string path = FreshTestTempFolder("base-") + "/cut.bin";
     PlatformFile f;
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     for (int i = 0; i < 10; i++) WriteInt32BE(i, f);
-    CloseFile(&f);
+    EXPECT_EQ(CloseFile(&f), 0);
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     WriteInt32BE(-1, f);
-    CloseFile(&f);
-    EXPECT_EQ(Slurp(path).size(), 40u); // the old contents stay
-    ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
-    WriteInt32BE(-1, f);
+    EXPECT_EQ(Slurp(path).size(), 40u); // the old file stays until the close
     EXPECT_EQ(TruncateFile(f), 0);
-    CloseFile(&f);
-    EXPECT_EQ(Slurp(path), std::vector<unsigned char>(4, 0xFF));
+    EXPECT_EQ(CloseFile(&f), 0);
+    EXPECT_EQ(Slurp(path), std::vector<unsigned char>(4, 0xFF)); // no old tail
 }
 
 TEST(FileIo, BufferedWriterFlushesEvery400Bytes)
@@ -81,10 +78,13 @@ TEST(FileIo, BufferedWriterFlushesEvery400Bytes)
     ASSERT_EQ(OpenFile(path.c_str(), &f, kOpenForWrite), 0);
     BufferedWriter w;
     InitBufferedWriter(&w, f);
+    int64_t size = -1;
     for (int i = 0; i < 399; i++) BufferedPutByte((uint8_t)i, &w);
-    EXPECT_EQ(Slurp(path).size(), 0u);
+    ASSERT_TRUE(PlatformFileSize(f, &size));
+    EXPECT_EQ(size, 0);
     BufferedPutByte(0, &w);
-    EXPECT_EQ(Slurp(path).size(), 400u);
+    ASSERT_TRUE(PlatformFileSize(f, &size));
+    EXPECT_EQ(size, 400);
     EXPECT_EQ(w.fill, 0);
     BufferedPut16LE(0x0102, &w);
     BufferedPut32LE(Swap32(0x0A0B0C0D), &w);

@@ -158,7 +158,7 @@ TEST(JpegImage, WriterWithAndWithoutTheThumbnailHeader)
         EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
         EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
     }
-    PlatformFile none{-1};
+    PlatformFile none{-1, 0};
     EXPECT_EQ(WriteImageAsJpeg(nullptr, none, true, 80, 0, nullptr, nullptr, nullptr), 1);
     TiledImage empty;
     ResetTiledImage(&empty);

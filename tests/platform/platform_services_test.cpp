@@ -95,7 +95,7 @@ TEST(Paths, JoinSplitAndBounds)
     }
 }
 
-TEST(Files, WriteWithoutTruncationThenCutAtPosition)
+TEST(Files, WritesReplaceTheWholeFileAtClose)
 {
     std::string folder = FreshTempFolder();
     std::string path = folder + "/data.bin";
@@ -104,33 +104,47 @@ TEST(Files, WriteWithoutTruncationThenCutAtPosition)
     int64_t done = 0;
     ASSERT_TRUE(PlatformWrite(file, "0123456789", 10, &done));
     EXPECT_EQ(done, 10);
+    EXPECT_FALSE(PlatformExists(path.c_str())); // nothing at the path before the close
     ASSERT_TRUE(PlatformClose(&file));
     EXPECT_EQ(file.fd, -1);
     EXPECT_FALSE(PlatformClose(&file));
 
-    // Reopening for writing keeps the contents; overwrite the head, cut after it.
+    // A new write starts empty; seek, read back and cut work on it as on any file.
     ASSERT_TRUE(PlatformOpenForWrite(path.c_str(), &file));
-    ASSERT_TRUE(PlatformWrite(file, "ab", 2, &done));
+    ASSERT_TRUE(PlatformWrite(file, "abcdef", 6, &done));
     int64_t size = 0;
     ASSERT_TRUE(PlatformFileSize(file, &size));
-    EXPECT_EQ(size, 10);
+    EXPECT_EQ(size, 6);
     ASSERT_TRUE(PlatformSeek(file, 4, kPlatformSeekSet, nullptr));
     ASSERT_TRUE(PlatformTruncateHere(file));
+    ASSERT_TRUE(PlatformSeek(file, 0, kPlatformSeekSet, nullptr));
+    char head[2];
+    ASSERT_TRUE(PlatformRead(file, head, 2, &done));
+    EXPECT_EQ(std::string(head, 2), "ab");
+    ASSERT_TRUE(PlatformSeek(file, 0, kPlatformSeekEnd, nullptr));
+    ASSERT_TRUE(PlatformWrite(file, "23", 2, &done));
     ASSERT_TRUE(PlatformClose(&file));
+
+    // An abandoned write leaves the old file as it was.
+    ASSERT_TRUE(PlatformOpenForWrite(path.c_str(), &file));
+    ASSERT_TRUE(PlatformWrite(file, "lost", 4, &done));
+    PlatformAbandon(&file);
+    EXPECT_EQ(file.fd, -1);
 
     ASSERT_TRUE(PlatformOpenForRead(path.c_str(), &file));
     char buffer[16] = {};
     ASSERT_TRUE(PlatformRead(file, buffer, sizeof buffer, &done));
-    EXPECT_EQ(done, 4);
-    EXPECT_EQ(std::string(buffer, 4), "ab23");
+    EXPECT_EQ(done, 6);
+    EXPECT_EQ(std::string(buffer, 6), "abcd23");
     int64_t position = 0;
     ASSERT_TRUE(PlatformSeek(file, -1, kPlatformSeekEnd, &position));
-    EXPECT_EQ(position, 3);
+    EXPECT_EQ(position, 5);
     ASSERT_TRUE(PlatformRead(file, buffer, 1, &done));
     EXPECT_EQ(buffer[0], '3');
     // Writing to a file opened for reading fails.
     EXPECT_FALSE(PlatformWrite(file, "x", 1, &done));
     PlatformClose(&file);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"data.bin"}); // no temp file left
 
     std::string moved = folder + "/moved.bin";
     EXPECT_TRUE(PlatformRename(path.c_str(), moved.c_str()));
@@ -209,6 +223,54 @@ TEST(TempFolder, ChosenFromEnvironmentCreatedPrivate)
     FreshTempFolder();
 }
 
+TEST(TempFolder, RefusedWhenOthersCouldPlantFilesThere)
+{
+    std::string base = FreshTempFolder();
+    char out[kPlatformPathCapacity];
+    fs::create_directories(base + "/real");
+    fs::create_symlink(base + "/real", base + "/link");
+    std::ofstream(base + "/file") << "x";
+    struct Case {
+        const char *name;
+        uint32_t mode; // 0: leave as made
+        int32_t problem;
+    } cases[] = {
+        {"private", 0700, kTempFolderOk},      {"group", 0770, kTempFolderShared},
+        {"world", 0777, kTempFolderShared},    {"sticky", 01777, kTempFolderShared},
+        {"link", 0, kTempFolderLink},          {"file", 0, kTempFolderNotFolder},
+        {"file/below", 0, kTempFolderNotMade},
+    };
+    for (const Case &c : cases) {
+        std::string folder = base + "/" + c.name;
+        if (c.mode != 0) {
+            fs::create_directories(folder);
+            ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        }
+        setenv("PANOREL_TEMP", folder.c_str(), 1);
+        EXPECT_EQ(PlatformCheckTempFolder(out, sizeof out, nullptr), c.problem) << c.name;
+        EXPECT_EQ(std::string(out), folder + "/") << c.name; // named even when refused
+        EXPECT_EQ(PlatformTempFolder(out, sizeof out), c.problem == kTempFolderOk) << c.name;
+    }
+    // A folder of another user (only root can make one here).
+    std::string foreign = base + "/foreign";
+    fs::create_directories(foreign);
+    chmod(foreign.c_str(), 0700);
+    if (chown(foreign.c_str(), 65534, 65534) == 0) {
+        setenv("PANOREL_TEMP", foreign.c_str(), 1);
+        EXPECT_EQ(PlatformCheckTempFolder(out, sizeof out, nullptr), kTempFolderForeign);
+    }
+    // Nothing names a folder.
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("PANOREL_TEMP");
+    unsetenv("HOME");
+    std::string savedCache = getenv("XDG_CACHE_HOME") ? getenv("XDG_CACHE_HOME") : "";
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(PlatformCheckTempFolder(out, sizeof out, nullptr), kTempFolderUnnamed);
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+    if (!savedCache.empty()) setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    FreshTempFolder();
+}
+
 TEST(TempFolder, FilesThereDoNotFollowLinks)
 {
     std::string folder = FreshTempFolder();
@@ -217,12 +279,21 @@ TEST(TempFolder, FilesThereDoNotFollowLinks)
     fs::create_symlink(outside, folder + "/cached.bin");
     PlatformFile file;
     EXPECT_TRUE(PlatformIsInTempFolder((folder + "/cached.bin").c_str()));
-    EXPECT_FALSE(PlatformOpenForWrite((folder + "/cached.bin").c_str(), &file));
     EXPECT_FALSE(PlatformOpenForRead((folder + "/cached.bin").c_str(), &file));
+    // Writing replaces the link itself with a new file; what it pointed to stays.
+    ASSERT_TRUE(PlatformOpenForWrite((folder + "/cached.bin").c_str(), &file));
+    int64_t done;
+    ASSERT_TRUE(PlatformWrite(file, "new", 3, &done));
+    ASSERT_TRUE(PlatformClose(&file));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/cached.bin")));
     std::ifstream in(outside);
     std::string text;
     in >> text;
     EXPECT_EQ(text, "precious");
+    // A FIFO is neither read (the open does not wait for a writer) nor replaced.
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(PlatformOpenForRead((folder + "/fifo").c_str(), &file));
+    EXPECT_FALSE(PlatformOpenForWrite((folder + "/fifo").c_str(), &file));
     // Outside the temp folder links are followed as usual.
     EXPECT_FALSE(PlatformIsInTempFolder(outside.c_str()));
     std::string link = folder + "-link.txt";

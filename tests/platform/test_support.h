@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ inline std::string FreshTempFolder()
     std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    /* Private whatever the umask: a folder others may write to is refused as temp folder. */
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     setenv("PANOREL_TEMP", folder.c_str(), 1);
     return folder.string();
 }
@@ -41,4 +44,15 @@ inline std::string FreshTestTempFolder(const char *prefix)
     if (!mkdtemp(buf.data())) return "";
     setenv("PANOREL_TEMP", buf.data(), 1);
     return buf.data();
+}
+
+/* The names in a folder, sorted (so that a test can see that no stray file is left). */
+inline std::vector<std::string> FolderNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
