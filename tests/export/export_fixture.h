@@ -50,16 +50,6 @@ inline void PutFileBytes(const std::string &path, const std::string &text)
     fclose(f);
 }
 
-// The names in a folder (files and folders), sorted.
-inline std::set<std::string> FolderNames(const std::string &folder)
-{
-    std::set<std::string> names;
-    std::error_code e;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, e))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Runs a shell command; its standard output, and its exit status in *status.
 inline std::string RunTool(const std::string &command, int *status = nullptr)
 {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST(HostOutputFaults, JpegSidesOverTheFormatsLimitAreRefusedBeforeTheRun)
               std::string::npos)
         << r.output;
     EXPECT_EQ(ReadWholeFile(folder + "/out.jpg"), "old");
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"out.jpg", "wide.png"}));
+    EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"out.jpg", "wide.png"}));
     // The writer refuses it too, without touching the file.
     HostImage wide = PatternImage(2, 65501, 3, false, 8);
     EXPECT_FALSE(WriteHostImage(folder + "/out.jpg", folder + "/out.jpg", wide, &error));

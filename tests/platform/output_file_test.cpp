@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST(OutputFile, ReplacesOnlyAfterACompleteWrite)
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file's mode is kept
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"picture.png"});
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"picture.png"});
     EXPECT_EQ(PlatformOutputsOpen(), 0);
     // Inside the temp folder every file is private, whatever it replaces.
     fs::create_directories(base + "/private");
@@ -116,7 +117,7 @@ TEST(OutputFile, EveryFailureLeavesTheOldFileAndNoTempFile)
         }
         EXPECT_EQ(out.fd, -1);
         EXPECT_EQ(Read(target), "old");
-        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"keep.txt"});
+        EXPECT_EQ(FolderNames(folder), std::set<std::string>{"keep.txt"});
     }
     // Targets that are not files to replace, and folders that are not there.
     ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
@@ -163,7 +164,7 @@ TEST(OutputFile, FullDiskInAChildKeepsTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Read(target), "old");
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"big.bin"});
 }
 
 TEST(OutputFile, PlantedLinksAreNeverFollowed)
@@ -200,7 +201,7 @@ TEST(OutputFile, CancelRemovesEveryTempFileInProgress)
     PlatformOutputWrite(a, "new", 3, -1);
     EXPECT_EQ(FolderNames(folder).size(), 3u);
     PlatformOutputCancelAll();
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"a"});
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"a"});
     EXPECT_EQ(Read(folder + "/a"), "old a");
     EXPECT_FALSE(PlatformOutputCommit(&a, &error)); // the temp file is gone
     PlatformOutputAbandon(&b);

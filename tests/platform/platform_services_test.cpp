@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,7 @@ TEST(Files, WritesReplaceTheWholeFileAtClose)
     // Writing to a file opened for reading fails.
     EXPECT_FALSE(PlatformWrite(file, "x", 1, &done));
     PlatformClose(&file);
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"data.bin"}); // no temp file left
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"data.bin"}); // no temp file left
 
     std::string moved = folder + "/moved.bin";
     EXPECT_TRUE(PlatformRename(path.c_str(), moved.c_str()));

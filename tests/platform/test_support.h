@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,13 +46,13 @@ inline std::string FreshTestTempFolder(const char *prefix)
     return buf.data();
 }
 
-/* The names in a folder, sorted (so that a test can see that no stray file is left). */
-inline std::vector<std::string> FolderNames(const std::string &folder)
+/* The names in a folder (files and folders), sorted, so that a test can see that no
+ * stray file is left. */
+inline std::set<std::string> FolderNames(const std::string &folder)
 {
-    std::vector<std::string> names;
+    std::set<std::string> names;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+        names.insert(entry.path().filename().string());
     return names;
 }
