@@ -1,6 +1,8 @@
 /* host_session.cpp: the FilterRecord, advanceState and the selector sequence. */
 #include "host/host_session.h"
 
+#include "host/draw_target.h"
+
 #include <dlfcn.h>
 #include <string.h>
 
@@ -249,10 +251,16 @@ void Progress(int32_t done, int32_t total)
     if (run->options.progress != nullptr) run->options.progress(run->options.context, done, total);
 }
 
-/* This host has no screen: pixels shown to it are accepted and dropped. */
-int16_t DisplayPixels(const PSPixelMap *source, const HostRect32 *, int32_t, int32_t, void *)
+/* Pixels for one of the plug-in's windows are drawn into the target it passes; without
+ * a screen they are accepted and dropped. */
+int16_t DisplayPixels(const PSPixelMap *source, const HostRect32 *srcRect, int32_t dstRow,
+                      int32_t dstCol, void *platformContext)
 {
-    return source != nullptr ? kHostNoErr : kHostErrParam;
+    if (source == nullptr) return kHostErrParam;
+    const HostDrawTarget *target = static_cast<const HostDrawTarget *>(platformContext);
+    if (target != nullptr && target->magic == kHostDrawTargetMagic)
+        return DrawPixelMapToTarget(source, srcRect, dstRow, dstCol, target);
+    return kHostNoErr;
 }
 
 void WindowAlert(void *context, const char *templateName, const char *text)
@@ -332,8 +340,8 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
         }
     }
     run->window =
-        HostWindowRecord{kHostWindowMagic,  kHostWindowVersion,   run, WindowAlert, WindowAbout,
-                         WindowOpenAddress, options.exportRequest};
+        HostWindowRecord{kHostWindowMagic,  kHostWindowVersion,    run, WindowAlert, WindowAbout,
+                         WindowOpenAddress, options.exportRequest, options.display};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};

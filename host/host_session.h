@@ -54,6 +54,8 @@ struct HostOptions {
     /* The export to run in place of the dialog, or null. */
     const HostExportRequest *exportRequest = nullptr;
     void *context = nullptr;
+    /* The screen the plug-in's dialogs appear on (null: none, no dialog is shown). */
+    const HostDisplayProcs *display = nullptr;
 };
 
 struct HostRun {

@@ -1,10 +1,11 @@
 /* main.cpp: `panorel`, the command-line host of the Panorel 2 plug-in.
  *
  *   panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]
- *                 [--dialog] [--selection X,Y,W,H] [--threads N] [--quiet]
+ *                 [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]
+ *                 [--threads N] [--quiet]
  *   panorel list inputs|outputs|glues|parameters
  *   panorel info
- *   panorel about
+ *   panorel about [--dialog [--script FILE [--screenshots DIR]]]
  *
  * Exit codes: 0 done, 1 refused or cancelled, 2 usage, 3 plug-in or I/O failure.
  */
@@ -22,6 +23,7 @@
 #include <OpenImageIO/imageio.h>
 
 #include "host/descriptor_json.h"
+#include "host/dialog_display.h"
 #include "host/host_session.h"
 #include "host/run_output.h"
 #include "host/terminology.h"
@@ -33,10 +35,11 @@ enum { kExitOk = 0, kExitRefused = 1, kExitUsage = 2, kExitFailure = 3 };
 const char *kUsage =
     "usage:\n"
     "  panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]\n"
-    "                [--dialog] [--selection X,Y,W,H] [--threads N] [--quiet]\n"
+    "                [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]\n"
+    "                [--threads N] [--quiet]\n"
     "  panorel list inputs|outputs|glues|parameters\n"
     "  panorel info\n"
-    "  panorel about\n"
+    "  panorel about [--dialog [--script FILE [--screenshots DIR]]]\n"
     "The plug-in is $PANOREL_PLUGIN, or panorel2.so beside or above this program.\n";
 
 volatile sig_atomic_t interrupted = 0;
@@ -143,11 +146,75 @@ bool ParseSelection(const std::string &text, HostRect32 *rect)
     return true;
 }
 
+/* The dialog's options: --dialog, --script FILE, --screenshots DIR. */
+struct DialogOptions {
+    bool dialog = false;
+    std::string script, shots;
+};
+
+/* Takes args[i] when it is a dialog option: 1 taken, 0 not one, -1 a usage error. */
+int TakeDialogOption(const std::vector<std::string> &args, size_t *i, DialogOptions *d,
+                     std::string *error)
+{
+    const std::string &a = args[*i];
+    std::string *into = a == "--script" ? &d->script : a == "--screenshots" ? &d->shots : nullptr;
+    if (a == "--dialog") {
+        d->dialog = true;
+        return 1;
+    }
+    if (into == nullptr) return 0;
+    if (*i + 1 >= args.size() || args[*i + 1].empty()) {
+        *error = a + (a == "--script" ? " needs a file" : " needs a folder");
+        return -1;
+    }
+    *into = args[++*i];
+    return 1;
+}
+
+/* Opens the dialog's display into options; false with the exit code in *code. */
+bool OpenDisplayFor(const DialogOptions &d, HostOptions *options, DialogDisplay **display,
+                    int *code)
+{
+    if (!d.dialog) {
+        if (!d.script.empty() || !d.shots.empty()) {
+            *code = Usage("--script and --screenshots go with --dialog");
+            return false;
+        }
+        options->openAddress = DialogDisplayOpenAddress(nullptr);
+        return true;
+    }
+    if (!d.shots.empty() && d.script.empty()) {
+        *code = Usage("--screenshots goes with --script");
+        return false;
+    }
+    std::string error;
+    *display = OpenDialogDisplay(d.script, d.shots, &interrupted, &error);
+    if (*display == nullptr) {
+        fprintf(stderr, "panorel: %s\n", error.c_str());
+        *code = kExitUsage;
+        return false;
+    }
+    options->display = DialogDisplayProcs(*display);
+    options->openAddress = DialogDisplayOpenAddress(*display);
+    options->playInfo = kPlayDialogDisplay;
+    return true;
+}
+
+/* Closes the display after the run; false (exit 2) when its script failed. */
+bool CloseDisplayAfter(DialogDisplay *display)
+{
+    std::string error;
+    if (display == nullptr || CloseDialogDisplay(display, &error)) return true;
+    fprintf(stderr, "panorel: %s\n", error.c_str());
+    return false;
+}
+
 int Apply(const std::vector<std::string> &args)
 {
     std::vector<std::string> positional, sets;
     std::string play, record;
-    bool dialog = false, quiet = false, haveSelection = false;
+    bool quiet = false, haveSelection = false;
+    DialogOptions dialogOptions;
     HostRect32 selection = {0, 0, 0, 0};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &a = args[i];
@@ -157,6 +224,9 @@ int Apply(const std::vector<std::string> &args)
             return true;
         };
         std::string v;
+        int taken = TakeDialogOption(args, &i, &dialogOptions, &v);
+        if (taken < 0) return Usage(v);
+        if (taken > 0) continue;
         if (a == "--set") {
             if (!value(&v)) return Usage("--set needs NAME=VALUE");
             sets.push_back(v);
@@ -164,8 +234,6 @@ int Apply(const std::vector<std::string> &args)
             if (!value(&play) || play.empty()) return Usage("--play needs a file");
         } else if (a == "--record") {
             if (!value(&record) || record.empty()) return Usage("--record needs a file");
-        } else if (a == "--dialog") {
-            dialog = true;
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--selection") {
@@ -186,7 +254,6 @@ int Apply(const std::vector<std::string> &args)
     }
     if (positional.size() != 2) return Usage("apply needs INPUT and OUTPUT");
     const std::string &input = positional[0], &output = positional[1];
-    if (dialog) return Usage("--dialog: the dialog is not available yet; run without it");
     std::string error;
     if (!CheckOutputFormat(output, output, 0, 0, &error)) return Usage(error);
 
@@ -232,6 +299,8 @@ int Apply(const std::vector<std::string> &args)
     ProgressState progress;
     progress.show = !quiet && isatty(2);
     options.playInfo = kPlayDialogDontDisplay;
+    DialogDisplay *display = nullptr;
+    if (!OpenDisplayFor(dialogOptions, &options, &display, &code)) return code;
     options.abortQuery = AbortRequested;
     options.progress = ShowProgress;
     options.alert = PrintAlert;
@@ -245,7 +314,10 @@ int Apply(const std::vector<std::string> &args)
     if (getenv("PANOREL_TEST_INTERRUPT") != nullptr) raise(SIGINT);
 
     HostRun run;
-    if (!InitHostRun(&run, &module, &image, options, &error)) return Failure(error);
+    if (!InitHostRun(&run, &module, &image, options, &error)) {
+        CloseDisplayAfter(display);
+        return Failure(error);
+    }
     const char *stage = "";
     int16_t result = RunFilter(&run, &stage);
     if (progress.lastPercent >= 0) fprintf(stderr, "\n");
@@ -253,6 +325,7 @@ int Apply(const std::vector<std::string> &args)
     bool haveRecorded = RunDescriptor(&run) != nullptr;
     if (haveRecorded) recorded = *RunDescriptor(&run);
     DisposeHostRun(&run);
+    if (!CloseDisplayAfter(display)) return kExitUsage;
 
     if (interrupted || result == kHostErrUserCanceled) {
         fprintf(stderr, "panorel: cancelled\n");
@@ -324,8 +397,15 @@ int Info()
     return kExitOk;
 }
 
-int About()
+int About(const std::vector<std::string> &args)
 {
+    DialogOptions dialogOptions;
+    for (size_t i = 0; i < args.size(); i++) {
+        std::string error;
+        int taken = TakeDialogOption(args, &i, &dialogOptions, &error);
+        if (taken < 0) return Usage(error);
+        if (taken == 0) return Usage("about takes only --dialog, --script and --screenshots");
+    }
     PluginModule module;
     int code;
     if (!Load(&module, &code)) return code;
@@ -333,12 +413,18 @@ int About()
     ShapeHostImage(&image, 1, 1, 3, false, 8);
     HostOptions options;
     options.alert = PrintAlert;
+    DialogDisplay *display = nullptr;
+    if (!OpenDisplayFor(dialogOptions, &options, &display, &code)) return code;
     HostRun run;
     std::string error;
-    if (!InitHostRun(&run, &module, &image, options, &error)) return Failure(error);
+    if (!InitHostRun(&run, &module, &image, options, &error)) {
+        CloseDisplayAfter(display);
+        return Failure(error);
+    }
     int16_t result = RunAbout(&run);
     if (!run.aboutText.empty()) printf("%s\n", run.aboutText.c_str());
     DisposeHostRun(&run);
+    if (!CloseDisplayAfter(display)) return kExitUsage;
     if (result != kHostNoErr) return Failure("About failed: " + ResultName(result));
     return kExitOk;
 }
@@ -357,9 +443,10 @@ int main(int argc, char **argv)
     }
     if (command == "apply") return Apply(args);
     if (command == "list") return List(args);
-    if (command == "info" || command == "about") {
+    if (command == "about") return About(args);
+    if (command == "info") {
         if (!args.empty()) return Usage(command + " takes no arguments");
-        return command == "info" ? Info() : About();
+        return Info();
     }
     return Usage("unknown command " + command);
 }

@@ -10,6 +10,15 @@ const HostWindowRecord *PlatformHostWindow(const void *platformData)
     return record;
 }
 
+const HostDisplayProcs *PlatformHostDisplay(const void *platformData)
+{
+    const HostWindowRecord *record = PlatformHostWindow(platformData);
+    if (record == nullptr || record->version < 2) return nullptr;
+    const HostDisplayProcs *display = record->display;
+    if (display == nullptr || display->version < 1) return nullptr;
+    return display;
+}
+
 int32_t PlatformOpenAddress(const void *platformData, const char *address)
 {
     const HostWindowRecord *record = PlatformHostWindow(platformData);

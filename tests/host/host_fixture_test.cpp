@@ -539,6 +539,7 @@ TEST(HostProgram, ExitCodesAndMessages)
                                PatternImage(4, 4, 5, false, 8), &error));
     std::ofstream(folder + "/bad.json")
         << "{\"descriptor\": [\n{\"key\": \"Vers\", \"type\": \"integer\"}\n]}\n";
+    std::ofstream(folder + "/bad.script") << "# a comment\nclik 1 2\n";
     std::string in = folder + "/in.png", out = folder + "/out.png";
     struct Case {
         std::string arguments, environment;
@@ -554,7 +555,11 @@ TEST(HostProgram, ExitCodesAndMessages)
         {"apply " + in + " " + out + " --selection 2,2,3,3", "", 2,
          "reaches outside the 4 x 4 image"},
         {"apply " + in + " " + out + " --threads 0", "", 2, "--threads needs"},
-        {"apply " + in + " " + out + " --dialog", "", 2, "the dialog is not available yet"},
+        {"apply " + in + " " + out + " --dialog", "DISPLAY=", 2, "no display for the dialog"},
+        {"apply " + in + " " + out + " --script " + folder + "/bad.script", "", 2,
+         "--script and --screenshots go with --dialog"},
+        {"apply " + in + " " + out + " --dialog --script " + folder + "/bad.script", "", 2,
+         "bad.script:2: unknown command 'clik'"},
         {"apply " + in + " " + out + " --wibble", "", 2, "unknown option --wibble"},
         {"apply " + in + " " + folder + "/out.nosuchformat", "", 2, "cannot write images"},
         {"apply " + in + " " + out + " --play " + folder + "/bad.json", "", 2,

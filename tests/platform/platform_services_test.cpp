@@ -408,7 +408,7 @@ TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
     AlertCapture capture;
     HostExportRequest request = {kHostExportCube, "cube.psd", nullptr, 0, 0, 0, 0};
     HostWindowRecord host = {kHostWindowMagic, 2,       &capture, CaptureAlert, CaptureAbout,
-                             CaptureAddress,   &request};
+                             CaptureAddress,   &request, nullptr};
     EXPECT_EQ(PlatformOpenAddress(&host, "/tmp/page.html"), 1);
     EXPECT_EQ(capture.text, "/tmp/page.html");
     EXPECT_EQ(PlatformExportRequest(&host), &request);
@@ -427,9 +427,10 @@ TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
 TEST(Alerts, DeliveredThroughTheHostRecordOnly)
 {
     AlertCapture capture;
-    HostWindowRecord host = {kHostWindowMagic, kHostWindowVersion, &capture,
-                             CaptureAlert,     CaptureAbout,       nullptr,
-                             nullptr};
+    HostWindowRecord host = {kHostWindowMagic, kHostWindowVersion,
+                             &capture,         CaptureAlert,
+                             CaptureAbout,     nullptr,
+                             nullptr,          nullptr};
     PlatformDeliverAlert(&host, "REFUSAL3", "the text");
     EXPECT_EQ(capture.name, "REFUSAL3");
     EXPECT_EQ(capture.text, "the text");
