@@ -11,8 +11,8 @@ struct SessionGlobals;
 // the suggested name on entry), folder the remembered folder (it receives
 // the chosen file's folder); filter picks the file types (2 PSD, 3 HTML,
 // 6 OBJ).  Returns 1 when the user chose a file, 0 when cancelled.
-int32_t RunSaveFileDialog(char *path, char *title, char *folder, int32_t filter,
-                          const char *prompt, SessionGlobals *globals);
+int32_t RunSaveFileDialog(char *path, char *title, char *folder, int32_t filter, const char *prompt,
+                          SessionGlobals *globals);
 // An open dialog titled "Choose any file in the source folder" on folder (a
 // buffer of 260 characters); on OK folder holds the chosen file's folder.
 bool ChooseSourceFolder(SessionGlobals *globals, char *folder, int32_t filter);

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
+#include "base/text.h"
 #include "export/export_jpeg.h"
 #include "export/gallery.h"
-#include "base/paths.h"
 #include "frame/preset_files.h"
+#include "frame/preset_thumbnail.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
-#include "base/text.h"
-#include "frame/preset_thumbnail.h"
 #include "platform/folders.h"
 
 void AddPresetToGallery(SessionGlobals *globals, const char *presetPath, GalleryPage *page)

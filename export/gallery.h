@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "export/output_file_standin.h"
 #include "base/file_io.h"
 #include "base/path_record.h"
+#include "export/output_file_standin.h"
 
 struct SessionGlobals;
 struct TiledImage;

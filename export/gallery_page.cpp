@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "export/gallery.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "export/gallery.h"
 
 static const char kCrLf[] = "\r\n";
 static const char kCellStart[] = "<td align=\"center\" valign=\"top\" width=\"20%\">";

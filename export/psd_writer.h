@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
-#include "export/output_file_standin.h"
 #include "base/file_io.h"
 #include "base/path_record.h"
 #include "export/export_descriptor_standin.h"
+#include "export/output_file_standin.h"
 
 struct SessionGlobals;
 struct TiledImage;

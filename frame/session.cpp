@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/allocation.h"
 #include "export/export_records_standin.h"
-#include "frame/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/preset_files.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 
 static void InitNode(PointListNode *node)
 {

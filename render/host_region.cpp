@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/settings_record.h"

@@ -2,7 +2,7 @@
 // jobs, by the input projection and the settings.
 #include "render/input_prep.h"
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"

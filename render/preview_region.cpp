@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/allocation.h"
 #include "base/rect.h"
-#include "frame/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/settings_record.h"

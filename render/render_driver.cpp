@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/session_globals.h"

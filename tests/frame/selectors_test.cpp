@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame_globals.h"
+#include "frame/session.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "frame/session.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
 #include "tests/frame/test_host.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"

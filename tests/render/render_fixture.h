@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/allocation.h"
+#include "base/allocation.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/session_globals.h"
