@@ -339,9 +339,9 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
             return false;
         }
     }
-    run->window =
-        HostWindowRecord{kHostWindowMagic,  kHostWindowVersion,    run, WindowAlert, WindowAbout,
-                         WindowOpenAddress, options.exportRequest, options.display};
+    run->window = HostWindowRecord{kHostWindowMagic,      kHostWindowVersion, run,
+                                   WindowAlert,           WindowAbout,        WindowOpenAddress,
+                                   options.exportRequest, options.display};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};

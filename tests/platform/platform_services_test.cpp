@@ -407,7 +407,7 @@ TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
 {
     AlertCapture capture;
     HostExportRequest request = {kHostExportCube, "cube.psd", nullptr, 0, 0, 0, 0};
-    HostWindowRecord host = {kHostWindowMagic, 2,       &capture, CaptureAlert, CaptureAbout,
+    HostWindowRecord host = {kHostWindowMagic, 2,        &capture, CaptureAlert, CaptureAbout,
                              CaptureAddress,   &request, nullptr};
     EXPECT_EQ(PlatformOpenAddress(&host, "/tmp/page.html"), 1);
     EXPECT_EQ(capture.text, "/tmp/page.html");
