@@ -84,3 +84,9 @@ void AddOrientedCellTriangle(Vec3 a, Vec3 b, Vec3 c, int32_t kind, const PointLi
                              NetModel *model, double tolerance);
 void AddCellTriangle(Vec3 a, Vec3 b, Vec3 c, int32_t kind, const PointListNode *seed,
                      NetModel *model, double tolerance);
+
+/* The face-strip curves of a cell shape: the ring of faces about every
+   vertex of the cell solid (built on a temporary model) becomes one face of
+   the model through the centres of those faces, emitted with the options. */
+void BuildFaceStrips(NetModel *model, BufferProcs *allocator, int32_t cellShape,
+                     const CellOptions *options);

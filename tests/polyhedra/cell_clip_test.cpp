@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "polyhedra/cells.h"
+#include "polyhedra/point_list.h"
 
 namespace {
 
@@ -84,6 +85,85 @@ TEST(CellClipTest, CellsAreTheVoronoiCellsAndTileTheSphere)
         EXPECT_NEAR(total, 4.0 * kPi, 1e-9);
         PointListFree(&seeds);
     }
+}
+
+/* Every cell vertex, pushed onto the sphere, is no nearer any other seed
+   than its own. Returns the number of vertices that break this. */
+int32_t VerticesNearerAnotherSeed(const PointListNode *cell, const PointListNode *own,
+                                  const PointListNode *seeds)
+{
+    int32_t bad = 0;
+    for (PointListNode *v = cell->next; v != cell; v = v->next) {
+        Vec3 u = Vec3Normalize(v->point);
+        double mine = Vec3Dot(u, own->point);
+        for (PointListNode *s = seeds->next; s != seeds; s = s->next)
+            if (Vec3Dot(u, s->point) > mine + 1e-6) {
+                bad++;
+                break;
+            }
+    }
+    return bad;
+}
+
+TEST(CellClipTest, RecordedNeighboursFirstStillGiveVoronoiCells)
+{
+    /* Seeds on arcs about the cube's corners (many cocircular), cut in
+       the builder's order: a cell's recorded neighbours are clipped first,
+       and a plane that starts without vertices must not be dropped while
+       the cell is still open. */
+    PointListNode seeds;
+    PointListInit(&seeds);
+    CellOptions options;
+    InitCellOptions(&options);
+    options.mergeDistance = 0.0002;
+    const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int32_t i = 0; i < 6; i++) {
+        Vec3 a = axes[i];
+        double s = a.x + a.y + a.z, sweep = i % 2 ? 1.0 : -1.0;
+        SeedCornerCircle(Vec3{s, s, s}, Vec3{a.x + a.y - a.z, a.z + a.y - a.x, a.x + a.z - a.y},
+                         &seeds, &options, 15, 3 * i, sweep, true);
+        SeedCornerCircle(Vec3{a.x - a.y - a.z, a.y - a.z - a.x, a.z - a.x - a.y},
+                         Vec3{a.z + a.x - a.y, a.x + a.y - a.z, a.y + a.z - a.x}, &seeds, &options,
+                         15, 3 * i + 1, sweep, true);
+    }
+    SeedsTilt(&seeds);
+    for (PointListNode *s = seeds.next; s != &seeds; s = s->next)
+        PlaneFromPointNormal(s->point, s->point, &s->plane);
+    int32_t bad = 0, cells = 0;
+    for (;;) {
+        PointListNode *next = nullptr;
+        int32_t most = -1;
+        for (PointListNode *s = seeds.next; s != &seeds; s = s->next) {
+            int32_t n = (s->neighbours[0] != nullptr) + (s->neighbours[1] != nullptr) +
+                        (s->neighbours[2] != nullptr);
+            if (!s->done && n > most) {
+                most = n;
+                next = s;
+            }
+        }
+        if (!next) break;
+        PointListNode cell;
+        PointListInit(&cell);
+        ClipCellWithGrowingTolerance(next, &seeds, &cell, &options);
+        bad += VerticesNearerAnotherSeed(&cell, next, &seeds);
+        for (PointListNode *v = cell.next; v != &cell; v = v->next)
+            for (PointListNode *s : v->seedLinks) {
+                if (!s) continue;
+                bool known = false;
+                for (PointListNode *q : s->neighbours) known |= q == next;
+                for (PointListNode *&q : s->neighbours)
+                    if (!known && !q) {
+                        q = next;
+                        known = true;
+                    }
+            }
+        PointListFree(&cell);
+        next->done = 1;
+        cells++;
+    }
+    EXPECT_EQ(cells, 180);
+    EXPECT_EQ(bad, 0);
+    PointListFree(&seeds);
 }
 
 } // namespace
