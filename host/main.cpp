@@ -26,6 +26,7 @@
 #include "host/dialog_display.h"
 #include "host/host_session.h"
 #include "host/run_output.h"
+#include "host/temp_folder_check.h"
 #include "host/terminology.h"
 
 namespace {
@@ -312,6 +313,9 @@ int Apply(const std::vector<std::string> &args)
     sigaction(SIGINT, &action, nullptr);
     /* Test hook: an interrupt as if Ctrl-C came right before the run. */
     if (getenv("PANOREL_TEST_INTERRUPT") != nullptr) raise(SIGINT);
+
+    for (const std::string &warning : TempFolderWarnings())
+        fprintf(stderr, "panorel: warning: %s\n", warning.c_str());
 
     HostRun run;
     if (!InitHostRun(&run, &module, &image, options, &error)) {

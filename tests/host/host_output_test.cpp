@@ -19,8 +19,7 @@ namespace {
 
 std::string Apply(const std::string &arguments)
 {
-    return "env PANOREL_PLUGIN=" + std::string(PANOREL_FIXTURE_PLUGIN) + " " +
-           PANOREL_HOST_PROGRAM + " apply " + arguments + " --quiet";
+    return PanorelCommand(PANOREL_FIXTURE_PLUGIN, "apply " + arguments + " --quiet");
 }
 
 /* Runs a command with writes failing as on a full disk: inside a private 1 MB tmpfs

@@ -71,3 +71,20 @@ inline bool FileExists(const std::string &path)
 {
     return std::ifstream(path).good();
 }
+
+/* A panorel command line that loads the given plug-in ("env" first, so that it also
+ * works after a shell's exec). */
+inline std::string PanorelCommand(const std::string &plugin, const std::string &arguments)
+{
+    return "env PANOREL_PLUGIN=" + plugin + " " + PANOREL_HOST_PROGRAM + " " + arguments;
+}
+
+/* The real plug-in of this build; tests that need it skip while it is not built. */
+inline std::string RealPlugin()
+{
+    return std::string(PANOREL_BINARY_DIR) + "/panorel2.so";
+}
+#define REQUIRE_PLUGIN()                                                                           \
+    do {                                                                                           \
+        if (!FileExists(RealPlugin())) GTEST_SKIP() << RealPlugin() << " is not built";            \
+    } while (0)

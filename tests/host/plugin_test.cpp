@@ -15,12 +15,7 @@
 
 namespace {
 
-const std::string kPlugin = std::string(PANOREL_BINARY_DIR) + "/panorel2.so";
-
-#define REQUIRE_PLUGIN()                                                                           \
-    do {                                                                                           \
-        if (!FileExists(kPlugin)) GTEST_SKIP() << kPlugin << " is not built";                      \
-    } while (0)
+const std::string kPlugin = RealPlugin();
 
 PluginModule &Plugin()
 {
@@ -39,7 +34,7 @@ FourCC Code(const char *text)
 
 std::string Panorel(const std::string &arguments)
 {
-    return "PANOREL_PLUGIN=" + kPlugin + " " + PANOREL_HOST_PROGRAM + " " + arguments;
+    return PanorelCommand(kPlugin, arguments);
 }
 
 } // namespace
