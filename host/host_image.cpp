@@ -1,8 +1,10 @@
 /* host_image.cpp: images in and out through OpenImageIO, at the host's depths. */
 #include "host/host_image.h"
 
+#include <errno.h>
 #include <math.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -23,9 +25,7 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
         return false;
     /* The FilterRecord's 32-bit rectangles and row bytes bound the image. */
     int64_t rowBytes = (int64_t)width * channels * (depth / 8);
-    if (width > 300000 || height > 300000 || rowBytes > INT32_MAX ||
-        rowBytes * height > ((int64_t)1 << 36))
-        return false;
+    if (width > kHostMaxSide || height > kHostMaxSide || rowBytes > INT32_MAX) return false;
     image->width = width;
     image->height = height;
     image->channels = channels;
@@ -34,19 +34,93 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
     image->multichannel = !(channels == 1 || channels == 3 || image->hasAlpha);
     image->colorChannels =
         image->multichannel ? channels : (image->hasAlpha ? channels - 1 : channels);
-    image->pixels.assign((size_t)(rowBytes * height), 0);
+    image->pixels = PixelBytes();
+    image->pixels.resize((size_t)(rowBytes * height)); /* zeroed, untouched */
     return true;
 }
 
-bool ReadHostImage(const std::string &path, HostImage *image, std::string *error)
+namespace {
+
+/* Rows decoded per read call: damage is located to within a band. */
+const int32_t kReadRows = 16;
+
+/* The first line of a library's error text. */
+std::string FirstLine(const std::string &text)
 {
+    size_t end = text.find('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+ImageClaim ClaimOf(const ImageSpec &spec, const char *format, int32_t depth, int64_t fileSize)
+{
+    ImageClaim c;
+    c.width = spec.width;
+    c.height = spec.height;
+    c.channels = spec.nchannels;
+    int bits = spec.get_int_attribute("oiio:BitsPerSample", 0);
+    c.fileBitsPerSample = bits > 0 ? bits : (int32_t)spec.format.size() * 8;
+    c.hostBytesPerSample = depth / 8;
+    c.format = format;
+    c.compression = spec.get_string_attribute("compression");
+    c.rowsPerStrip = spec.get_int_attribute("tiff:RowsPerStrip", 0);
+    c.scanlineBytes = (int64_t)spec.scanline_bytes(true);
+    c.fileSize = fileSize;
+    return c;
+}
+
+/* Replaces NaN by 0 and infinities by their channel's largest or smallest finite
+ * value; the count of samples replaced. */
+int64_t ReplaceNonFinite(HostImage *image)
+{
+    float *f = (float *)image->pixels.data();
+    size_t samples = image->pixels.size() / 4, channels = (size_t)image->channels;
+    std::vector<float> low(channels, INFINITY), high(channels, -INFINITY);
+    int64_t bad = 0;
+    for (size_t i = 0; i < samples; i++) {
+        if (isfinite(f[i])) {
+            low[i % channels] = std::min(low[i % channels], f[i]);
+            high[i % channels] = std::max(high[i % channels], f[i]);
+        } else {
+            bad++;
+        }
+    }
+    for (size_t i = 0; bad > 0 && i < samples; i++) {
+        if (isfinite(f[i])) continue;
+        size_t c = i % channels;
+        if (isnan(f[i]) || low[c] > high[c])
+            f[i] = 0;
+        else
+            f[i] = f[i] > 0 ? high[c] : low[c];
+    }
+    return bad;
+}
+
+} // namespace
+
+bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits &limits,
+                   std::vector<std::string> *warnings, std::string *error)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        *error = "cannot read " + path + ": " + strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = "cannot read " + path + ": " +
+                 (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        return false;
+    }
     /* Colours with alpha reach the plug-in as the file stores them (straight alpha),
-     * not multiplied by alpha as the library would otherwise deliver them. */
+     * not multiplied by alpha as the library would otherwise deliver them. The limits
+     * are for the readers that honour them (TIFF); the host checks every format. */
+    int64_t limit = limits.maxMemory > 0 ? limits.maxMemory : DefaultMaxMemory();
     ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
+    config.attribute("limits:imagesize_MB", (int)std::min<int64_t>(limit >> 20, INT32_MAX));
+    config.attribute("limits:channels", 64);
     auto input = ImageInput::open(path, &config);
     if (!input) {
-        *error = "cannot read " + path + ": " + OIIO::geterror();
+        *error = "cannot read " + path + ": " + FirstLine(OIIO::geterror());
         return false;
     }
     const ImageSpec &spec = input->spec();
@@ -56,28 +130,72 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
         depth = 8;
     else if (base == TypeDesc::HALF || base == TypeDesc::FLOAT || base == TypeDesc::DOUBLE)
         depth = 32;
+    std::string message;
+    int32_t claim = CheckImageClaim(path, ClaimOf(spec, input->format_name(), depth, info.st_size),
+                                    limits, &message);
+    if (claim == kClaimOverLimit || (claim == kClaimImplausible && !limits.acceptDamaged)) {
+        *error = message;
+        return false;
+    }
+    if (claim == kClaimImplausible && warnings != nullptr) warnings->push_back(message);
     /* Two or four channels are grey or RGB with alpha when the file marks the last one as
      * alpha; four unmarked channels (CMYK, say) are multichannel. */
     bool alphaLast = spec.alpha_channel == spec.nchannels - 1;
     if (!ShapeHostImage(image, spec.width, spec.height, spec.nchannels, alphaLast, depth)) {
-        *error = path + ": unsupported image size or channel count";
+        *error = path + ": " + std::to_string(spec.width) + " x " + std::to_string(spec.height) +
+                 " pixels of " + std::to_string(spec.nchannels) +
+                 " channels: the host takes at most " + std::to_string(kHostMaxSide) +
+                 " pixels on a side and 64 channels";
         return false;
     }
-    bool ok;
-    if (depth == 16) {
-        std::vector<uint16_t> wide((size_t)spec.width * spec.height * spec.nchannels);
-        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::UINT16, wide.data());
-        uint16_t *out = (uint16_t *)image->pixels.data();
-        for (size_t i = 0; ok && i < wide.size(); i++) /* 0..65535 to 0..32768, rounded */
-            out[i] = (uint16_t)(((uint32_t)wide[i] * 32768u + 32767u) / 65535u);
+    /* Band by band, so that damage is located; 16-bit samples are read as 0..65535 and
+     * brought to 0..32768 in place. */
+    TypeDesc type = depth == 8 ? TypeDesc::UINT8 : depth == 16 ? TypeDesc::UINT16 : TypeDesc::FLOAT;
+    int32_t damagedRow = -1;
+    std::string damage;
+    if (spec.tile_width > 0 || spec.depth > 1) {
+        bool whole = input->read_image(0, 0, 0, spec.nchannels, type, image->pixels.data());
+        damage = input->geterror();
+        if (!whole || !damage.empty()) damagedRow = 0;
     } else {
-        ok =
-            input->read_image(0, 0, 0, spec.nchannels,
-                              depth == 8 ? TypeDesc::UINT8 : TypeDesc::FLOAT, image->pixels.data());
+        for (int32_t y = 0; y < spec.height; y += kReadRows) {
+            int32_t end = std::min(spec.height, y + kReadRows);
+            bool band = input->read_scanlines(0, 0, spec.y + y, spec.y + end, 0, 0, spec.nchannels,
+                                              type, image->Pixel(0, y));
+            std::string text = input->geterror();
+            if ((!band || !text.empty()) && damagedRow < 0) {
+                damagedRow = y;
+                damage = text;
+            }
+            if (!band) break; /* the decoder gave up: the rest stays black */
+        }
     }
-    if (!ok) {
-        *error = "cannot read " + path + ": " + input->geterror();
-        return false;
+    if (damagedRow >= 0) {
+        std::string reason = FirstLine(damage);
+        if (reason.empty()) reason = "the decoder failed";
+        if (!limits.acceptDamaged) {
+            *error = path + " is damaged: " + reason;
+            return false;
+        }
+        if (warnings != nullptr) {
+            int32_t missing = (int32_t)(100.0 * (spec.height - damagedRow) / spec.height + 0.5);
+            warnings->push_back(path + " is damaged (" + reason + "): from row " +
+                                std::to_string(damagedRow) + " of " + std::to_string(spec.height) +
+                                " on (about " + std::to_string(missing) +
+                                " % of the image) it may be missing or wrong");
+        }
+    }
+    if (depth == 16) {
+        uint16_t *w = (uint16_t *)image->pixels.data();
+        for (size_t i = 0; i < image->pixels.size() / 2; i++) /* 0..65535 to 0..32768, rounded */
+            w[i] = (uint16_t)(((uint32_t)w[i] * 32768u + 32767u) / 65535u);
+    }
+    if (depth == 32) {
+        int64_t replaced = ReplaceNonFinite(image);
+        if (replaced > 0 && warnings != nullptr)
+            warnings->push_back(path + ": " + std::to_string(replaced) +
+                                " samples are not finite numbers: NaN became 0, infinities the "
+                                "largest or smallest finite value of their channel");
     }
     const OIIO::ParamValue *icc = spec.find_attribute("ICCProfile");
     image->iccProfile.clear();
@@ -89,6 +207,11 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
     image->compression = spec.get_string_attribute("compression");
     input->close();
     return true;
+}
+
+bool ReadHostImage(const std::string &path, HostImage *image, std::string *error)
+{
+    return ReadHostImage(path, image, ImageLimits(), nullptr, error);
 }
 
 namespace {

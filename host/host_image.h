@@ -9,11 +9,52 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdlib.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "host/image_limits.h"
 #include "platform/output_file.h"
+
+/* Pixel memory comes zeroed from calloc and is not touched again until it is written:
+ * a large block costs only the pages a decoder really fills, and rows it never
+ * delivers stay black. */
+template <class T>
+struct ZeroedAllocator {
+    typedef T value_type;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U> &)
+    {}
+    T *allocate(size_t n)
+    {
+        void *p = calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return (T *)p;
+    }
+    void deallocate(T *p, size_t) { free(p); }
+    template <class U>
+    void construct(U *)
+    {} /* leave calloc's zeros alone */
+    template <class U, class... A>
+    void construct(U *p, A &&...a)
+    {
+        ::new ((void *)p) U(static_cast<A &&>(a)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U> &) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U> &) const
+    {
+        return false;
+    }
+};
+typedef std::vector<unsigned char, ZeroedAllocator<unsigned char>> PixelBytes;
 
 struct HostImage {
     int32_t width = 0, height = 0;
@@ -22,7 +63,7 @@ struct HostImage {
     bool hasAlpha = false;
     bool multichannel = false;
     int32_t depth = 8; /* 8, 16 or 32 */
-    std::vector<unsigned char> pixels;
+    PixelBytes pixels;
     std::vector<unsigned char> iccProfile;
     /* The file format read ("tiff", "png", ...) and its "compression" attribute, so that
      * an output in the same format keeps the input's compression. */
@@ -37,10 +78,24 @@ struct HostImage {
     }
 };
 
+/* The longest side the host takes (the FilterRecord's rectangles are 32-bit). */
+enum { kHostMaxSide = 300000 };
+
 /* Sets the layout fields from channels and depth and sizes the pixels (zeroed). */
 bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t channels,
                     bool alphaLast, int32_t depth);
 
+/* Reads an image file at the depth it has, after the header checks of
+ * host/image_limits.h (a refused image allocates nothing). A file that turns out
+ * truncated or corrupt while it is decoded is an error ("PATH is damaged: reason")
+ * unless limits.acceptDamaged, when it becomes a warning that says how much is missing
+ * (what was not decoded stays black). Non-finite float samples are counted in a
+ * warning and replaced so that they cannot spread into their neighbours: NaN by 0,
+ * +Inf and -Inf by the largest and smallest finite value of their channel. Warnings
+ * (may be null) are appended. false with a message naming the path and the reason. */
+bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits &limits,
+                   std::vector<std::string> *warnings, std::string *error);
+/* The same with the default limits, damaged files refused. */
 bool ReadHostImage(const std::string &path, HostImage *image, std::string *error);
 
 /* The largest side of a JPEG file (the format's own limit is 65,535). */

@@ -2,7 +2,7 @@
  *
  *   panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]
  *                 [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]
- *                 [--threads N] [--quiet]
+ *                 [--threads N] [--quiet] [--max-memory SIZE] [--accept-damaged]
  *   panorel list inputs|outputs|glues|parameters
  *   panorel info
  *   panorel about [--dialog [--script FILE [--screenshots DIR]]]
@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ const char *kUsage =
     "usage:\n"
     "  panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]\n"
     "                [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]\n"
-    "                [--threads N] [--quiet]\n"
+    "                [--threads N] [--quiet] [--max-memory SIZE] [--accept-damaged]\n"
     "  panorel list inputs|outputs|glues|parameters\n"
     "  panorel info\n"
     "  panorel about [--dialog [--script FILE [--screenshots DIR]]]\n"
@@ -216,6 +218,7 @@ int Apply(const std::vector<std::string> &args)
     std::string play, record;
     bool quiet = false, haveSelection = false;
     DialogOptions dialogOptions;
+    ImageLimits limits;
     HostRect32 selection = {0, 0, 0, 0};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &a = args[i];
@@ -241,6 +244,11 @@ int Apply(const std::vector<std::string> &args)
             if (!value(&v) || !ParseSelection(v, &selection))
                 return Usage("--selection needs X,Y,W,H (whole numbers, W and H above 0)");
             haveSelection = true;
+        } else if (a == "--max-memory") {
+            if (!value(&v) || !ParseMemorySize(v, &limits.maxMemory))
+                return Usage("--max-memory needs a size such as 4G, 512M or 1048576");
+        } else if (a == "--accept-damaged") {
+            limits.acceptDamaged = true;
         } else if (a == "--threads") {
             char *end = nullptr;
             long n = value(&v) ? strtol(v.c_str(), &end, 10) : 0;
@@ -287,7 +295,10 @@ int Apply(const std::vector<std::string> &args)
     }
 
     HostImage image;
-    if (!ReadHostImage(input, &image, &error)) return Failure(error);
+    std::vector<std::string> warnings;
+    if (!ReadHostImage(input, &image, limits, &warnings, &error)) return Failure(error);
+    for (const std::string &warning : warnings)
+        fprintf(stderr, "panorel: warning: %s\n", warning.c_str());
     if (!CheckOutputFormat(output, output, image.width, image.height, &error))
         return Failure(error);
     if (haveSelection) {
@@ -433,11 +444,9 @@ int About(const std::vector<std::string> &args)
     return kExitOk;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Main(const std::vector<std::string> &all)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = all;
     if (args.empty()) return Usage("no command");
     std::string command = args[0];
     args.erase(args.begin());
@@ -453,4 +462,19 @@ int main(int argc, char **argv)
         return Info();
     }
     return Usage("unknown command " + command);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    /* An allocation that fails anywhere (the host's buffers, a library's) ends the run
+     * with a message, never with an abort. */
+    try {
+        return Main(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc &) {
+        return Failure("out of memory");
+    } catch (const std::exception &e) {
+        return Failure(std::string("unexpected failure: ") + e.what());
+    }
 }

@@ -39,18 +39,6 @@ CommandResult RunWithFullDisk(const std::string &folder, const std::string &setu
                       "; echo exit=\\$?; ls -A disk\"");
 }
 
-/* Noise, so that no format compresses it much. */
-HostImage NoiseImage(int32_t width, int32_t height, int32_t channels, int32_t depth)
-{
-    HostImage image = PatternImage(width, height, channels, false, depth);
-    uint32_t x = 12345;
-    for (unsigned char &b : image.pixels) b = (unsigned char)((x = x * 1103515245u + 12345u) >> 24);
-    if (depth == 16)
-        for (size_t i = 0; i < image.pixels.size() / 2; i++)
-            ((uint16_t *)image.pixels.data())[i] &= 0x7fff;
-    return image;
-}
-
 bool CanMountTmpfs()
 {
     static int can = -1;

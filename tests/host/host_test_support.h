@@ -4,7 +4,10 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -29,6 +32,21 @@ inline HostImage PatternImage(int32_t width, int32_t height, int32_t channels, b
         else
             ((float *)image.pixels.data())[i] = (float)v / 256.0f;
     }
+    return image;
+}
+
+/* Noise, so that no format compresses it much. */
+inline HostImage NoiseImage(int32_t width, int32_t height, int32_t channels, int32_t depth)
+{
+    HostImage image = PatternImage(width, height, channels, false, depth);
+    uint32_t x = 12345;
+    for (unsigned char &b : image.pixels) b = (unsigned char)((x = x * 1103515245u + 12345u) >> 24);
+    if (depth == 16)
+        for (size_t i = 0; i < image.pixels.size() / 2; i++)
+            ((uint16_t *)image.pixels.data())[i] &= 0x7fff;
+    if (depth == 32)
+        for (size_t i = 0; i < image.pixels.size() / 4; i++)
+            ((float *)image.pixels.data())[i] = (float)(image.pixels[i * 4] / 256.0);
     return image;
 }
 
@@ -88,3 +106,44 @@ inline std::string RealPlugin()
     do {                                                                                           \
         if (!FileExists(RealPlugin())) GTEST_SKIP() << RealPlugin() << " is not built";            \
     } while (0)
+
+struct MeasuredResult {
+    int exitCode = -1;
+    std::string output;        /* stdout and stderr together */
+    int64_t peakKilobytes = 0; /* the child's largest resident set */
+    double seconds = 0;
+};
+
+/* Runs a shell command line in a child and reports its peak memory (getrusage of that
+ * child alone) and its time besides its output and exit code. */
+inline MeasuredResult RunCommandMeasured(const std::string &command)
+{
+    MeasuredResult result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return result;
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    struct rusage usage = {};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.peakKilobytes = usage.ru_maxrss;
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    result.seconds = (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    return result;
+}

@@ -2,6 +2,7 @@
  * six selectors on small images, the refusals, and the panorel program's main jobs.
  * They skip while the plug-in is not built. The in-process runs start the plug-in's
  * render threads, so their suite name says "Threaded". */
+#include <math.h>
 #include <string.h>
 
 #include <string>
@@ -287,4 +288,24 @@ TEST(PluginProgram, RefusedUsageAndCancelledRuns)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("cancelled"), std::string::npos) << r.output;
     EXPECT_FALSE(FileExists(out));
+}
+
+TEST(PluginProgram, NonFiniteSamplesDoNotSpreadIntoTheRender)
+{
+    REQUIRE_PLUGIN();
+    std::string folder = FreshTempFolder();
+    HostImage image = PatternImage(64, 32, 3, false, 32);
+    float *f = (float *)image.pixels.data();
+    for (int i = 0; i < 40; i++) f[(i * 997) % (64 * 32 * 3)] = i % 2 ? NAN : INFINITY;
+    std::string in = folder + "/in.exr", out = folder + "/out.exr", error;
+    ASSERT_TRUE(WriteHostImage(in, in, image, &error)) << error;
+    CommandResult r = RunCommand(Panorel("apply " + in + " " + out + " --set output=Mollweide"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("40 samples are not finite numbers"), std::string::npos) << r.output;
+    HostImage back;
+    ASSERT_TRUE(ReadHostImage(out, &back, ImageLimits(), nullptr, &error)) << error;
+    const float *b = (const float *)back.pixels.data();
+    int64_t bad = 0;
+    for (size_t i = 0; i < back.pixels.size() / 4; i++) bad += isfinite(b[i]) ? 0 : 1;
+    EXPECT_EQ(bad, 0);
 }
