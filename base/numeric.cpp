@@ -60,10 +60,6 @@ void UtcDateTime(int32_t *year, int32_t *month, int32_t *day, int32_t *hour, int
     if (second) *second = t.second;
 }
 
-double Sqrt(double x)
-{
-    return std::sqrt(x);
-}
 float SqrtF(float x)
 {
     return std::sqrt(x);

@@ -12,7 +12,6 @@ void UtcDateFields(int32_t *year, int32_t *month, int32_t *day, int32_t *hour,
                    int64_t offsetSeconds);
 void UtcDateTime(int32_t *year, int32_t *month, int32_t *day, int32_t *hour, int32_t *minute,
                  int32_t *second);
-double Sqrt(double x);
 float SqrtF(float x);
 double InvSqrt(double x);
 float InvSqrtF(float x);

@@ -36,12 +36,6 @@ bool JoinPathRecord(PathRecord *record, const char *folder, const char *name, in
     return ok;
 }
 
-int32_t PathRecordFileName(const PathRecord *record, char *out, int32_t capacity)
-{
-    if (!record || !out) return 0;
-    return PathFileName(out, capacity, record->path);
-}
-
 FileStatus PathRecordFolder(const PathRecord *record, PathRecord *out)
 {
     if (!record || !out) return kFileNullFolder;
@@ -60,11 +54,6 @@ int32_t BuildTempPath(PathRecord *record, const char *name)
         return 1;
     }
     return JoinPathRecord(record, folder, name ? name : "", kPathBytes) ? 0 : 1;
-}
-
-int32_t TempPath(PathRecord *record, const char *name)
-{
-    return BuildTempPath(record, name);
 }
 
 FileStatus CreateSubfolder(const PathRecord *folder, const char *name, PathRecord *out)

@@ -13,12 +13,10 @@ constexpr int32_t kPathBytes = 260;
 
 bool SetPathRecord(PathRecord *record, const char *text, int32_t n);
 bool JoinPathRecord(PathRecord *record, const char *folder, const char *name, int32_t capacity);
-int32_t PathRecordFileName(const PathRecord *record, char *out, int32_t capacity);
 FileStatus PathRecordFolder(const PathRecord *record, PathRecord *out);
 // 0 with the path built; 1 when the record is null, no private temp folder
 // can be named or the path would not fit (the record is then empty).
 int32_t BuildTempPath(PathRecord *record, const char *name);
-int32_t TempPath(PathRecord *record, const char *name);
 // 0, 396 for a null argument, 99 when the folder cannot be made or the path
 // would not fit.
 FileStatus CreateSubfolder(const PathRecord *folder, const char *name, PathRecord *out);

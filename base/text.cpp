@@ -60,12 +60,12 @@ void KeepIntegerChars(char *text)
     KeepChars(text, false);
 }
 
-char ToLowerAscii(char c)
+static char ToLowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
-void SpacesToUnderscores(char *text)
+static void SpacesToUnderscores(char *text)
 {
     if (!text) return;
     for (; *text; text++)
@@ -93,11 +93,6 @@ bool MatchAt(const char *pattern, const char *text, int32_t n, int32_t index)
     return MatchBytes(pattern, text, n, index, false);
 }
 
-bool MatchAtNoCase(const char *pattern, const char *text, int32_t n, int32_t index)
-{
-    return MatchBytes(pattern, text, n, index, true);
-}
-
 int32_t FindText(const char *pattern, const char *text, bool noCase)
 {
     if (!pattern || !text) return -1;
@@ -117,7 +112,7 @@ int32_t FindLastChar(const char *text, char c)
     return found;
 }
 
-int32_t FindLastSeparator(const char *text)
+static int32_t FindLastSeparator(const char *text)
 {
     int32_t a = FindLastChar(text, '\\'), b = FindLastChar(text, '/');
     return a > b ? a : b;
@@ -199,10 +194,6 @@ int32_t TakeExtension(char *out, int32_t capacity, const char *text)
     return CopyText(out, capacity, text + dot) ? 0 : -1;
 }
 
-bool AppendJpgExtension(char *text, int32_t capacity)
-{
-    return AppendText(text, capacity, ".jpg");
-}
 bool AppendBreak(char *text, int32_t capacity)
 {
     return AppendText(text, capacity, "<br>\r");

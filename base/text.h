@@ -12,14 +12,10 @@ bool AppendText(char *dst, int32_t capacity, const char *src);
 bool AppendChar(char *text, int32_t capacity, char c);
 void KeepNumberChars(char *text, bool keepPoint);
 void KeepIntegerChars(char *text);
-char ToLowerAscii(char c);
-void SpacesToUnderscores(char *text);
 bool MatchAt(const char *pattern, const char *text, int32_t n, int32_t index);
-bool MatchAtNoCase(const char *pattern, const char *text, int32_t n, int32_t index);
 int32_t FindText(const char *pattern, const char *text, bool noCase);
 int32_t FindLastChar(const char *text, char c);
 // Separators: "\" as the files' own form and "/" as the system's.
-int32_t FindLastSeparator(const char *text);
 int32_t PathFileName(char *out, int32_t capacity, const char *path);
 int32_t PathFolder(char *out, int32_t capacity, const char *path);
 void CToLengthPrefixed(char *text);
@@ -28,7 +24,6 @@ void SanitizeFileName(char *text);
 void MakeFileNameSafe(char *text);
 void StripExtension(char *text);
 int32_t TakeExtension(char *out, int32_t capacity, const char *text);
-bool AppendJpgExtension(char *text, int32_t capacity);
 bool AppendBreak(char *text, int32_t capacity);
 // Parses a length-prefixed decimal integer; more than ten digits, or a
 // value past the int32 range, saturates at 2,147,483,647 (negated with "-").

@@ -31,13 +31,13 @@ void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *
     }
 }
 
-bool SubstituteAlertParams(const char *text, char *out, int32_t capacity)
+static bool SubstituteAlertParams(const char *text, char *out, int32_t capacity)
 {
     const char *params[4] = {gAlertParams[0], gAlertParams[1], gAlertParams[2], gAlertParams[3]};
     return PlatformSubstituteAlertText(text, params, out, (size_t)(capacity > 0 ? capacity : 0));
 }
 
-const char *AlertTemplateText(const char *templateName)
+static const char *AlertTemplateText(const char *templateName)
 {
     if (!templateName) return nullptr;
     for (const AlertTemplate &t : kAlertTemplates)

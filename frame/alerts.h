@@ -8,9 +8,7 @@ constexpr int32_t kAlertParamSize = 256;
 
 void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *p3);
 // Substitutes the AlertParams into text (capacity bytes, terminated).
-bool SubstituteAlertParams(const char *text, char *out, int32_t capacity);
 // Looks up the template by name and shows it; an unknown template shows
 // nothing.  Returns the id of the button that ended it (1), or 0.
 int32_t ShowAlertDialog(const char *templateName);
 // The text of a template, or null.
-const char *AlertTemplateText(const char *templateName);

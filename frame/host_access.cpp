@@ -17,10 +17,6 @@ int16_t HostPlanes()
 {
     return R() ? R()->planes : 0;
 }
-bool HostIsGray()
-{
-    return HostPlanes() < 3;
-}
 int16_t HostImageMode()
 {
     return R() ? R()->imageMode : 0;
@@ -28,12 +24,6 @@ int16_t HostImageMode()
 int32_t HostDepth()
 {
     return R() ? R()->depth : 0;
-}
-
-bool HostIs8Bit()
-{
-    int16_t m = HostImageMode();
-    return (m == kImageModeGrayScale || m == kImageModeRGB) && HostDepth() <= 8;
 }
 
 bool HostIs16Bit()
@@ -48,67 +38,13 @@ bool HostIs32Bit()
     return m == kImageModeRGB96 || m == kImageModeGray32 || HostDepth() == 32;
 }
 
-bool OutputIsFloat()
-{
-    int32_t target = gSettings ? gSettings->renderTarget : 0;
-    if (target == 0) return HostIs32Bit();
-    if (target == 2 && gGlobals && gGlobals->workStore) {
-        PixelType t = gGlobals->workStore->exportSurface.pixelType;
-        return t == PixelType::GrayFloat || t == PixelType::RgbaFloat;
-    }
-    return false;
-}
-
-void *HostInData()
-{
-    return R() ? R()->inData : nullptr;
-}
-void *HostOutData()
-{
-    return R() ? R()->outData : nullptr;
-}
 void *HostMaskData()
 {
     return R() ? R()->maskData : nullptr;
 }
-int32_t HostInRowBytes()
-{
-    return R() ? R()->inRowBytes : 0;
-}
-int32_t HostOutRowBytes()
-{
-    return R() ? R()->outRowBytes : 0;
-}
-int32_t HostMaskRowBytes()
-{
-    return R() ? R()->maskRowBytes : 0;
-}
-int16_t HostInLoPlane()
-{
-    return R() ? R()->inLoPlane : 0;
-}
-int16_t HostInHiPlane()
-{
-    return R() ? R()->inHiPlane : 0;
-}
 bool HostHasMask()
 {
     return R() && R()->haveMask;
-}
-int16_t HostAlphaPlane()
-{
-    return R() ? R()->inLayerPlanes : 0;
-}
-int16_t HostFilterCase()
-{
-    return R() ? R()->filterCase : 0;
-}
-
-bool HostEditableTransparency()
-{
-    int16_t c = HostFilterCase();
-    return c == kFilterCaseEditableTransparencyNoSelection ||
-           c == kFilterCaseEditableTransparencyWithSelection;
 }
 
 uint32_t HostSignature()
@@ -126,10 +62,6 @@ BufferProcs *HostBufferProcs()
 HandleProcs *HostHandleProcs()
 {
     return R() ? R()->handleProcs : nullptr;
-}
-ColorServicesProc HostColorServices()
-{
-    return R() ? R()->colorServices : nullptr;
 }
 DisplayPixelsProc HostDisplayPixels()
 {
@@ -174,10 +106,6 @@ int32_t HostIccProfileSize()
 {
     return R() ? R()->iCCprofileSize : 0;
 }
-bool HostCanUseIccProfiles()
-{
-    return R() && R()->canUseICCProfiles;
-}
 
 static bool Uses32Bit()
 {
@@ -202,19 +130,9 @@ static HostRect16 To16(IntRect r)
     return HostRect16{Clamp16(r.top), Clamp16(r.left), Clamp16(r.bottom), Clamp16(r.right)};
 }
 
-IntRect RectFromShortRect(HostRect16 r)
+static IntRect RectFromShortRect(HostRect16 r)
 {
     return IntRect{r.top, r.left, r.bottom, r.right};
-}
-
-HostRect16 PackShortRect(int16_t a, int16_t b, int16_t c, int16_t d)
-{
-    return HostRect16{a, b, c, d};
-}
-
-HostRect16 MakeShortRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    return To16(IntRect{top, left, bottom, right});
 }
 
 IntRect HostFilterRect()

@@ -23,8 +23,6 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 
-void ConverterShowSettings(SessionGlobals *globals);
-
 static bool EndsWithIgnoringCase(const std::string &name, const char *ext)
 {
     size_t n = strlen(ext);
@@ -37,7 +35,8 @@ static bool EndsWithIgnoringCase(const std::string &name, const char *ext)
     return true;
 }
 
-int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder)
+int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder,
+                            ConverterSettingsExchange exchange)
 {
     if (gFolderConverterBusy) return -1;
     if (!folder || !*folder) return -1;
@@ -80,7 +79,7 @@ int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder)
         if (ReadSettingsFile(globals, &path) != 0) continue; // not a preset
         strncpy(gSettings->presetName, name.c_str(), kSettingsTextSize - 1);
         gSettings->presetName[kSettingsTextSize - 1] = 0;
-        ConverterShowSettings(globals);
+        if (exchange) exchange(globals);
         MakeSourceThumbnail(globals);
         if (WriteSettingsFile(globals, &path) != 0) continue;
         if (old && !PlatformExists(target.path)) PlatformRename(path.path, target.path);

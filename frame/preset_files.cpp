@@ -160,14 +160,14 @@ int32_t Held(double v)
 
 // ---- writer ----
 
-FileStatus WriteLegacyImageSlot(SessionGlobals *globals, PlatformFile file)
+static FileStatus WriteLegacyImageSlot(SessionGlobals *globals, PlatformFile file)
 {
     return WriteInt32BE(0, file);
 }
 
-FileStatus WriteThumbnailBlock(SessionGlobals *globals, PlatformFile file, bool writeEmpty,
-                               int32_t width, int32_t height, int32_t quality, KeywordList *app13,
-                               MetaBuffer *app1)
+static FileStatus WriteThumbnailBlock(SessionGlobals *globals, PlatformFile file, bool writeEmpty,
+                                      int32_t width, int32_t height, int32_t quality,
+                                      KeywordList *app13, MetaBuffer *app1)
 {
     if (!HasImage(&globals->presetThumbnail)) return writeEmpty ? WriteInt32BE(0, file) : 0;
     TiledImage temp;
@@ -181,7 +181,8 @@ FileStatus WriteThumbnailBlock(SessionGlobals *globals, PlatformFile file, bool 
     return status;
 }
 
-FileStatus WriteSettings(SessionGlobals *globals, PlatformFile file, int32_t form, void *descriptor)
+static FileStatus WriteSettings(SessionGlobals *globals, PlatformFile file, int32_t form,
+                                void *descriptor)
 {
     if (form != kSettingsFileForm) // form 0: the scripting descriptor's own form
         return descriptor ? WriteSettingsDescriptor(globals, (HostWriteToken)descriptor) : 0;

@@ -20,13 +20,7 @@ constexpr int32_t kThumbnailBlockBytes = 49152;
 constexpr int32_t kMemoryDotScratch = 25;
 
 // Writers return the first failing FileStatus (0 when every write worked).
-FileStatus WriteSettings(SessionGlobals *globals, PlatformFile file, int32_t form,
-                         void *descriptor);
 int16_t WriteSettingsFile(SessionGlobals *globals, PathRecord *path);
-FileStatus WriteThumbnailBlock(SessionGlobals *globals, PlatformFile file, bool writeEmpty,
-                               int32_t width, int32_t height, int32_t quality, KeywordList *app13,
-                               MetaBuffer *app1);
-FileStatus WriteLegacyImageSlot(SessionGlobals *globals, PlatformFile file);
 
 // Readers return 0 on success, else the open's status or -19 for a file
 // that is damaged, short or of an impossible version.  Nothing of the
@@ -46,13 +40,16 @@ void ReadCachedSettings(SessionGlobals *globals);
 bool MemoryDotPath(PathRecord *path, int32_t n);
 int32_t SaveMemoryDot(SessionGlobals *globals, int32_t n);
 int32_t LoadMemoryDot(SessionGlobals *globals, int32_t n);
-FileStatus WriteMemoryDotStates(PlatformFile file);
-FileStatus ReadMemoryDotStates(PlatformFile file);
 void WriteMemoryDotMap(SessionGlobals *globals);
 void ReadMemoryDotMap(SessionGlobals *globals);
 
 // Rewrites every ".v9v" and ".v5v" preset of the folder in the current
 // format; ".v9v" files become ".v5v" unless that name is taken.  Returns
 // the number of files rewritten, or -1 when the converter is busy or the
-// folder cannot be listed.
-int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder);
+// folder cannot be listed.  After reading each preset the converter calls
+// exchange (when given): the dialog's settings exchange, which shows the
+// settings, reads them back and redraws the preview, so that the new
+// thumbnail shows them.
+typedef void (*ConverterSettingsExchange)(SessionGlobals *globals);
+int32_t ConvertPresetFolder(SessionGlobals *globals, const char *folder,
+                            ConverterSettingsExchange exchange);

@@ -42,7 +42,7 @@ void ReadImageCopyPixel(int32_t x, int32_t y, float out[4])
     }
 }
 
-void CopyImageCopyRect(SessionGlobals *globals, IntRect rect, TiledImage *image)
+static void CopyImageCopyRect(SessionGlobals *globals, IntRect rect, TiledImage *image)
 {
     for (int32_t j = 0; j < rect.bottom - rect.top; j++)
         for (int32_t i = 0; i < rect.right - rect.left; i++) {

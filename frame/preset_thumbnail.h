@@ -19,7 +19,6 @@ struct ThumbnailCanvas {
 
 void FillPlaceholderThumbnail(SessionGlobals *globals);
 void ReadImageCopyPixel(int32_t x, int32_t y, float out[4]);
-void CopyImageCopyRect(SessionGlobals *globals, IntRect rect, TiledImage *image);
 void MakeSourceThumbnail(SessionGlobals *globals);
 void CopyPresetThumbnailTo(SessionGlobals *globals, TiledImage *image);
 void StorePresetThumbnail(SessionGlobals *globals, const TiledImage *image);

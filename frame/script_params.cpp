@@ -124,13 +124,13 @@ static float *FloatField(const ScriptKey &k)
     return (float *)Field(k);
 }
 
-bool IsScriptlessHost(SessionGlobals *globals)
+static bool IsScriptlessHost(SessionGlobals *globals)
 {
     uint32_t sig = HostSignature();
     return sig == FourCharCode("PSP8") || sig == FourCharCode("PSP9");
 }
 
-bool DescriptorProcsUsable()
+static bool DescriptorProcsUsable()
 {
     PIDescriptorParameters *d = HostDescriptorParameters();
     if (!d || d->descriptorParametersVersion != 0) return false;
@@ -150,55 +150,55 @@ static bool DescriptorWorkAllowed(SessionGlobals *globals)
     return !IsScriptlessHost(globals) && DescriptorProcsUsable();
 }
 
-HostReadToken ScriptOpenReader(SessionGlobals *globals, const FourCC *keys)
+static HostReadToken ScriptOpenReader(SessionGlobals *globals, const FourCC *keys)
 {
     PIDescriptorParameters *d = HostDescriptorParameters();
     return d->readDescriptorProcs->openReadDescriptorProc(d->descriptor, keys);
 }
 
-HostWriteToken ScriptOpenWriter()
+static HostWriteToken ScriptOpenWriter()
 {
     return HostWriteDescriptorProcs()->openWriteDescriptorProc();
 }
 
-bool ScriptGetKey(HostReadToken token, FourCC *key, FourCC *type, int32_t *flags)
+static bool ScriptGetKey(HostReadToken token, FourCC *key, FourCC *type, int32_t *flags)
 {
     return HostReadDescriptorProcs()->getKeyProc(token, key, type, flags) != 0;
 }
 
-int16_t ScriptGetInteger(HostReadToken t, int32_t *v)
+static int16_t ScriptGetInteger(HostReadToken t, int32_t *v)
 {
     return HostReadDescriptorProcs()->getIntegerProc(t, v);
 }
-int16_t ScriptGetFloat(HostReadToken t, double *v)
+static int16_t ScriptGetFloat(HostReadToken t, double *v)
 {
     return HostReadDescriptorProcs()->getFloatProc(t, v);
 }
-int16_t ScriptGetBoolean(HostReadToken t, uint8_t *v)
+static int16_t ScriptGetBoolean(HostReadToken t, uint8_t *v)
 {
     return HostReadDescriptorProcs()->getBooleanProc(t, v);
 }
-int16_t ScriptGetEnum(HostReadToken t, FourCC *v)
+static int16_t ScriptGetEnum(HostReadToken t, FourCC *v)
 {
     return HostReadDescriptorProcs()->getEnumeratedProc(t, v);
 }
 
-int16_t ScriptPutInteger(HostWriteToken t, FourCC key, int32_t v)
+static int16_t ScriptPutInteger(HostWriteToken t, FourCC key, int32_t v)
 {
     return HostWriteDescriptorProcs()->putIntegerProc(t, key, v);
 }
 
-int16_t ScriptPutFloat(HostWriteToken t, FourCC key, const double *v)
+static int16_t ScriptPutFloat(HostWriteToken t, FourCC key, const double *v)
 {
     return HostWriteDescriptorProcs()->putFloatProc(t, key, v);
 }
 
-int16_t ScriptPutBoolean(HostWriteToken t, FourCC key, uint8_t v)
+static int16_t ScriptPutBoolean(HostWriteToken t, FourCC key, uint8_t v)
 {
     return HostWriteDescriptorProcs()->putBooleanProc(t, key, v);
 }
 
-int16_t ScriptPutEnum(HostWriteToken t, FourCC key, FourCC type, FourCC code)
+static int16_t ScriptPutEnum(HostWriteToken t, FourCC key, FourCC type, FourCC code)
 {
     return HostWriteDescriptorProcs()->putEnumeratedProc(t, key, type, code);
 }

@@ -55,7 +55,7 @@ static void LockAndResetNewRecords()
     ResetSessionState();
 }
 
-void DoParameters()
+static void DoParameters()
 {
     CreateMissingHandles();
     if (GetResult() == kResultOk) LockAndResetNewRecords();
@@ -65,7 +65,7 @@ void DoParameters()
     }
 }
 
-void DoPrepare()
+static void DoPrepare()
 {
     bool haveBoth = gFilterRecord->parameters && gDataSlot && *gDataSlot;
     if (haveBoth) {
@@ -90,7 +90,7 @@ void DoPrepare()
     ResetRunFlags(gGlobals);
 }
 
-void DoStart()
+static void DoStart()
 {
     LockHandles();
     if (GetResult() != kResultOk || !gSettings) return;
@@ -144,12 +144,12 @@ void DoStart()
     CloseSession(g);
 }
 
-void DoContinue()
+static void DoContinue()
 {
     ClearHostRects();
 }
 
-void DoFinish()
+static void DoFinish()
 {
     LockHandles();
     if (GetResult() != kResultOk) return;

@@ -14,12 +14,9 @@
 #include "frame/script_params.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "platform/cpu.h"
 #include "polyhedra/net_model_standin.h"
 #include "render/host_region.h"
 #include "ui/dialogs_standin.h"
-
-int32_t gProcessorCount = 1;
 
 void LockHandles()
 {
@@ -51,6 +48,32 @@ void ResetSessionState()
     g->preview.width = 0;
     g->preview.height = 0;
     g->preview.planeSize = 0;
+}
+
+static void FreeSessionBuffers(SessionGlobals *g)
+{
+    if (!g) return;
+    BufferProcs *bp = HostBufferProcs();
+    if (g->workStore) {
+        FreeNetModelTables(&g->workStore->outputNet);
+        DestroyTiledImage(&g->workStore->memoryDotImage);
+        ReleaseTiledImage(&g->workStore->exportSurface);
+    }
+    ReleaseControlImageLists();
+    FreeWorkBlock(&g->rowBuffer, &g->rowBufferHandle, bp);
+    ReleaseTiledImage(&g->presetThumbnail);
+    FreeWorkBlock(&g->secondBlock, &g->secondBlockHandle, bp);
+    FreeWorkBlock(&g->thirdBlock, &g->thirdBlockHandle, bp);
+    FreeWorkBlock(&g->fourthBlock, &g->fourthBlockHandle, bp);
+    FreeWorkBlock(&g->workStore, &g->workStoreHandle, bp);
+    ForEachSessionImage(g, ReleaseTiledImage);
+    FreeBlockAndNull(&g->preview.data);
+}
+
+static void FailNoBuffers()
+{
+    SetResult(kResultNoBuffers);
+    ClearHostRects();
 }
 
 bool AllocSessionBuffers(SessionGlobals *g)
@@ -92,7 +115,6 @@ void InitSession(SessionGlobals *g)
     WorkStore *ws = g->workStore;
     SettingsRecord *s = gSettings;
     for (int32_t &cell : ws->controlFlags.cells) cell = kControlCellUnset;
-    gProcessorCount = PlatformProcessorCount();
 
     ForEachSessionImage(g, ReleaseTiledImage);
     ReleaseTiledImage(&g->presetThumbnail);
@@ -137,26 +159,6 @@ void InitSession(SessionGlobals *g)
     s->exportKind = ExportKindGalleryThumbnail;
 }
 
-void FreeSessionBuffers(SessionGlobals *g)
-{
-    if (!g) return;
-    BufferProcs *bp = HostBufferProcs();
-    if (g->workStore) {
-        FreeNetModelTables(&g->workStore->outputNet);
-        DestroyTiledImage(&g->workStore->memoryDotImage);
-        ReleaseTiledImage(&g->workStore->exportSurface);
-    }
-    ReleaseControlImageLists();
-    FreeWorkBlock(&g->rowBuffer, &g->rowBufferHandle, bp);
-    ReleaseTiledImage(&g->presetThumbnail);
-    FreeWorkBlock(&g->secondBlock, &g->secondBlockHandle, bp);
-    FreeWorkBlock(&g->thirdBlock, &g->thirdBlockHandle, bp);
-    FreeWorkBlock(&g->fourthBlock, &g->fourthBlockHandle, bp);
-    FreeWorkBlock(&g->workStore, &g->workStoreHandle, bp);
-    ForEachSessionImage(g, ReleaseTiledImage);
-    FreeBlockAndNull(&g->preview.data);
-}
-
 void CloseSession(SessionGlobals *g)
 {
     // Only a run that read the map writes it back: otherwise the user's
@@ -168,12 +170,6 @@ void CloseSession(SessionGlobals *g)
     FreeSessionBuffers(g);
 }
 
-void FailNoBuffers()
-{
-    SetResult(kResultNoBuffers);
-    ClearHostRects();
-}
-
 void ResetRunFlags(SessionGlobals *g)
 {
     gMainDialogWindow = nullptr;
@@ -182,6 +178,16 @@ void ResetRunFlags(SessionGlobals *g)
     gUiTransientFlags[0] = gUiTransientFlags[1] = 0;
     SeedRandom();
     g->dialogOutcome = 0;
+}
+
+static void ComputeRowGeometry(SessionGlobals *g)
+{
+    int32_t w = std::max(g->regionWidth, 0), h = std::max(g->regionHeight, 0);
+    g->rowStride3 = w + 3;
+    g->rowStride6 = 2 * w + 6;
+    g->rowCount3 = h + 3;
+    g->rowBufferCells = std::max(2 * (std::max(w, h) + 4), 3 * w + 2184);
+    g->renderRowWord = w + 2178;
 }
 
 void InitFilterRegion(SessionGlobals *g)
@@ -200,14 +206,4 @@ void InitBufferSizes(SessionGlobals *g)
     g->thirdBlockSize = kSmallWorkBlockBytes;
     g->fourthBlockSize = kSmallWorkBlockBytes;
     SetHostBufferSpace(0);
-}
-
-void ComputeRowGeometry(SessionGlobals *g)
-{
-    int32_t w = std::max(g->regionWidth, 0), h = std::max(g->regionHeight, 0);
-    g->rowStride3 = w + 3;
-    g->rowStride6 = 2 * w + 6;
-    g->rowCount3 = h + 3;
-    g->rowBufferCells = std::max(2 * (std::max(w, h) + 4), 3 * w + 2184);
-    g->renderRowWord = w + 2178;
 }

@@ -7,24 +7,12 @@
 
 #include "frame/session_globals.h"
 
-extern int32_t gProcessorCount;
-
-// Selector handlers.
-void DoParameters();
-void DoPrepare();
-void DoStart();
-void DoContinue();
-void DoFinish();
-
 // Session life cycle.
 void LockHandles();
 void ResetSessionState();
 bool AllocSessionBuffers(SessionGlobals *globals);
 void InitSession(SessionGlobals *globals);
-void FreeSessionBuffers(SessionGlobals *globals);
 void CloseSession(SessionGlobals *globals);
-void FailNoBuffers();
 void ResetRunFlags(SessionGlobals *globals);
 void InitFilterRegion(SessionGlobals *globals);
 void InitBufferSizes(SessionGlobals *globals);
-void ComputeRowGeometry(SessionGlobals *globals);

@@ -120,7 +120,7 @@ void SeedRandom()
 {
     PlatformSeedRandom((uint32_t)NowSeconds());
 }
-int32_t RandomInt()
+static int32_t RandomInt()
 {
     return PlatformRandom();
 }
@@ -232,7 +232,7 @@ void CopyArray(T (&snapshot)[N], T (&live)[N], bool toLive)
 
 } // namespace
 
-void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive)
+static void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive)
 {
     (void)globals;
     SettingsRecord *live = gSettings;

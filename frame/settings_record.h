@@ -116,7 +116,6 @@ void NameRandomSettings();
 void RandomizeOrientation();
 void RandomizeOrientationSteps();
 void SeedRandom();
-int32_t RandomInt();
 int32_t RandomInRange(int32_t a, int32_t b);
 
 struct SessionGlobals;
@@ -125,6 +124,5 @@ void UpgradeAngleFields(SessionGlobals *globals);
 // every render and export and put back afterwards (and kept by the undo).
 void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
 void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
-void CopyRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals, bool toLive);
 void SaveUndoSnapshot(SessionGlobals *globals, bool withFile);
 void RestoreUndoSnapshot(SessionGlobals *globals);

@@ -46,7 +46,7 @@ int32_t LoadMemoryDot(SessionGlobals *globals, int32_t n)
     return 0;
 }
 
-FileStatus WriteMemoryDotStates(PlatformFile file)
+static FileStatus WriteMemoryDotStates(PlatformFile file)
 {
     FileStatus status = 0;
     for (int32_t i = 0; i < kMemoryDotCount; i++) {
@@ -57,7 +57,7 @@ FileStatus WriteMemoryDotStates(PlatformFile file)
 }
 
 // All 25 states or none: a short map leaves the states as they were.
-FileStatus ReadMemoryDotStates(PlatformFile file)
+static FileStatus ReadMemoryDotStates(PlatformFile file)
 {
     int32_t states[kMemoryDotCount];
     for (int32_t i = 0; i < kMemoryDotCount; i++)

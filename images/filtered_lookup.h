@@ -21,18 +21,7 @@ void LanczosSampleRgba16(const TiledImage *image, int32_t level, float x, float 
 void LanczosSampleRgbaFloat(const TiledImage *image, int32_t level, float x, float y, float *outR,
                             float *outG, float *outB, float *outA);
 
-float SampleGray8Lod(const TiledImage *image, int32_t level, float fraction, float u, float v);
-float SampleGray16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v);
-void SampleLevelsRgba8(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                       float *outR, float *outG, float *outB, float *outA);
-void SampleRgba16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                     float *outR, float *outG, float *outB, float *outA);
-void SampleRgbaFloatLod(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                        float *outR, float *outG, float *outB, float *outA);
-
 // Channels in the image's own units; no edge mode is applied here.
-void SampleTiledImage(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                      float *outR, float *outG, float *outB, float *outA);
 void SampleTiledImageNormalised(const TiledImage *image, int32_t level, float fraction, float u,
                                 float v, float outRgba[4]);
 void SampleTiledImageAtPixel(const TiledImage *image, int32_t level, float fraction, float x,

@@ -57,8 +57,8 @@ void CopyTiledImageLevel(const TiledImage *source, TiledImage *destination, int3
     }
 }
 
-void ResampleTiledImage(const TiledImage *source, TiledImage *destination, IntRect sourceRect,
-                        IntRect destinationRect, float bias)
+static void ResampleTiledImage(const TiledImage *source, TiledImage *destination,
+                               IntRect sourceRect, IntRect destinationRect, float bias)
 {
     if (!source || !destination || !source->tiles || !destination->tiles) return;
     int32_t dw = destinationRect.right - destinationRect.left;
@@ -104,7 +104,7 @@ void CopyTiledImage(const TiledImage *source, TiledImage *destination)
     ResampleTiledImage(source, destination, s, d, 0.5f);
 }
 
-void PullAlphaWeightedLevel(TiledImage *image, int32_t level)
+static void PullAlphaWeightedLevel(TiledImage *image, int32_t level)
 {
     if (!image || !image->tiles || level + 1 > image->lastLevel) return;
     static const int32_t kTaps[5][2] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
@@ -128,7 +128,7 @@ void PullAlphaWeightedLevel(TiledImage *image, int32_t level)
     }
 }
 
-void PushFillFromCoarser(TiledImage *image, int32_t level)
+static void PushFillFromCoarser(TiledImage *image, int32_t level)
 {
     if (!image || !image->tiles || level + 1 > image->lastLevel) return;
     float hi = IsFloatType(image->pixelType) ? 65535.0f : 1.0f;

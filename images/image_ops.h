@@ -12,9 +12,5 @@ void CopyTiledImageLevel(const TiledImage *source, TiledImage *destination, int3
                          int32_t destinationLevel);
 void CopyTiledImageRect(const TiledImage *source, IntRect rect, TiledImage *destination, int32_t x,
                         int32_t y, int32_t level);
-void ResampleTiledImage(const TiledImage *source, TiledImage *destination, IntRect sourceRect,
-                        IntRect destinationRect, float bias);
 void FillGapsPushPull(TiledImage *image);
-void PullAlphaWeightedLevel(TiledImage *image, int32_t level);
-void PushFillFromCoarser(TiledImage *image, int32_t level);
 void FillTestPattern(TiledImage *image);

@@ -61,7 +61,7 @@ static void ProgramFormatMessage(j_common_ptr, char *buffer)
     buffer[0] = 0;
 }
 
-void ResetJpegErrorState(j_common_ptr cinfo)
+static void ResetJpegErrorState(j_common_ptr cinfo)
 {
     cinfo->err->num_warnings = 0;
     cinfo->err->msg_code = 0;
@@ -109,7 +109,7 @@ static void TermMemoryDestination(j_compress_ptr cinfo)
     d->written += n;
 }
 
-void SetMemoryDestination(j_compress_ptr cinfo, unsigned char *block, int64_t capacity)
+static void SetMemoryDestination(j_compress_ptr cinfo, unsigned char *block, int64_t capacity)
 {
     if (!cinfo->dest)
         cinfo->dest = (jpeg_destination_mgr *)(*cinfo->mem->alloc_small)(
@@ -123,7 +123,7 @@ void SetMemoryDestination(j_compress_ptr cinfo, unsigned char *block, int64_t ca
     d->written = 0;
 }
 
-int64_t MemoryDestinationSize(j_compress_ptr cinfo)
+static int64_t MemoryDestinationSize(j_compress_ptr cinfo)
 {
     return ((JpegMemoryDestination *)cinfo->dest)->written;
 }
@@ -174,7 +174,7 @@ static void SkipMemorySource(j_decompress_ptr cinfo, long n)
 
 static void TermMemorySource(j_decompress_ptr) {}
 
-void SetMemorySource(j_decompress_ptr cinfo, const unsigned char *data, int64_t size)
+static void SetMemorySource(j_decompress_ptr cinfo, const unsigned char *data, int64_t size)
 {
     if (!cinfo->src) {
         cinfo->src = (jpeg_source_mgr *)(*cinfo->mem->alloc_small)(
@@ -205,7 +205,7 @@ static void WriteMetaMarker(j_compress_ptr cinfo, int code, const MetaBuffer *b)
 
 // APP2 chunks of at most 65,519 profile bytes, each behind "ICC_PROFILE",
 // its sequence number from 1 and the chunk count.
-void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char *data, int64_t length)
+static void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char *data, int64_t length)
 {
     if (!data || length <= 0 || length > kIccProfileMax) return;
     int32_t chunks = (int32_t)((length + kIccChunkMax - 1) / kIccChunkMax);
@@ -222,7 +222,7 @@ void WriteIccProfileMarkers(j_compress_ptr cinfo, const unsigned char *data, int
 }
 
 // Called right after jpeg_start_compress has written SOI and JFIF.
-void WriteJpegFileHeader(j_compress_ptr cinfo)
+static void WriteJpegFileHeader(j_compress_ptr cinfo)
 {
     const JpegExtraMarkers *extra = &((ProgramCompress *)cinfo)->extra;
     jpeg_write_marker(cinfo, JPEG_COM, (const JOCTET *)kMakerWebAddress,

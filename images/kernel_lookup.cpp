@@ -388,46 +388,48 @@ void LanczosSampleRgbaFloat(const TiledImage *image, int32_t level, float x, flo
     Split4(c, outR, outG, outB, outA);
 }
 
-float SampleGray8Lod(const TiledImage *image, int32_t level, float fraction, float u, float v)
+static float SampleGray8Lod(const TiledImage *image, int32_t level, float fraction, float u,
+                            float v)
 {
     float out;
     BlendLevels<1>(InterpGray8, image, level, fraction, u, v, &out);
     return out;
 }
 
-float SampleGray16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v)
+static float SampleGray16Lod(const TiledImage *image, int32_t level, float fraction, float u,
+                             float v)
 {
     float out;
     BlendLevels<1>(InterpGray16, image, level, fraction, u, v, &out);
     return out;
 }
 
-void SampleLevelsRgba8(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                       float *outR, float *outG, float *outB, float *outA)
+static void SampleLevelsRgba8(const TiledImage *image, int32_t level, float fraction, float u,
+                              float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
     BlendLevels<4>(InterpRgba8, image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
-void SampleRgba16Lod(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                     float *outR, float *outG, float *outB, float *outA)
+static void SampleRgba16Lod(const TiledImage *image, int32_t level, float fraction, float u,
+                            float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
     BlendLevels<4>(InterpRgba16, image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
-void SampleRgbaFloatLod(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                        float *outR, float *outG, float *outB, float *outA)
+static void SampleRgbaFloatLod(const TiledImage *image, int32_t level, float fraction, float u,
+                               float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
     BlendLevels<4>(InterpolateFloat, image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
-void SampleTiledImage(const TiledImage *image, int32_t level, float fraction, float u, float v,
-                      float *outR, float *outG, float *outB, float *outA)
+static void SampleTiledImage(const TiledImage *image, int32_t level, float fraction, float u,
+                             float v, float *outR, float *outG, float *outB, float *outA)
 {
     switch (image->pixelType) {
     case PixelType::Gray8:

@@ -55,7 +55,7 @@ void BuildLanczosKernel(KernelTables *tables)
     }
 }
 
-void BuildGaussianKernel(KernelTables *tables)
+static void BuildGaussianKernel(KernelTables *tables)
 {
     const double floorValue = std::pow(2.0, -16.0);
     for (int32_t i = 0; i < kKernelPhases; i++) {

@@ -13,7 +13,6 @@ enum KernelKind : int32_t {
 
 void BuildKernelTables(TiledImage *image, int32_t kind);
 void BuildLanczosKernel(KernelTables *tables);
-void BuildGaussianKernel(KernelTables *tables);
 
 // Weight of tap t at phase i in a tap-major table.
 inline int32_t KernelIndex(int32_t tap, int32_t phase)

@@ -33,7 +33,7 @@ static int32_t PutMetaBytes(MetaBuffer *buffer, const void *data, int32_t length
     return countOnly ? length : n;
 }
 
-int32_t PutMetaWord16(MetaBuffer *buffer, int32_t value, bool countOnly)
+static int32_t PutMetaWord16(MetaBuffer *buffer, int32_t value, bool countOnly)
 {
     if (countOnly) return 2;
     if (!buffer || !buffer->data || buffer->byteCount + 2 > buffer->capacity) return 0;
@@ -48,15 +48,15 @@ static int32_t PutMetaWord32(MetaBuffer *buffer, int32_t value, bool countOnly)
     return n + PutMetaWord16(buffer, value & 0xFFFF, countOnly);
 }
 
-int32_t PutMetaString(MetaBuffer *buffer, const char *text, bool countOnly)
+static int32_t PutMetaString(MetaBuffer *buffer, const char *text, bool countOnly)
 {
     int32_t length = (int32_t)strlen(text) + 1;
     PutMetaBytes(buffer, text, length, countOnly);
     return length;
 }
 
-int32_t PutIptcDataset(MetaBuffer *buffer, int32_t tag, int32_t record, int32_t dataset,
-                       const void *data, int32_t length, bool countOnly)
+static int32_t PutIptcDataset(MetaBuffer *buffer, int32_t tag, int32_t record, int32_t dataset,
+                              const void *data, int32_t length, bool countOnly)
 {
     PutMetaByte(buffer, tag, countOnly);
     PutMetaByte(buffer, record, countOnly);

@@ -27,10 +27,6 @@ struct KeywordList {
     int32_t count;
 };
 
-int32_t PutMetaWord16(MetaBuffer *buffer, int32_t value, bool countOnly);
-int32_t PutMetaString(MetaBuffer *buffer, const char *text, bool countOnly);
-int32_t PutIptcDataset(MetaBuffer *buffer, int32_t tag, int32_t record, int32_t dataset,
-                       const void *data, int32_t length, bool countOnly);
 void ResetMetaBuffer(MetaBuffer *buffer);
 void FreeMetaBuffer(MetaBuffer *buffer, int32_t borrowed);
 

@@ -488,7 +488,7 @@ void SetMipLevelRunner(MipLevelRunner runner)
     gLevelRunner = runner;
 }
 
-void BuildMipLevelHere(TiledImage *image, int32_t level)
+static void BuildMipLevelHere(TiledImage *image, int32_t level)
 {
     IntRect whole{0, 0, image->levelHeight[level + 1], image->levelWidth[level + 1]};
     if (image->floatLevelBuild)
@@ -497,7 +497,7 @@ void BuildMipLevelHere(TiledImage *image, int32_t level)
         BuildMipLevel(image, level, whole);
 }
 
-void BuildMipLevelsFrom(TiledImage *image, int32_t n)
+static void BuildMipLevelsFrom(TiledImage *image, int32_t n)
 {
     if (!image || !image->tiles) return;
     for (int32_t level = n < 0 ? 0 : n; level < image->lastLevel; level++) {

@@ -14,9 +14,7 @@ typedef void (*MipLevelRunner)(TiledImage *image, int32_t level);
 void SetMipLevelRunner(MipLevelRunner runner);
 
 void BuildImagePyramid(TiledImage *image);
-void BuildMipLevelsFrom(TiledImage *image, int32_t n);
 // Level + 1 whole, from level, with the image's filter, on the calling thread.
-void BuildMipLevelHere(TiledImage *image, int32_t level);
 // Pixels of level + 1 inside rect, from level.
 void BuildMipLevel(TiledImage *image, int32_t level, IntRect rect);
 void BuildMipLevelFloat(TiledImage *image, int32_t level, IntRect rect);

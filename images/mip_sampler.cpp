@@ -131,7 +131,7 @@ void WrapDerivatives(DerivativeFrame *frame)
     frame->dvy *= frame->baseHeight * frame->scale;
 }
 
-float LevelOfDetail(const DerivativeFrame *frame, const TiledImage *image)
+static float LevelOfDetail(const DerivativeFrame *frame, const TiledImage *image)
 {
     float e = (std::fmax(std::fabs(frame->dux), std::fabs(frame->dvx)) +
                std::fmax(std::fabs(frame->duy), std::fabs(frame->dvy))) /

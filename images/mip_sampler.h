@@ -40,7 +40,6 @@ void SampleIsotropicFromNeighbours(float uLeft, float vLeft, float uUp, float vU
 void SampleMipLevel(const TiledImage *image, int32_t level, float fraction, float u, float v,
                     int32_t pointFlag, float outRgba[4]);
 void WrapDerivatives(DerivativeFrame *frame);
-float LevelOfDetail(const DerivativeFrame *frame, const TiledImage *image);
 float FastLog2(float x);
 int32_t FloatExponent(float x);
 float FloorFloat(float x);

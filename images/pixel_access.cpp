@@ -69,11 +69,6 @@ int32_t TiledImageGetGray16(int32_t x, int32_t y, const TiledImage *image, int32
     return LoadU16(ClampedAddress(image, x, y, level));
 }
 
-int32_t TiledImageGetGray16Alt(int32_t x, int32_t y, const TiledImage *image, int32_t level)
-{
-    return TiledImageGetGray16(x, y, image, level);
-}
-
 void TiledImagePutGray16(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value)
 {
     if (unsigned char *p = BoundedAddress(image, x, y, level))
@@ -115,12 +110,6 @@ void PutPixelRgba8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32
     if (unsigned char *p = BoundedAddress(image, x, y, level)) StoreU32(p, PackRgba8(r, g, b, a));
 }
 
-void TiledImagePutRgba8Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
-                            int32_t g, int32_t b, int32_t a)
-{
-    StoreU32(TilePixelAddress(image, x, y, level), PackRgba8(r, g, b, a));
-}
-
 void GetPixelRgba16(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *outR,
                     int32_t *outG, int32_t *outB, int32_t *outA)
 {
@@ -147,12 +136,6 @@ void TiledImagePutRgba16(int32_t x, int32_t y, TiledImage *image, int32_t level,
                          int32_t g, int32_t b, int32_t a)
 {
     if (unsigned char *p = BoundedAddress(image, x, y, level)) StoreRgba16(p, r, g, b, a);
-}
-
-void TiledImagePutRgba16Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
-                             int32_t g, int32_t b, int32_t a)
-{
-    StoreRgba16(TilePixelAddress(image, x, y, level), r, g, b, a);
 }
 
 float GetPixelGrayFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level)
@@ -260,7 +243,7 @@ void GetPixelChannels(int32_t x, int32_t y, const TiledImage *image, int32_t lev
 
 // The first channel of the pixel, read at the pixel's own cell size: a byte
 // for 8-bit types, a 32-bit word for float types, else a 16-bit value.
-int32_t TiledImageGetGray(int32_t x, int32_t y, const TiledImage *image, int32_t level)
+static int32_t TiledImageGetGray(int32_t x, int32_t y, const TiledImage *image, int32_t level)
 {
     if (!HasTiles(image)) return 0;
     const unsigned char *p = ClampedAddress(image, x, y, level);

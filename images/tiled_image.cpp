@@ -40,19 +40,19 @@ int32_t NextLevelExtent(int32_t v)
 
 } // namespace
 
-int32_t PixelTypeBytes(PixelType pixelType)
+static int32_t PixelTypeBytes(PixelType pixelType)
 {
     const PixelTypeInfo *info = InfoOf(pixelType);
     return info ? info->bytes : 0;
 }
 
-int32_t PixelTypeChannels(PixelType pixelType)
+static int32_t PixelTypeChannels(PixelType pixelType)
 {
     const PixelTypeInfo *info = InfoOf(pixelType);
     return info ? info->channels : 0;
 }
 
-int32_t PixelTypeChannelBytes(PixelType pixelType)
+static int32_t PixelTypeChannelBytes(PixelType pixelType)
 {
     const PixelTypeInfo *info = InfoOf(pixelType);
     return info ? info->channelBytes : 0;
@@ -141,7 +141,7 @@ void ResetTiledImage(TiledImage *image)
     BuildLanczosKernel(&image->kernels);
 }
 
-void FreeTiledImageTiles(TiledImage *image)
+static void FreeTiledImageTiles(TiledImage *image)
 {
     if (image->tileCount > 0 && image->tiles) {
         for (int32_t i = 0; i < image->tileCount; i++) std::free(image->tiles[i].pixels);
@@ -151,7 +151,7 @@ void FreeTiledImageTiles(TiledImage *image)
     image->tileCount = 0;
 }
 
-bool AllocTileArray(TiledImage *image, int32_t count)
+static bool AllocTileArray(TiledImage *image, int32_t count)
 {
     if (count < 1) return false;
     TileDescriptor *tiles = (TileDescriptor *)std::malloc(sizeof(TileDescriptor) * (size_t)count);
@@ -166,7 +166,7 @@ bool AllocTileArray(TiledImage *image, int32_t count)
     return true;
 }
 
-bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, int32_t height)
+static bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, int32_t height)
 {
     int32_t bytesPerPixel = PixelTypeBytes(pixelType);
     if (bytesPerPixel <= 0) return false;
@@ -206,7 +206,7 @@ bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, in
     return true;
 }
 
-void TiledImageSetupLevels(TiledImage *image, int32_t width, int32_t height)
+static void TiledImageSetupLevels(TiledImage *image, int32_t width, int32_t height)
 {
     int32_t last = MipLastLevel(width, height);
     int32_t w = width, h = height;
@@ -276,21 +276,6 @@ bool CreateTiledImage(TiledImage *image, int32_t width, int32_t height, PixelTyp
     // The heap-owned flag is left as it is: a record from NewTiledImage stays
     // heap-owned when it is re-created, so DestroyTiledImage still frees it.
     return true;
-}
-
-bool CreatePlainTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
-                           PixelWrapMode pixelWrapMode)
-{
-    return CreateTiledImage(image, width, height, pixelType, pixelWrapMode);
-}
-
-bool CreateTiledImageOfKind(TiledImage *image, int32_t width, int32_t height, int32_t kind,
-                            PixelWrapMode pixelWrapMode)
-{
-    PixelType type = kind == 1   ? PixelType::Gray8
-                     : kind == 2 ? PixelType::Gray16Raw
-                                 : PixelType::Rgba8;
-    return CreateTiledImage(image, width, height, type, pixelWrapMode);
 }
 
 TiledImage *NewTiledImage(int32_t width, int32_t height, PixelType pixelType,

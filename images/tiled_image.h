@@ -103,18 +103,10 @@ struct TiledImage {
 void ResetTiledImage(TiledImage *image);
 bool CreateTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
                       PixelWrapMode pixelWrapMode);
-bool CreatePlainTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
-                           PixelWrapMode pixelWrapMode);
-bool CreateTiledImageOfKind(TiledImage *image, int32_t width, int32_t height, int32_t kind,
-                            PixelWrapMode pixelWrapMode);
 TiledImage *NewTiledImage(int32_t width, int32_t height, PixelType pixelType,
                           PixelWrapMode pixelWrapMode);
 void ReleaseTiledImage(TiledImage *image);
 void DestroyTiledImage(TiledImage **image);
-bool AllocPyramidTiles(TiledImage *image, PixelType pixelType, int32_t width, int32_t height);
-bool AllocTileArray(TiledImage *image, int32_t count);
-void FreeTiledImageTiles(TiledImage *image);
-void TiledImageSetupLevels(TiledImage *image, int32_t width, int32_t height);
 
 // Geometry (any thread).
 void MipLevelSize(int32_t width, int32_t height, int32_t level, int32_t *outWidth,
@@ -125,9 +117,6 @@ int64_t PyramidPixelCount(int32_t width, int32_t height);
 void TiledImageLevelRect(IntRect *outRect, const TiledImage *image, int32_t level);
 void TiledImageTileRect(IntRect *outRect, const TiledImage *image, int32_t n);
 int64_t TileByteCount(const TiledImage *image, int32_t n);
-int32_t PixelTypeBytes(PixelType pixelType);
-int32_t PixelTypeChannels(PixelType pixelType);
-int32_t PixelTypeChannelBytes(PixelType pixelType);
 int32_t DivideRoundingUp(int32_t a, int32_t b);
 int32_t CountTiles(int32_t width, int32_t height, int32_t size);
 int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size);
@@ -146,7 +135,6 @@ void CopyTiledImageTiles(const TiledImage *source, TiledImage *destination);
 int32_t TiledImageGetGray8(int32_t x, int32_t y, const TiledImage *image, int32_t level);
 void TiledImagePutGray8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value);
 int32_t TiledImageGetGray16(int32_t x, int32_t y, const TiledImage *image, int32_t level);
-int32_t TiledImageGetGray16Alt(int32_t x, int32_t y, const TiledImage *image, int32_t level);
 void TiledImagePutGray16(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value);
 void GetPixelRgba8(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *outR,
                    int32_t *outG, int32_t *outB, int32_t *outA);
@@ -156,14 +144,10 @@ void GetPixelWordWrapped(int32_t x, int32_t y, const TiledImage *image, int32_t 
                          uint32_t *out);
 void PutPixelRgba8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r, int32_t g,
                    int32_t b, int32_t a);
-void TiledImagePutRgba8Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
-                            int32_t g, int32_t b, int32_t a);
 void GetPixelRgba16(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *outR,
                     int32_t *outG, int32_t *outB, int32_t *outA);
 void TiledImagePutRgba16(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
                          int32_t g, int32_t b, int32_t a);
-void TiledImagePutRgba16Fast(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t r,
-                             int32_t g, int32_t b, int32_t a);
 float GetPixelGrayFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level);
 void TiledImagePutFloatGray(int32_t x, int32_t y, TiledImage *image, int32_t level, float value);
 void TiledImageGetRgb16sFields(int32_t x, int32_t y, const TiledImage *image, int32_t level,
@@ -181,7 +165,6 @@ void TiledImagePutRgbaFloat(int32_t x, int32_t y, TiledImage *image, int32_t lev
 // channels as their bit patterns in the ints.
 void GetPixelChannels(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *out1,
                       int32_t *out2, int32_t *out3, int32_t *out4);
-int32_t TiledImageGetGray(int32_t x, int32_t y, const TiledImage *image, int32_t level);
 void PutPixelInts(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t c1, int32_t c2,
                   int32_t c3, int32_t c4);
 void GetPixelFloat(int32_t x, int32_t y, const TiledImage *image, int32_t level, float outRgba[4]);

@@ -41,6 +41,16 @@ void RequestWholeImage(SessionGlobals *g)
     RequestHostRegion(g, 1);
 }
 
+static void SetHostPlanesAndRates(int32_t factor, int16_t padding)
+{
+    FilterRecord *fr = gFilterRecord;
+    if (!fr) return;
+    fr->inLoPlane = fr->outLoPlane = 0;
+    fr->inHiPlane = fr->outHiPlane = (int16_t)(fr->planes - 1);
+    fr->inputRate = fr->maskRate = (HostFixed)((uint32_t)factor << 16);
+    fr->inputPadding = fr->outputPadding = fr->maskPadding = padding;
+}
+
 void RequestHostRegion(SessionGlobals *g, int32_t factor)
 {
     IntRect r = GetRenderRect();
@@ -50,16 +60,6 @@ void RequestHostRegion(SessionGlobals *g, int32_t factor)
     SetHostMaskRect((HostHasMask() && g->wantMask) ? r : OnePixelAtFilterOrigin());
     SetHostPlanesAndRates(factor, -1);
     SetLocalRectFromHost(g, r.top);
-}
-
-void SetHostPlanesAndRates(int32_t factor, int16_t padding)
-{
-    FilterRecord *fr = gFilterRecord;
-    if (!fr) return;
-    fr->inLoPlane = fr->outLoPlane = 0;
-    fr->inHiPlane = fr->outHiPlane = (int16_t)(fr->planes - 1);
-    fr->inputRate = fr->maskRate = (HostFixed)((uint32_t)factor << 16);
-    fr->inputPadding = fr->outputPadding = fr->maskPadding = padding;
 }
 
 void SetRegionFields(IntRect rect, int32_t factor)

@@ -16,7 +16,6 @@ void RequestOnePixelOut();
 void RequestOnePixelMask();
 void RequestWholeImage(SessionGlobals *globals);
 void RequestHostRegion(SessionGlobals *globals, int32_t factor);
-void SetHostPlanesAndRates(int32_t factor, int16_t padding);
 
 void SetRegionFields(IntRect rect, int32_t factor);
 void EnsureRowBuffer(SessionGlobals *globals);

@@ -35,7 +35,7 @@ static int32_t KernelKindForSettings()
     return gSettings && gSettings->dehalo ? KernelGaussian : KernelLanczos2;
 }
 
-bool AllocCrossFaces(SessionGlobals *g, int32_t width, int32_t height, int32_t tag)
+static bool AllocCrossFaces(SessionGlobals *g, int32_t width, int32_t height, int32_t tag)
 {
     FreeCubeFaceImages(g);
     bool all = true;
@@ -56,7 +56,7 @@ bool AllocCrossFaces(SessionGlobals *g, int32_t width, int32_t height, int32_t t
     return all;
 }
 
-void CopyCrossFace(TiledImage *face, const TiledImage *source, int32_t x, int32_t y)
+static void CopyCrossFace(TiledImage *face, const TiledImage *source, int32_t x, int32_t y)
 {
     if (!face->tiles) return;
     IntRect r = {y, x, y + face->baseHeight, x + face->baseWidth};
@@ -83,16 +83,16 @@ static void SplitCross(SessionGlobals *g, int32_t tag)
         for (int i = 0; i < 6; i++) g->cubeFaces[i].contentTag = 0;
 }
 
-void SplitHorizontalCross(SessionGlobals *g)
+static void SplitHorizontalCross(SessionGlobals *g)
 {
     SplitCross(g, kCrossTagHorizontal);
 }
-void SplitVerticalCross(SessionGlobals *g)
+static void SplitVerticalCross(SessionGlobals *g)
 {
     SplitCross(g, kCrossTagVertical);
 }
 
-void BuildInputPolyhedron(SessionGlobals *g, int32_t input)
+static void BuildInputPolyhedron(SessionGlobals *g, int32_t input)
 {
     (void)input;
     const IntRect &r = g->filterRect;

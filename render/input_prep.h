@@ -12,9 +12,4 @@ struct TiledImage;
 enum : int32_t { kCrossTagHorizontal = 101, kCrossTagVertical = 102 };
 
 void PrepareRenderInput(SessionGlobals *globals);
-void SplitHorizontalCross(SessionGlobals *globals);
-void SplitVerticalCross(SessionGlobals *globals);
 // Returns true when all six faces were created.
-bool AllocCrossFaces(SessionGlobals *globals, int32_t width, int32_t height, int32_t tag);
-void CopyCrossFace(TiledImage *face, const TiledImage *source, int32_t x, int32_t y);
-void BuildInputPolyhedron(SessionGlobals *globals, int32_t input);

@@ -33,12 +33,6 @@ float GetCellSourceU(int32_t x, int32_t y, const RenderLayer *layer)
     return c ? c->sourceU : 0.0f;
 }
 
-float GetCellSourceV(int32_t x, int32_t y, const RenderLayer *layer)
-{
-    const PixelSample *c = GetJobCell(x, y, layer);
-    return c ? c->sourceV : 0.0f;
-}
-
 void SetCellColor(int32_t x, int32_t y, const RenderLayer *layer, const float rgba[4])
 {
     if (PixelSample *c = GetJobCell(x, y, layer))
@@ -68,30 +62,6 @@ void ClearCellOverlays(int32_t x, int32_t y, const RenderLayer *layer)
 {
     if (PixelSample *c = GetJobCell(x, y, layer))
         c->graticuleCoverage = c->outlineCoverage = c->markCoverage = 0.0f;
-}
-
-float GetCellLongitudeFraction(int32_t x, int32_t y, const RenderLayer *layer)
-{
-    const PixelSample *c = GetJobCell(x, y, layer);
-    return c ? c->lonFraction : 0.0f;
-}
-
-float GetCellLatitudeFraction(int32_t x, int32_t y, const RenderLayer *layer)
-{
-    const PixelSample *c = GetJobCell(x, y, layer);
-    return c ? c->latFraction : 0.0f;
-}
-
-float GetCellIndicatrixDistance(int32_t x, int32_t y, const RenderLayer *layer)
-{
-    const PixelSample *c = GetJobCell(x, y, layer);
-    return c ? c->indicatrixDistance : 0.0f;
-}
-
-float GetCellEdgeDistance(int32_t x, int32_t y, const RenderLayer *layer)
-{
-    const PixelSample *c = GetJobCell(x, y, layer);
-    return c ? c->edgeDistance : 0.0f;
 }
 
 int32_t GetCellEdgeValid(int32_t x, int32_t y, const RenderLayer *layer)

@@ -14,14 +14,9 @@ int32_t GetCellCode(int32_t x, int32_t y, const RenderLayer *layer);         // 
 int32_t GetCellSourceRegion(int32_t x, int32_t y, const RenderLayer *layer); // -10002 outside
 int32_t GetCellOutside(int32_t x, int32_t y, const RenderLayer *layer);
 float GetCellSourceU(int32_t x, int32_t y, const RenderLayer *layer);
-float GetCellSourceV(int32_t x, int32_t y, const RenderLayer *layer);
 void SetCellColor(int32_t x, int32_t y, const RenderLayer *layer, const float rgba[4]);
 void GetCellColor(int32_t x, int32_t y, const RenderLayer *layer, float rgba[4]);
 float GetCellOverlay(int32_t x, int32_t y, const RenderLayer *layer, int32_t plane);
 void SetCellOverlay(int32_t x, int32_t y, const RenderLayer *layer, int32_t plane, float coverage);
 void ClearCellOverlays(int32_t x, int32_t y, const RenderLayer *layer);
-float GetCellLongitudeFraction(int32_t x, int32_t y, const RenderLayer *layer);
-float GetCellLatitudeFraction(int32_t x, int32_t y, const RenderLayer *layer);
-float GetCellIndicatrixDistance(int32_t x, int32_t y, const RenderLayer *layer);
-float GetCellEdgeDistance(int32_t x, int32_t y, const RenderLayer *layer);
 int32_t GetCellEdgeValid(int32_t x, int32_t y, const RenderLayer *layer);

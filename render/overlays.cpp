@@ -34,8 +34,8 @@ static void AddToPlane(RenderLayer *layer, int32_t x, int32_t y, int32_t plane, 
     if (float *f = cell ? OverlayCoverage(cell, plane) : nullptr) *f += w;
 }
 
-void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer *layer,
-                  int32_t plane)
+static void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer *layer,
+                         int32_t plane)
 {
     AddToPlane(layer, x - 1, y - 1, plane, (1 - fx) * (1 - fy) * w);
     AddToPlane(layer, x, y - 1, plane, fx * (1 - fy) * w);
@@ -43,8 +43,8 @@ void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer
     AddToPlane(layer, x, y, plane, fx * fy * w);
 }
 
-void DrawOverlaySegment(float x1, float y1, float x2, float y2, int32_t y, int32_t x,
-                        RenderLayer *layer, float weight, int32_t plane)
+static void DrawOverlaySegment(float x1, float y1, float x2, float y2, int32_t y, int32_t x,
+                               RenderLayer *layer, float weight, int32_t plane)
 {
     float len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
     SplatOverlay((x1 + x2) * 0.5f, (y1 + y2) * 0.5f, len * weight, y, x, layer, plane);

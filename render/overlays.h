@@ -18,10 +18,6 @@ float *OverlayCoverage(PixelSample *cell, int32_t plane);
 // Values outside 1..7 are clamped into that range.
 int32_t GraticuleBands(int32_t setting);
 
-void SplatOverlay(float fx, float fy, float w, int32_t y, int32_t x, RenderLayer *layer,
-                  int32_t plane);
-void DrawOverlaySegment(float x1, float y1, float x2, float y2, int32_t y, int32_t x,
-                        RenderLayer *layer, float weight, int32_t plane);
 void TraceCellContour(float ul, float ur, float ll, float lr, float level, int32_t y, int32_t x,
                       RenderLayer *layer, float weight, int32_t plane);
 // Corner values in the order upper left, upper right, lower left, lower

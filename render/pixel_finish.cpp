@@ -92,7 +92,7 @@ static float HostValue(const unsigned char *p, int32_t index, int32_t depth)
     return f;
 }
 
-void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
+static void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
 {
     if (!t->inData) {
         out[0] = out[1] = out[2] = out[3] = 0.0f;
@@ -111,7 +111,7 @@ void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
     out[3] = t->alphaPlane >= 0 ? HostValue(p, t->alphaPlane, t->depth) / scale : 1.0f;
 }
 
-void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
+static void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
 {
     if (t->renderTarget == 2) {
         if (t->exportSurface)
@@ -156,7 +156,7 @@ void SpillOverRange(float c[4])
     if (c[b] > 1.0f) c[a] = aAfterShare + (c[b] - 1.0f);
 }
 
-void CheckerboardColor(int32_t x, int32_t y, float out[4])
+static void CheckerboardColor(int32_t x, int32_t y, float out[4])
 {
     float g = ((x ^ y) & 8) == 0 ? 1.0f : 0.8f;
     out[0] = out[1] = out[2] = g;
@@ -189,8 +189,8 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
     return 1;
 }
 
-void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
-                         const FinishTarget *t)
+static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
+                                const FinishTarget *t)
 {
     // The pixel underneath is read only where something uses it: glue modes
     // 2 to 62, a half-transparent result over an image without transparency,

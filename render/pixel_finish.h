@@ -56,11 +56,6 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
 // done. The second, on the host's thread, does the rest.
 int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t planes,
                             int32_t glueMode, float out[4]);
-void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
-                         const FinishTarget *t);
-void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
-void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t);
 float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t);
 void SpillOverRange(float colour[4]);
-void CheckerboardColor(int32_t x, int32_t y, float out[4]);
 void WriteOutputPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);

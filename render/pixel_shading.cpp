@@ -15,7 +15,7 @@
 #include "render/mode_shading.h"
 #include "render/render_layer.h"
 
-float FaceHash(const PixelSample *s)
+static float FaceHash(const PixelSample *s)
 {
     return (float)s->code + 0.707192f * (float)s->sourceRegion + 3.1415925f * (float)s->outside;
 }

@@ -33,7 +33,6 @@ struct MappingCache {
     float footprint[4][4]; // du/dx, du/dy, dv/dx, dv/dy
 };
 
-float FaceHash(const PixelSample *s);
 void ShadeOutputPixelRgba(float out[4], float sharpen, int32_t x, int32_t y, RenderLayer *layer,
                           int32_t quality, ShadingRecord *record);
 void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, int32_t quality,

@@ -19,7 +19,7 @@
 #include "render/render_pool.h"
 #include "resources/terminology_data.h"
 
-bool HostLacksSampledPreview()
+static bool HostLacksSampledPreview()
 {
     return !(HostHasAdvanceState() && HostDisplayPixels() && HostSamplingSupport());
 }
@@ -98,7 +98,7 @@ unsigned char PreviewByteFromHost(const void *row, int32_t x, int32_t depth)
     return ((const unsigned char *)row)[x];
 }
 
-void FetchImageCopy()
+static void FetchImageCopy()
 {
     SessionGlobals *g = gGlobals;
     FilterRecord *fr = gFilterRecord;
@@ -138,7 +138,7 @@ void FreeImageCopy()
     if (gGlobals) FreeBlockAndNull(&gGlobals->preview.data);
 }
 
-void RenderPreviewBuffer()
+static void RenderPreviewBuffer()
 {
     RenderToTarget(1);
 }
@@ -166,19 +166,6 @@ int16_t BaseImageMode(int16_t mode)
     case kImageModeDuotone16: return kImageModeDuotone;
     default: return mode;
     }
-}
-
-int32_t OutputWidth()
-{
-    if (gSettings && gSettings->renderTarget == 2 && gGlobals && gGlobals->workStore)
-        return gGlobals->workStore->exportSurface.levelWidth[0];
-    IntRect r = HostOutRect();
-    return r.right - r.left;
-}
-
-bool CanAdvanceState()
-{
-    return HostHasAdvanceState();
 }
 
 void SetPassCount(int32_t n)

@@ -8,19 +8,14 @@
 #include "frame/session_globals.h"
 
 // Preview region and PreviewBuffer.
-bool HostLacksSampledPreview();
 void SetupImageRegion(SessionGlobals *globals, int32_t factor);
 void FitSamplingFactor(IntRect rect, IntRect *box, int32_t *factor);
 IntRect FitRectInsideInset(IntRect size, IntRect frame);
 void AllocImageCopy();
-void FetchImageCopy();
 void LoadPreviewImage();
 void FreeImageCopy();
-void RenderPreviewBuffer();
 void RefreshProxy(SessionGlobals *globals);
 int16_t BaseImageMode(int16_t mode);
-int32_t OutputWidth();
-bool CanAdvanceState();
 // One host value as a preview byte: 8-bit as it is, 16-bit 0..32768
 // scaled and clamped to 255, float clamped to [0, 1] times 255.
 unsigned char PreviewByteFromHost(const void *row, int32_t x, int32_t depth);

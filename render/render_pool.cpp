@@ -17,6 +17,12 @@
 #include "render/render_driver.h"
 #include "render/source_image.h"
 
+// The steps of one job, in the order of its life (defined further down).
+static bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
+                           PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot);
+static void RunRenderWorker(void *slot);
+static void FreeRenderJob(RenderJob *job);
+
 namespace {
 
 struct PoolSlot {
@@ -124,12 +130,12 @@ void SetExportProgressReport(ExportProgressReport report)
     gExportProgress = report;
 }
 
-bool IsMipLevelJob(const RenderJob *job)
+static bool IsMipLevelJob(const RenderJob *job)
 {
     return job->jobKind == JobKindMipLevel || job->jobKind == JobKindMipLevelFloat;
 }
 
-bool RunMipLevelJob(RenderJob *job, int32_t kind)
+static bool RunMipLevelJob(RenderJob *job, int32_t kind)
 {
     IntRect r = job->plan.jobRect;
     const IntRect &area = job->plan.area;
@@ -193,7 +199,7 @@ void ComputeJobRect(JobPlan *plan)
                                    : r.left + kJobTileSide;
 }
 
-int32_t ChooseWorkerCount()
+static int32_t ChooseWorkerCount()
 {
     int32_t n = PlatformProcessorCount();
     if (n < 1) n = 1;
@@ -208,8 +214,8 @@ void ResetRenderProgress()
     gPool->lastProgressSecond = ClockSecond() - 1;
 }
 
-bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
-                   const PassParameters *passParameters)
+static bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
+                          const PassParameters *passParameters)
 {
     job->jobKind = jobKind;
     job->globals = gGlobals;
@@ -221,8 +227,8 @@ bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
     return true;
 }
 
-bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
-                    PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot)
+static bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
+                           PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot)
 {
     RenderJob *job = (RenderJob *)std::calloc(1, sizeof(RenderJob));
     if (!job) return false;
@@ -261,7 +267,7 @@ bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *pas
     return true;
 }
 
-void RunRenderWorker(void *slotPointer)
+static void RunRenderWorker(void *slotPointer)
 {
     PoolSlot *slot = (PoolSlot *)slotPointer;
     RenderJob *job = slot->job;
@@ -277,14 +283,14 @@ void RunRenderWorker(void *slotPointer)
     PlatformSignalEvent(job->doneEvent);
 }
 
-void FreeRenderJob(RenderJob *job)
+static void FreeRenderJob(RenderJob *job)
 {
     if (!job) return;
     if (!IsMipLevelJob(job)) FreeJobSampleGrids(job);
     std::free(job);
 }
 
-void FinishRenderJob(RenderJob *job, int32_t slot)
+static void FinishRenderJob(RenderJob *job, int32_t slot)
 {
     PoolSlot *s = &gPool->slots[slot];
     PlatformJoinThread(s->thread);

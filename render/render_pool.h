@@ -9,14 +9,6 @@
 #include "render/render_job.h"
 
 void RunRenderPool(int32_t jobKind, const PassParameters *passParameters, int32_t tilingKind);
-int32_t ChooseWorkerCount();
-bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
-                    PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot);
-bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
-                   const PassParameters *passParameters);
-void RunRenderWorker(void *slot);
-void FinishRenderJob(RenderJob *job, int32_t slot);
-void FreeRenderJob(RenderJob *job);
 void ResetRenderProgress();
 
 // True while the cancel latch of the current (or last) pass is set.
@@ -34,8 +26,6 @@ void SetExportProgressReport(ExportProgressReport report);
 // BuildImagePyramid (images/mip_pyramid.h); host's thread.  RunMipLevelJob
 // builds one job's rectangle of the level on its worker.
 void RunMipLevelPass(TiledImage *image, int32_t level);
-bool IsMipLevelJob(const RenderJob *job);
-bool RunMipLevelJob(RenderJob *job, int32_t kind);
 
 // The steps of a tile job (JobKind 2), which the job set-up provides: grid
 // allocation and set-up on the host's thread, the mapping and shading on the

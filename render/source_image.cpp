@@ -7,7 +7,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 
-PixelType SourcePixelTypeForHost()
+static PixelType SourcePixelTypeForHost()
 {
     if (HostIs32Bit()) return PixelType::RgbaFloat;
     if (HostIs16Bit()) return PixelType::Rgba16;

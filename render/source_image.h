@@ -7,7 +7,6 @@
 
 struct SessionGlobals;
 
-PixelType SourcePixelTypeForHost();
 bool CreateSourceImage(int32_t width, int32_t height, SessionGlobals *globals);
 void FreeCubeFaceImages(SessionGlobals *globals);
 const TiledImage *CurrentSourceImage();

@@ -78,7 +78,7 @@ void ConvertHostTile(TiledImage *image, int32_t n)
     }
 }
 
-bool LoadHostSourceTiles(TiledImage *image)
+static bool LoadHostSourceTiles(TiledImage *image)
 {
     if (!image || !image->tiles) return false;
     SessionGlobals *globals = gGlobals;

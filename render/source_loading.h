@@ -10,5 +10,4 @@ struct SessionGlobals;
 
 void LoadSourceImage(SessionGlobals *globals);
 // False when the host reported an error; the host state is restored then too.
-bool LoadHostSourceTiles(TiledImage *image);
 void ConvertHostTile(TiledImage *image, int32_t n);

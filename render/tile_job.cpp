@@ -81,7 +81,7 @@ TileJobData *DataOf(RenderJob *job)
 
 } // namespace
 
-void ReleaseJobGridCache()
+static void ReleaseJobGridCache()
 {
     while (gFreeGridCount > 0) std::free(gFreeGrids[--gFreeGridCount].cells);
 }

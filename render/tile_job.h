@@ -2,4 +2,3 @@
 #pragma once
 
 // Frees the sample grids kept for reuse between the jobs of a pass.
-void ReleaseJobGridCache();

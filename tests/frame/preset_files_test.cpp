@@ -551,6 +551,14 @@ TEST_F(PresetFiles, TempFolderFiles)
     EXPECT_EQ(MemoryDotStates[5], 0);
 }
 
+namespace {
+int gExchanges;
+void CountExchange(SessionGlobals *)
+{
+    gExchanges++;
+}
+} // namespace
+
 TEST_F(PresetFiles, FolderConverter)
 {
     std::string fx = Fixtures();
@@ -573,7 +581,9 @@ TEST_F(PresetFiles, FolderConverter)
     int32_t pixel = ThumbRed(3, 100);
     globals->presetThumbWidth = globals->presetThumbHeight = 77;
 
-    EXPECT_EQ(ConvertPresetFolder(globals, presets.c_str()), 2);
+    gExchanges = 0;
+    EXPECT_EQ(ConvertPresetFolder(globals, presets.c_str(), CountExchange), 2);
+    EXPECT_EQ(gExchanges, 2); // once for each preset read
     // The user's settings and thumbnail came back whole.
     EXPECT_EQ(settings->outputMode, 62);
     EXPECT_EQ(settings->noBackdrop, 1);
@@ -591,6 +601,6 @@ TEST_F(PresetFiles, FolderConverter)
     EXPECT_EQ(ReadAll(presets + "/dup.v5v").size(), 3u);
     EXPECT_EQ(ReadAll(presets + "/junk.v9v"), junk); // not a preset: untouched
     EXPECT_EQ(ReadAll(presets + "/notes v9v.txt").size(), 2u);
-    EXPECT_EQ(ConvertPresetFolder(globals, (dir + "/nothing-here").c_str()), -1);
+    EXPECT_EQ(ConvertPresetFolder(globals, (dir + "/nothing-here").c_str(), nullptr), -1);
     EXPECT_EQ(gFolderConverterBusy, 0);
 }

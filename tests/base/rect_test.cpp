@@ -1,8 +1,7 @@
-// IntRect operations and the host's 16-bit rectangle form.
+// IntRect operations.
 #include <gtest/gtest.h>
 
 #include "base/rect.h"
-#include "frame/host_access.h"
 
 static void ExpectRect(IntRect r, int32_t t, int32_t l, int32_t b, int32_t rr)
 {
@@ -28,15 +27,4 @@ TEST(Rect, Operations)
     EXPECT_FALSE(RectIsEmpty(a));
     EXPECT_TRUE(RectEqual(a, a));
     MakeHostRectSafe(nullptr, 0, 0, 1, 1); // a null destination is accepted
-}
-
-TEST(Rect, ShortRectForm)
-{
-    HostRect16 s = MakeShortRect(1, 2, 3, 4);
-    EXPECT_EQ(s.top, 2);
-    EXPECT_EQ(s.left, 1);
-    ExpectRect(RectFromShortRect(s), 2, 1, 4, 3);
-    HostRect16 big = MakeShortRect(0, 0, 70000, 40000); // clamped, never wrapped
-    EXPECT_EQ(big.right, 32767);
-    EXPECT_EQ(big.bottom, 32767);
 }
