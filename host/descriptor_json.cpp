@@ -7,11 +7,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <map>
-#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/printable.h"
 
 namespace {
 
+/* A parsed value. An object's members are two parallel lists (names, values): a
+ * vector of pairs would need the complete type inside its own definition. */
 struct JsonValue {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
     bool boolean = false;
@@ -19,13 +24,14 @@ struct JsonValue {
     bool integral = false; /* written without "." or exponent */
     std::string text;
     std::vector<JsonValue> elements;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<std::string> memberNames;
+    std::vector<JsonValue> memberValues;
     int line = 0;
 
     const JsonValue *Member(const std::string &name) const
     {
-        for (const auto &m : members)
-            if (m.first == name) return &m.second;
+        for (size_t i = 0; i < memberNames.size(); i++)
+            if (memberNames[i] == name) return &memberValues[i];
         return nullptr;
     }
 };
@@ -157,7 +163,7 @@ struct Parser {
         } else if (c == '-' || isdigit((unsigned char)c))
             ok = NumberValue(v);
         else
-            ok = Fail(std::string("unexpected character '") + c + "'");
+            ok = Fail("unexpected character '" + PrintableText(std::string(1, c)) + "'");
         depth--;
         return ok;
     }
@@ -171,6 +177,8 @@ struct Parser {
             return true;
         }
         while (true) {
+            if (v->elements.size() >= kDescriptorMaxItems)
+                return Fail("more than " + std::to_string(kDescriptorMaxItems) + " items");
             JsonValue element;
             if (!Value(&element)) return false;
             v->elements.push_back(std::move(element));
@@ -195,18 +203,20 @@ struct Parser {
             at++;
             return true;
         }
+        std::unordered_set<std::string> names;
         while (true) {
             Space();
             if (at >= s.size() || s[at] != '"') return Fail("expected a member name");
             std::string name;
             if (!StringValue(&name)) return false;
-            if (v->Member(name) != nullptr) return Fail("member \"" + name + "\" given twice");
+            if (!names.insert(name).second) return Fail("member \"" + name + "\" given twice");
             Space();
             if (at >= s.size() || s[at] != ':') return Fail("expected ':'");
             at++;
             JsonValue member;
             if (!Value(&member)) return false;
-            v->members.emplace_back(name, std::move(member));
+            v->memberNames.push_back(name);
+            v->memberValues.push_back(std::move(member));
             Space();
             if (at < s.size() && s[at] == ',') {
                 at++;
@@ -292,10 +302,9 @@ bool ItemFromJson(const JsonValue &v, size_t index, DescriptorItem *item, std::s
     const JsonValue *value = v.Member("value");
     if (type == nullptr || type->kind != JsonValue::String) return fail("\"type\" is missing");
     if (value == nullptr) return fail("\"value\" is missing");
-    for (const auto &m : v.members)
-        if (m.first != "key" && m.first != "type" && m.first != "value" && m.first != "enumType" &&
-            m.first != "unit")
-            return fail("unknown member \"" + m.first + "\"");
+    for (const std::string &m : v.memberNames)
+        if (m != "key" && m != "type" && m != "value" && m != "enumType" && m != "unit")
+            return fail("unknown member \"" + m + "\"");
     const std::string &t = type->text;
     auto number = [&](double *out) {
         if (value->kind == JsonValue::Number) {
@@ -438,10 +447,11 @@ bool DescriptorFromJson(const std::string &text, Descriptor *d, std::string *err
                  ": expected an object with the array \"descriptor\"";
         return false;
     }
+    std::unordered_set<FourCC> keys;
     for (size_t i = 0; i < items->elements.size(); i++) {
         DescriptorItem item;
         if (!ItemFromJson(items->elements[i], i, &item, error)) return false;
-        if (d->Find(item.key) != nullptr) {
+        if (!keys.insert(item.key).second) {
             *error = "item " + std::to_string(i + 1) + " (line " +
                      std::to_string(items->elements[i].line) + "), key \"" +
                      FourCCJsonText(item.key) + "\": the key is given twice";

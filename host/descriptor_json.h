@@ -13,8 +13,12 @@
 
 #include "host/host_procs.h"
 
+/* The most items a descriptor read from JSON may hold (the plug-in reads 45 keys). */
+enum { kDescriptorMaxItems = 100000 };
+
 std::string DescriptorToJson(const Descriptor &d);
-/* False with a message naming the line, or the item and key, that is wrong. */
+/* False with a message naming the line, or the item and key, that is wrong. Linear in
+ * the text's length; more than kDescriptorMaxItems items are refused. */
 bool DescriptorFromJson(const std::string &text, Descriptor *d, std::string *error);
 
 /* The code of a 4-character or "0x........" text; false when it is neither. */

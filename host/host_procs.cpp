@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <unordered_set>
 
 struct HostHandleBlock {
     std::vector<unsigned char> bytes;
@@ -154,8 +155,10 @@ int16_t CloseReader(HostReadToken token)
     HostDescriptorReader *reader = Reader(token);
     if (reader == nullptr) return kHostErrParam;
     int16_t result = kHostNoErr;
+    std::unordered_set<FourCC> present;
+    for (const DescriptorItem &item : reader->descriptor.items) present.insert(item.key);
     for (FourCC key : reader->listed)
-        if (reader->descriptor.Find(key) == nullptr) result = kHostErrMissingParameter;
+        if (present.count(key) == 0) result = kHostErrMissingParameter;
     readers.erase(reader);
     delete reader;
     return result;
@@ -235,7 +238,8 @@ int16_t GetText(HostReadToken token, HostHandle *text)
     if (text == nullptr || item == nullptr || item->type != kDescTypeText) return kHostErrParam;
     *text = NewHandle((int32_t)item->text.size());
     if (*text == nullptr) return kHostErrMemFull;
-    memcpy((*text)->bytes.data(), item->text.data(), item->text.size());
+    if (!item->text.empty()) /* an empty handle has no bytes to copy into */
+        memcpy((*text)->bytes.data(), item->text.data(), item->text.size());
     return kHostNoErr;
 }
 

@@ -15,9 +15,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +25,8 @@
 #include "host/descriptor_json.h"
 #include "host/dialog_display.h"
 #include "host/host_session.h"
+#include "host/play_file.h"
+#include "host/printable.h"
 #include "host/run_output.h"
 #include "host/temp_folder_check.h"
 #include "host/terminology.h"
@@ -54,14 +54,19 @@ void OnInterrupt(int)
 
 int Usage(const std::string &message)
 {
-    fprintf(stderr, "panorel: %s\n%s", message.c_str(), kUsage);
+    fprintf(stderr, "panorel: %s\n%s", PrintableText(message).c_str(), kUsage);
     return kExitUsage;
 }
 
 int Failure(const std::string &message)
 {
-    fprintf(stderr, "panorel: %s\n", message.c_str());
+    fprintf(stderr, "panorel: %s\n", PrintableText(message).c_str());
     return kExitFailure;
+}
+
+void Warn(const std::string &message)
+{
+    fprintf(stderr, "panorel: warning: %s\n", PrintableText(message).c_str());
 }
 
 std::string ProgramFolder()
@@ -93,16 +98,6 @@ bool Load(PluginModule *module, int *exitCode)
         return false;
     }
     return true;
-}
-
-bool ReadTextFile(const std::string &path, std::string *text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return !in.bad();
 }
 
 struct ProgressState {
@@ -272,10 +267,9 @@ int Apply(const std::vector<std::string> &args)
 
     HostOptions options;
     if (!play.empty()) {
-        std::string text;
-        if (!ReadTextFile(play, &text)) return Failure("cannot read " + play);
-        if (!DescriptorFromJson(text, &options.descriptor, &error))
-            return Usage(play + ": " + error);
+        int read = ReadPlayFile(play, &options.descriptor, &error);
+        if (read == kPlayFileUnreadable) return Failure(error);
+        if (read != kPlayFileOk) return Usage(error);
         options.haveDescriptor = true;
     }
     if (!sets.empty()) {
@@ -297,8 +291,7 @@ int Apply(const std::vector<std::string> &args)
     HostImage image;
     std::vector<std::string> warnings;
     if (!ReadHostImage(input, &image, limits, &warnings, &error)) return Failure(error);
-    for (const std::string &warning : warnings)
-        fprintf(stderr, "panorel: warning: %s\n", warning.c_str());
+    for (const std::string &warning : warnings) Warn(warning);
     if (!CheckOutputFormat(output, output, image.width, image.height, &error))
         return Failure(error);
     if (haveSelection) {
@@ -325,8 +318,7 @@ int Apply(const std::vector<std::string> &args)
     /* Test hook: an interrupt as if Ctrl-C came right before the run. */
     if (getenv("PANOREL_TEST_INTERRUPT") != nullptr) raise(SIGINT);
 
-    for (const std::string &warning : TempFolderWarnings())
-        fprintf(stderr, "panorel: warning: %s\n", warning.c_str());
+    for (const std::string &warning : TempFolderWarnings()) Warn(warning);
 
     HostRun run;
     if (!InitHostRun(&run, &module, &image, options, &error)) {

@@ -206,6 +206,13 @@ TEST(PluginSettings, TempFoldersOthersCanWriteToAreRefusedWithAWarning)
         // The planted settings were not read: the run used the defaults.
         EXPECT_EQ(ReadWholeFile(base + "/r.json").find("\"Zo11\""), std::string::npos);
     }
+    // A file where the folder should be.
+    std::ofstream(base + "/afile") << "x";
+    r = RunCommand("PANOREL_TEMP=" + base + "/afile " +
+                   Panorel("apply " + in + " " + base + "/o.png --quiet"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("afile is not used (it is not a folder)"), std::string::npos)
+        << r.output;
     // Without any folder named.
     r = RunCommand("env -u HOME -u XDG_CACHE_HOME -u PANOREL_TEMP " +
                    Panorel("apply " + in + " " + base + "/o.png --quiet"));
