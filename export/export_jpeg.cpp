@@ -7,7 +7,7 @@
 #include "images/jpeg_image.h"
 #include "images/metadata.h"
 
-int16_t WriteJpegFile(const TiledImage *image, ExportFile *file, int32_t exportKind, bool close)
+int16_t WriteJpegFile(const TiledImage *image, PlatformFile *file, int32_t exportKind, bool close)
 {
     KeywordList keywords;
     ClearKeywordList(&keywords);
@@ -16,15 +16,15 @@ int16_t WriteJpegFile(const TiledImage *image, ExportFile *file, int32_t exportK
     ResetMetaBuffer(&exif);
     const unsigned char *icc = (const unsigned char *)HostIccProfileData();
     int64_t iccSize = icc ? HostIccProfileSize() : 0;
-    int32_t status = WriteImageAsJpeg(image, file->file, false, 80, iccSize, icc, &keywords, &exif);
+    int32_t status = WriteImageAsJpeg(image, *file, false, 80, iccSize, icc, &keywords, &exif);
     FreeMetaBuffer(&keywords.buffer, 0);
     FreeMetaBuffer(&exif, 0);
     // 1 to 3: no image or no pixels to encode.
     int16_t result = status == 0 ? kFileOk : status < 0 ? (int16_t)status : kExportNoSurface;
     if (!close) return result;
     if (result != kFileOk) {
-        DiscardExportFile(file);
+        PlatformAbandon(file);
         return result;
     }
-    return CommitExportFile(file);
+    return CloseFile(file);
 }

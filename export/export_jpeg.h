@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-#include "export/output_file_standin.h"
+#include "base/file_io.h"
 
 struct TiledImage;
 
 // Writes image into the open export file.  With close the file is then
 // committed (renamed over its target), or discarded when anything failed.
 // Returns 0 or the first failure (a write, the encoder, the commit).
-int16_t WriteJpegFile(const TiledImage *image, ExportFile *file, int32_t exportKind, bool close);
+int16_t WriteJpegFile(const TiledImage *image, PlatformFile *file, int32_t exportKind, bool close);

@@ -3,7 +3,7 @@
 // family, the brick kind, the graticule, anamorphosis and the glue mode).
 #include "export/export_keywords.h"
 
-#include "export/export_descriptor_standin.h"
+#include "export/export_descriptor.h"
 #include "frame/settings_record.h"
 #include "images/metadata.h"
 #include "projections/mode_names.h"

@@ -4,6 +4,7 @@
 // functions here as the dialogs define them.
 #include "export/export_ui_deps.h"
 
+#include "export/export_jobs.h"
 #include "frame/session_globals.h"
 #include "frame/work_store.h"
 
@@ -15,6 +16,13 @@ int32_t RunSaveFileDialog(char *, char *, char *, int32_t, const char *, Session
 bool ChooseSourceFolder(SessionGlobals *, char *, int32_t)
 {
     return false;
+}
+
+// Without a display the job runs at once; the render reports its progress
+// to the host.
+int16_t RunProgressDialog(SessionGlobals *globals)
+{
+    return RunPendingExportJob(globals);
 }
 
 bool RaiseProgressDialog()

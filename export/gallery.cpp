@@ -36,8 +36,8 @@ void AddPresetToGallery(SessionGlobals *globals, const char *presetPath, Gallery
     PathRecord imagePath;
     FileStatus status = kFileOpenFailed;
     if (GalleryImagePath(page, imageName, &imagePath)) {
-        ExportFile file;
-        status = OpenExportFile(&imagePath, &file);
+        PlatformFile file;
+        status = OpenPathRecord(&imagePath, &file, kOpenForWrite);
         if (status == kFileOk) status = WriteJpegFile(&globals->presetThumbnail, &file, 5, true);
     }
     NoteGalleryImageFailure(page, status, imagePath.path);

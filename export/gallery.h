@@ -1,8 +1,8 @@
 // HTML galleries: web pages (HTML 4.01 Transitional, ISO-8859-1, CR LF
 // lines) of framed thumbnails, one of the presets of a folder and one of
 // the filled memory dots, with their images in a folder "web_images" beside
-// the page.  Every file goes out under a temporary name and is renamed once
-// complete.  Host's thread only.
+// the page.  Every file goes through the output writer: the old file stays
+// until the new one is complete.  Host's thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +10,6 @@
 
 #include "base/file_io.h"
 #include "base/path_record.h"
-#include "export/output_file_standin.h"
 
 struct SessionGlobals;
 struct TiledImage;
@@ -41,7 +40,8 @@ struct GalleryPage {
     int32_t columns;                     // cells a row, at most kGalleryMaxColumns
     int32_t spacerColumns;               // cells of the spacer rows (the same)
     PathRecord imageFolder;              // "web_images/" beside the page
-    ExportFile file;                     // the page, open while it is written
+    PathRecord pagePath;                 // the page's file
+    PlatformFile file;                   // the page, open while it is written
     BufferedWriter out;                  // in front of the page's file
     int32_t kind;                        // GalleryKind
     uint8_t boldCaptions;                // 0: captions are plain
@@ -105,3 +105,26 @@ void FitSizeToMax(int32_t *width, int32_t *height, int32_t n);
 FileStatus WritePresetGallery(SessionGlobals *globals, GalleryPage *page,
                               const PathRecord *pagePath, const char *folder);
 void AddPresetToGallery(SessionGlobals *globals, const char *presetPath, GalleryPage *page);
+
+// The presets page command: a folder of presets (ChooseSourceFolder, or the
+// host's request), a page file ("Save an HTML page"), the page, and the
+// browser.  Guarded against re-entry; clears the busy flag.  Returns 0,
+// kExportCancelled, or the first failure (shown in "EXPORTFAILED").
+int16_t PresetGalleryCommand(SessionGlobals *globals);
+// The memory-dot page: one cell for every slot whose mark is non-zero
+// (marks: 25 display marks), each with a thumbnail rendered from the dot's
+// settings, which come back afterwards from memory.
+int16_t MemoryDotGalleryCommand(SessionGlobals *globals, const int16_t *marks);
+int16_t SaveMemoryDotGallery(SessionGlobals *globals, const char *defaultName,
+                             const int16_t *marks);
+FileStatus WriteModeOrDotGallery(SessionGlobals *globals, GalleryPage *page,
+                                 const PathRecord *pagePath, const int16_t *marks);
+// Renders memory dot `slot` at the filter size fitted to a larger side of
+// 300 (given back in width and height) and writes it as a JPEG at path.
+// 0, or the failure (the dot's file missing, no surface, a write).
+int16_t RenderGalleryThumbnail(int32_t slot, SessionGlobals *globals, const PathRecord *path,
+                               uint8_t *cancel, int32_t *width, int32_t *height);
+// The host's openAddress on a page or on the maker's web address; false
+// when the host cannot open addresses.
+bool OpenInBrowser(const char *path);
+bool OpenMakerSite();

@@ -162,17 +162,17 @@ FileStatus WriteEmbeddedFile(GalleryPage *page, const char *name, const unsigned
     PathRecord path;
     if (!JoinPathRecord(&path, page->imageFolder.path, name, kPathMaxChars + 1))
         return kFileOpenFailed;
-    ExportFile file;
-    FileStatus status = OpenExportFile(&path, &file);
+    PlatformFile file;
+    FileStatus status = OpenPathRecord(&path, &file, kOpenForWrite);
     if (status != kFileOk) return status;
     int64_t count = length;
-    status = WriteBytes(file.file, &count, bytes);
+    status = WriteBytes(file, &count, bytes);
     if (status == kFileOk && count != length) status = kFileWriteError;
     if (status != kFileOk) {
-        DiscardExportFile(&file);
+        PlatformAbandon(&file);
         return status;
     }
-    return CommitExportFile(&file);
+    return CloseFile(&file);
 }
 
 FileStatus WriteFrameImages(GalleryPage *page)
@@ -224,9 +224,10 @@ FileStatus BeginGalleryPage(GalleryPage *page, const PathRecord *pagePath, int32
     page->imageStatus = kFileOk;
     page->failedPath.path[0] = 0;
     page->imageNames.clear();
-    page->file.file.fd = -1;
-    page->file.temporary.path[0] = 0;
-    InitBufferedWriter(&page->out, page->file.file);
+    page->file.fd = -1;
+    page->file.output = 0;
+    page->pagePath = *pagePath;
+    InitBufferedWriter(&page->out, page->file);
 
     PathRecord folder;
     if (PathRecordFolder(pagePath, &folder) != kFileOk) folder.path[0] = 0;
@@ -235,7 +236,7 @@ FileStatus BeginGalleryPage(GalleryPage *page, const PathRecord *pagePath, int32
         JoinPathRecord(&page->failedPath, folder.path, kGalleryImageFolder, kPathMaxChars + 1);
     if (status == kFileOk) status = WriteFrameImages(page);
     if (status == kFileOk) {
-        status = OpenExportFile(pagePath, &page->file);
+        status = OpenPathRecord(pagePath, &page->file, kOpenForWrite);
         if (status != kFileOk) CopyText(page->failedPath.path, kPathMaxChars + 1, pagePath->path);
     }
     if (status != kFileOk) {
@@ -243,7 +244,7 @@ FileStatus BeginGalleryPage(GalleryPage *page, const PathRecord *pagePath, int32
         return status;
     }
     page->failedPath.path[0] = 0;
-    InitBufferedWriter(&page->out, page->file.file);
+    InitBufferedWriter(&page->out, page->file);
 
     WritePageText(page,
                   "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n\r\n");
@@ -376,7 +377,7 @@ void WriteEmptyGalleryCell(GalleryPage *page)
 FileStatus EndGalleryPage(GalleryPage *page)
 {
     if (page->status != kFileOk) {
-        DiscardExportFile(&page->file);
+        PlatformAbandon(&page->file);
         return page->status;
     }
     // A table needs a row: a gallery without cells shows one row of empty ones.
@@ -390,11 +391,10 @@ FileStatus EndGalleryPage(GalleryPage *page)
     FlushBufferedWriter(&page->out);
     if (page->out.status != kFileOk) page->status = page->out.status;
     if (page->status == kFileOk)
-        page->status = CommitExportFile(&page->file);
+        page->status = CloseFile(&page->file);
     else
-        DiscardExportFile(&page->file);
-    if (page->status != kFileOk && !page->failedPath.path[0])
-        CopyText(page->failedPath.path, kPathMaxChars + 1, page->file.target.path);
+        PlatformAbandon(&page->file);
+    if (page->status != kFileOk && !page->failedPath.path[0]) page->failedPath = page->pagePath;
     return page->status;
 }
 

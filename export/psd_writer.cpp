@@ -400,6 +400,10 @@ void WritePsdLayerInfoBody(PsdStream *s, PsdJob *job)
     for (int32_t i = 1; i <= d->layerCount; i++) {
         if (!s->counting) {
             if (LayerStopped(s, job)) return;
+            if (job->cancel && *job->cancel) {
+                job->layerStatus = kExportCancelled;
+                return;
+            }
             int16_t r = job->producer ? job->producer(job->globals, job->surface, i, job->cancel,
                                                       (ExportDescriptor *)d)
                                       : kExportOk;
@@ -586,7 +590,7 @@ int16_t PreparePsdSurface(SessionGlobals *globals, const ExportDescriptor *d)
     return kExportOk;
 }
 
-int16_t WritePsdDocument(SessionGlobals *globals, ExportFile *file, uint8_t *cancel,
+int16_t WritePsdDocument(SessionGlobals *globals, PlatformFile *file, uint8_t *cancel,
                          ExportDescriptor *descriptor, PsdLayerProducer producer)
 {
     if (!globals || !globals->workStore || !descriptor) return kExportNoSurface;
@@ -617,7 +621,7 @@ int16_t WritePsdDocument(SessionGlobals *globals, ExportFile *file, uint8_t *can
     job.exif = &exif;
 
     PsdStream s;
-    s.file = file->file;
+    s.file = *file;
     s.counting = false;
     s.bytes = 0;
     s.status = kFileOk;
@@ -638,14 +642,14 @@ int16_t WritePsdFile(SessionGlobals *globals, const PathRecord *path, uint8_t *c
 {
     int16_t status = PreparePsdSurface(globals, descriptor);
     if (status != kExportOk) return status;
-    ExportFile file;
-    status = OpenExportFile(path, &file);
+    PlatformFile file;
+    status = OpenPathRecord(path, &file, kOpenForWrite);
     if (status == kFileOk) {
         status = WritePsdDocument(globals, &file, cancel, descriptor, producer);
         if (status == kExportOk)
-            status = CommitExportFile(&file);
+            status = CloseFile(&file);
         else
-            DiscardExportFile(&file);
+            PlatformAbandon(&file);
     }
     ReleaseTiledImage(&globals->workStore->exportSurface);
     return status;

@@ -8,8 +8,7 @@
 
 #include "base/file_io.h"
 #include "base/path_record.h"
-#include "export/export_descriptor_standin.h"
-#include "export/output_file_standin.h"
+#include "export/export_descriptor.h"
 
 struct SessionGlobals;
 struct TiledImage;
@@ -46,7 +45,7 @@ int16_t PreparePsdSurface(SessionGlobals *globals, const ExportDescriptor *descr
 // producer's failure; or the first failing write.  The caller commits or
 // discards the file.  Each finished layer is counted in the session's export
 // progress.
-int16_t WritePsdDocument(SessionGlobals *globals, ExportFile *file, uint8_t *cancel,
+int16_t WritePsdDocument(SessionGlobals *globals, PlatformFile *file, uint8_t *cancel,
                          ExportDescriptor *descriptor, PsdLayerProducer producer);
 
 // One document at path: PreparePsdSurface, a fresh export file, the document,

@@ -20,6 +20,7 @@ static const AlertTemplate kAlertTemplates[] = {
     {"REFUSAL2", "The filter cannot run because your paint program does not support enough of "
                  "the Photoshop 3.0 plug-in standard."},
     {"REFUSAL3", "The filter cannot handle multichannel images, only greyscale and RGB."},
+    {"EXPORTFAILED", "The export could not write \"^0\": ^1."},
 };
 
 void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *p3)

@@ -3,6 +3,7 @@
 // About unlocks both handles before returning.
 #include <algorithm>
 
+#include "export/export_commands.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/preset_files.h"
@@ -11,6 +12,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/mip_pyramid.h"
+#include "platform/host_window.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
 #include "render/render_driver.h"
@@ -121,6 +123,17 @@ static void DoStart()
         // The descriptor's reader failed: report its error, show nothing.
         CloseSession(g);
         ClearHostRects();
+        return;
+    }
+
+    // A host that asks for an export gets it in place of the dialog and the
+    // render to its image; no cached settings are written.
+    if (const HostExportRequest *request = PlatformExportRequest(HostWindow())) {
+        g->showDialog = 0;
+        int16_t result = RunHostExportRequest(g, request);
+        ClearHostRects();
+        SetResult(result);
+        if (result != kResultOk) CloseSession(g);
         return;
     }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/allocation.h"
-#include "export/export_records_standin.h"
+#include "export/export_descriptor.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/preset_files.h"
@@ -156,7 +156,7 @@ void InitSession(SessionGlobals *g)
     gMemoryDotMapRead = 1;
 
     CreateTiledImage(&g->conformalTableSlot, 50, 50, PixelType::RgbaFloat, PixelWrapClamp);
-    s->exportKind = ExportKindGalleryThumbnail;
+    s->exportKind = kExportGalleryThumbnail;
 }
 
 void CloseSession(SessionGlobals *g)

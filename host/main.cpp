@@ -3,11 +3,15 @@
  *   panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]
  *                 [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]
  *                 [--threads N] [--quiet] [--max-memory SIZE] [--accept-damaged]
- *   panorel list inputs|outputs|glues|parameters
+ *   panorel export KIND INPUT OUTPUT [KIND'S OPTIONS] [--set NAME=VALUE]... [--play FILE]
+ *                  [--record FILE] [--threads N] [--quiet] [--max-memory SIZE]
+ *                  [--accept-damaged]
+ *   panorel list inputs|outputs|glues|parameters|exports
  *   panorel info
  *   panorel about [--dialog [--script FILE [--screenshots DIR]]]
  *
- * Exit codes: 0 done, 1 refused or cancelled, 2 usage, 3 plug-in or I/O failure.
+ * Exit codes: 0 done, 1 refused or cancelled (an export leaves nothing), 2 usage, 3 plug-in
+ * or I/O failure.
  */
 #include <signal.h>
 #include <stdio.h>
@@ -22,8 +26,10 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include "host/command_support.h"
 #include "host/descriptor_json.h"
 #include "host/dialog_display.h"
+#include "host/export_command.h"
 #include "host/host_session.h"
 #include "host/play_file.h"
 #include "host/printable.h"
@@ -33,101 +39,23 @@
 
 namespace {
 
-enum { kExitOk = 0, kExitRefused = 1, kExitUsage = 2, kExitFailure = 3 };
-
 const char *kUsage =
     "usage:\n"
     "  panorel apply INPUT OUTPUT [--set NAME=VALUE]... [--play FILE] [--record FILE]\n"
     "                [--dialog [--script FILE [--screenshots DIR]]] [--selection X,Y,W,H]\n"
     "                [--threads N] [--quiet] [--max-memory SIZE] [--accept-damaged]\n"
-    "  panorel list inputs|outputs|glues|parameters\n"
+    "  panorel export KIND INPUT OUTPUT [KIND'S OPTIONS] [--set NAME=VALUE]... [--play FILE]\n"
+    "                [--record FILE] [--threads N] [--quiet] [--max-memory SIZE]\n"
+    "                [--accept-damaged]   (the kinds and their options: panorel list exports)\n"
+    "  panorel list inputs|outputs|glues|parameters|exports\n"
     "  panorel info\n"
     "  panorel about [--dialog [--script FILE [--screenshots DIR]]]\n"
     "The plug-in is $PANOREL_PLUGIN, or panorel2.so beside or above this program.\n";
-
-volatile sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int)
-{
-    interrupted = 1;
-}
 
 int Usage(const std::string &message)
 {
     fprintf(stderr, "panorel: %s\n%s", PrintableText(message).c_str(), kUsage);
     return kExitUsage;
-}
-
-int Failure(const std::string &message)
-{
-    fprintf(stderr, "panorel: %s\n", PrintableText(message).c_str());
-    return kExitFailure;
-}
-
-void Warn(const std::string &message)
-{
-    fprintf(stderr, "panorel: warning: %s\n", PrintableText(message).c_str());
-}
-
-std::string ProgramFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    path[n] = 0;
-    std::string text = path;
-    size_t slash = text.rfind('/');
-    return slash == std::string::npos ? "." : text.substr(0, slash);
-}
-
-std::string PluginPath()
-{
-    const char *own = getenv("PANOREL_PLUGIN");
-    if (own != nullptr && own[0] != 0) return own;
-    std::string folder = ProgramFolder();
-    for (const char *candidate : {"/../panorel2.so", "/panorel2.so"})
-        if (access((folder + candidate).c_str(), R_OK) == 0) return folder + candidate;
-    return folder + "/../panorel2.so";
-}
-
-bool Load(PluginModule *module, int *exitCode)
-{
-    std::string error;
-    if (!LoadPlugin(PluginPath(), module, &error)) {
-        *exitCode = Failure(error);
-        return false;
-    }
-    return true;
-}
-
-struct ProgressState {
-    bool show = false;
-    int lastPercent = -1;
-};
-
-void ShowProgress(void *context, int32_t done, int32_t total)
-{
-    ProgressState *state = static_cast<ProgressState *>(context);
-    if (!state->show || total <= 0) return;
-    int percent = (int)(100.0 * std::min(std::max(done, 0), total) / total);
-    if (percent == state->lastPercent) return;
-    state->lastPercent = percent;
-    char bar[41];
-    int filled = percent * 40 / 100;
-    for (int i = 0; i < 40; i++) bar[i] = i < filled ? '#' : '.';
-    bar[40] = 0;
-    fprintf(stderr, "\r[%s] %3d%%", bar, percent);
-    fflush(stderr);
-}
-
-bool AbortRequested(void *)
-{
-    return interrupted != 0;
-}
-
-void PrintAlert(void *, const char *, const char *text)
-{
-    fprintf(stderr, "%s\n", text);
 }
 
 bool ParseSelection(const std::string &text, HostRect32 *rect)
@@ -186,7 +114,7 @@ bool OpenDisplayFor(const DialogOptions &d, HostOptions *options, DialogDisplay 
         return false;
     }
     std::string error;
-    *display = OpenDialogDisplay(d.script, d.shots, &interrupted, &error);
+    *display = OpenDialogDisplay(d.script, d.shots, &gInterrupted, &error);
     if (*display == nullptr) {
         fprintf(stderr, "panorel: %s\n", error.c_str());
         *code = kExitUsage;
@@ -209,11 +137,10 @@ bool CloseDisplayAfter(DialogDisplay *display)
 
 int Apply(const std::vector<std::string> &args)
 {
-    std::vector<std::string> positional, sets;
-    std::string play, record;
-    bool quiet = false, haveSelection = false;
+    std::vector<std::string> positional;
+    RunOptions runOptions;
+    bool haveSelection = false;
     DialogOptions dialogOptions;
-    ImageLimits limits;
     HostRect32 selection = {0, 0, 0, 0};
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &a = args[i];
@@ -224,32 +151,13 @@ int Apply(const std::vector<std::string> &args)
         };
         std::string v;
         int taken = TakeDialogOption(args, &i, &dialogOptions, &v);
+        if (taken == 0) taken = TakeRunOption(args, &i, &runOptions, &v);
         if (taken < 0) return Usage(v);
         if (taken > 0) continue;
-        if (a == "--set") {
-            if (!value(&v)) return Usage("--set needs NAME=VALUE");
-            sets.push_back(v);
-        } else if (a == "--play") {
-            if (!value(&play) || play.empty()) return Usage("--play needs a file");
-        } else if (a == "--record") {
-            if (!value(&record) || record.empty()) return Usage("--record needs a file");
-        } else if (a == "--quiet") {
-            quiet = true;
-        } else if (a == "--selection") {
+        if (a == "--selection") {
             if (!value(&v) || !ParseSelection(v, &selection))
                 return Usage("--selection needs X,Y,W,H (whole numbers, W and H above 0)");
             haveSelection = true;
-        } else if (a == "--max-memory") {
-            if (!value(&v) || !ParseMemorySize(v, &limits.maxMemory))
-                return Usage("--max-memory needs a size such as 4G, 512M or 1048576");
-        } else if (a == "--accept-damaged") {
-            limits.acceptDamaged = true;
-        } else if (a == "--threads") {
-            char *end = nullptr;
-            long n = value(&v) ? strtol(v.c_str(), &end, 10) : 0;
-            if (end == nullptr || *end != 0 || n < 1 || n > 4096)
-                return Usage("--threads needs a number from 1 to 4096");
-            setenv("PANOREL_THREADS", v.c_str(), 1);
         } else if (a.size() > 1 && a[0] == '-') {
             return Usage("unknown option " + a);
         } else {
@@ -266,32 +174,13 @@ int Apply(const std::vector<std::string> &args)
     if (!Load(&module, &code)) return code;
 
     HostOptions options;
-    if (!play.empty()) {
-        int read = ReadPlayFile(play, &options.descriptor, &error);
-        if (read == kPlayFileUnreadable) return Failure(error);
-        if (read != kPlayFileOk) return Usage(error);
-        options.haveDescriptor = true;
-    }
-    if (!sets.empty()) {
-        if (!options.haveDescriptor) {
-            DescriptorItem version;
-            version.key = PR_FOURCC('V', 'e', 'r', 's');
-            version.type = kDescTypeInteger;
-            version.integer = 48;
-            options.descriptor.Put(version);
-        }
-        for (const std::string &s : sets) {
-            DescriptorItem item;
-            if (!ResolveSetting(module.aete, s, &item, &error)) return Usage(error);
-            options.descriptor.Put(item);
-        }
-        options.haveDescriptor = true;
-    }
+    bool usage = false;
+    if (!BuildRunDescriptor(module.aete, runOptions, &options, &error, &usage))
+        return usage ? Usage(error) : Failure(error);
+    const std::string &record = runOptions.record;
 
     HostImage image;
-    std::vector<std::string> warnings;
-    if (!ReadHostImage(input, &image, limits, &warnings, &error)) return Failure(error);
-    for (const std::string &warning : warnings) Warn(warning);
+    if (!ReadInputImage(input, runOptions, &image, &error)) return Failure(error);
     if (!CheckOutputFormat(output, output, image.width, image.height, &error))
         return Failure(error);
     if (haveSelection) {
@@ -302,21 +191,11 @@ int Apply(const std::vector<std::string> &args)
         options.selection = selection;
     }
     ProgressState progress;
-    progress.show = !quiet && isatty(2);
     options.playInfo = kPlayDialogDontDisplay;
     DialogDisplay *display = nullptr;
     if (!OpenDisplayFor(dialogOptions, &options, &display, &code)) return code;
-    options.abortQuery = AbortRequested;
-    options.progress = ShowProgress;
-    options.alert = PrintAlert;
-    options.context = &progress;
-
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    /* Test hook: an interrupt as if Ctrl-C came right before the run. */
-    if (getenv("PANOREL_TEST_INTERRUPT") != nullptr) raise(SIGINT);
+    UseCommandLineCallbacks(&options, &progress, runOptions.quiet);
+    CatchInterrupts();
 
     for (const std::string &warning : TempFolderWarnings()) Warn(warning);
 
@@ -325,24 +204,13 @@ int Apply(const std::vector<std::string> &args)
         CloseDisplayAfter(display);
         return Failure(error);
     }
-    const char *stage = "";
-    int16_t result = RunFilter(&run, &stage);
-    if (progress.lastPercent >= 0) fprintf(stderr, "\n");
-    Descriptor recorded;
-    bool haveRecorded = RunDescriptor(&run) != nullptr;
-    if (haveRecorded) recorded = *RunDescriptor(&run);
-    DisposeHostRun(&run);
+    RunOutcome outcome;
+    RunToEnd(&run, progress, &outcome);
     if (!CloseDisplayAfter(display)) return kExitUsage;
-
-    if (interrupted || result == kHostErrUserCanceled) {
-        fprintf(stderr, "panorel: cancelled\n");
-        return kExitRefused;
-    }
-    if (result == 1) /* refused: the alert has been shown */
-        return kExitRefused;
-    if (result != kHostNoErr)
-        return Failure(std::string("the plug-in failed in ") + stage + ": " + ResultName(result) +
-                       " (" + std::to_string(result) + ")");
+    int failed = FailedRunExit(outcome, false);
+    if (failed >= 0) return failed;
+    const Descriptor &recorded = outcome.recorded;
+    bool haveRecorded = outcome.haveRecorded;
     if (!record.empty() && !haveRecorded) return Failure("the plug-in recorded no descriptor");
 
     if (!WriteRunOutputs(output, image, record, record.empty() ? "" : DescriptorToJson(recorded),
@@ -353,14 +221,15 @@ int Apply(const std::vector<std::string> &args)
 
 int List(const std::vector<std::string> &args)
 {
-    if (args.size() != 1) return Usage("list needs one of inputs, outputs, glues, parameters");
+    const char *kinds = "list needs one of inputs, outputs, glues, parameters, exports";
+    if (args.size() != 1) return Usage(kinds);
     const std::string &what = args[0];
+    if (what == "exports") return ListExports();
     uint32_t type = what == "inputs"    ? PR_FOURCC('Z', 'i', 't', 'y')
                     : what == "outputs" ? PR_FOURCC('Z', 'o', 't', 'y')
                     : what == "glues"   ? PR_FOURCC('G', 'L', 't', 'y')
                                         : 0;
-    if (type == 0 && what != "parameters")
-        return Usage("list needs one of inputs, outputs, glues, parameters");
+    if (type == 0 && what != "parameters") return Usage(kinds);
     PluginModule module;
     int code;
     if (!Load(&module, &code)) return code;
@@ -447,6 +316,7 @@ int Main(const std::vector<std::string> &all)
         return kExitOk;
     }
     if (command == "apply") return Apply(args);
+    if (command == "export") return ExportCommand(args, Usage);
     if (command == "list") return List(args);
     if (command == "about") return About(args);
     if (command == "info") {

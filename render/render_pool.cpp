@@ -8,6 +8,7 @@
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
+#include "frame/work_store.h"
 #include "images/mip_pyramid.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
@@ -113,6 +114,14 @@ void ReportProgress()
         ReportHostProgress(done > 999 ? 999 : done, 1000);
     } else if (target == 2 && gExportProgress) {
         gExportProgress(f);
+    } else if (target == 2) {
+        // A host without a progress dialog sees the whole export: the layers
+        // done plus this layer's fraction, over the export's layers.
+        const SessionGlobals *g = gGlobals;
+        int32_t layers = g && g->exportLayerTotal > 0 ? g->exportLayerTotal : 1;
+        float done = g ? (float)g->exportLayersDone : 0.0f;
+        int32_t part = (int32_t)((done + f) / (float)layers * 1000.0f);
+        ReportHostProgress(part > 999 ? 999 : part < 0 ? 0 : part, 1000);
     }
 }
 
@@ -303,6 +312,12 @@ static void FinishRenderJob(RenderJob *job, int32_t slot)
             gPool->cancelLatch = true;
         }
         if (GetResult() == kResultCancelled) gPool->cancelLatch = true;
+    } else if (target == 2) {
+        // An export stops on its job's cancel request, which a host abort sets.
+        WorkStore *ws = gGlobals ? gGlobals->workStore : nullptr;
+        if (ws && !ws->pendingExport.cancelRequest && TestHostAbort())
+            ws->pendingExport.cancelRequest = 1;
+        if (ws && ws->pendingExport.cancelRequest) gPool->cancelLatch = true;
     }
     if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
         if (target != 2) {

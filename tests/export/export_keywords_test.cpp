@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_descriptor_standin.h"
+#include "export/export_descriptor.h"
 #include "frame/settings_record.h"
 #include "projections/mode_names.h"
 #include "tests/images/keyword_list.h"
@@ -20,7 +20,7 @@ TEST(ExportKeywords, ExportKeywords)
         int32_t kind;
         std::vector<std::string> want;
     };
-    ExportDescriptor base{4, 1, 100, 100, 1, kExportResultImage, -1, 1, -1};
+    ExportDescriptor base{4, 1, 100, 100, 1, kExportResultImage, -1, 1, -1, nullptr};
     ExportDescriptor cube = base;
     cube.exportKind = kExportCubeMap;
     cube.currentFace = 3;
@@ -89,7 +89,7 @@ TEST(ExportKeywords, SettingsKeywords)
     }
     // The export descriptor's keyword mode names the projection first.
     KeywordList *list = NewList();
-    ExportDescriptor d{4, 1, 10, 10, 1, kExportResultImage, 46, 2, -1};
+    ExportDescriptor d{4, 1, 10, 10, 1, kExportResultImage, 46, 2, -1, nullptr};
     AddExportKeywords(list, &d, 0);
     EXPECT_EQ(Keywords(list), (std::vector<std::string>{"Mollweide", "panorama"}));
     delete list;

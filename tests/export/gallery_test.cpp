@@ -23,13 +23,13 @@ std::string PageText(const std::string &path, void (*write)(GalleryPage *, const
                      const char *text)
 {
     GalleryPage page;
-    PlatformOpenForWrite(path.c_str(), &page.file.file);
+    PlatformOpenForWrite(path.c_str(), &page.file);
     page.status = kFileOk;
-    InitBufferedWriter(&page.out, page.file.file);
+    InitBufferedWriter(&page.out, page.file);
     write(&page, text);
     FlushBufferedWriter(&page.out);
-    PlatformTruncateHere(page.file.file);
-    PlatformClose(&page.file.file);
+    PlatformTruncateHere(page.file);
+    PlatformClose(&page.file);
     std::vector<unsigned char> v = FileBytes(path);
     return std::string(v.begin(), v.end());
 }
