@@ -50,17 +50,23 @@ void ShowExportFailure(const char *path, int16_t status)
     ShowAlertDialog("EXPORTFAILED");
 }
 
+bool ChooseExportPath(SessionGlobals *globals, const char *suggested, int32_t filter,
+                      const char *prompt, PathRecord *out)
+{
+    char title[kPathMaxChars + 1];
+    CopyText(out->path, sizeof out->path, suggested);
+    return ChooseExportFile(out->path, title, gSettings->exportFolder, filter, prompt, globals) ==
+           1;
+}
+
 int16_t ExportPsdWithDialog(SessionGlobals *globals, const char *defaultName)
 {
-    char path[kPathMaxChars + 1], title[kPathMaxChars + 1];
-    CopyText(path, sizeof path, defaultName);
-    if (!ChooseExportFile(path, title, gSettings->exportFolder, 2, "Save a PSD file", globals))
+    PathRecord path;
+    if (!ChooseExportPath(globals, defaultName, 2, "Save a PSD file", &path))
         return kExportCancelled;
-    PathRecord record;
-    CopyText(record.path, sizeof record.path, path);
     uint8_t dirty = 0;
-    int16_t status = StartExport(globals, &record, &dirty, kExportJobPsd);
-    ShowExportFailure(path, status);
+    int16_t status = StartExport(globals, &path, &dirty, kExportJobPsd);
+    ShowExportFailure(path.path, status);
     return status;
 }
 
@@ -99,14 +105,12 @@ int16_t ExportFacesMapPsd(SessionGlobals *globals, const PathRecord *path)
 
 int16_t ExportFacesMapWithDialog(SessionGlobals *globals)
 {
-    char path[kPathMaxChars + 1], title[kPathMaxChars + 1];
-    CopyText(path, sizeof path, "Polyhedron.obj");
-    StripExtension(path);
-    if (!ChooseExportFile(path, title, gSettings->exportFolder, 2, "Save a PSD file", globals))
-        return kExportCancelled;
-    PathRecord record;
-    CopyText(record.path, sizeof record.path, path);
-    return ExportFacesMapPsd(globals, &record);
+    char name[kPathMaxChars + 1];
+    CopyText(name, sizeof name, "Polyhedron.obj");
+    StripExtension(name);
+    PathRecord path;
+    if (!ChooseExportPath(globals, name, 2, "Save a PSD file", &path)) return kExportCancelled;
+    return ExportFacesMapPsd(globals, &path);
 }
 
 namespace {

@@ -29,6 +29,9 @@ int16_t ExportPsdWithDialog(SessionGlobals *globals, const char *defaultName);
 // its name, folder (260 characters) its folder.  1 when a file was chosen.
 int32_t ChooseExportFile(char *path, char *title, char *folder, int32_t filter, const char *prompt,
                          SessionGlobals *globals);
+// ChooseExportFile on exportFolder into a PathRecord, suggesting `suggested`.
+bool ChooseExportPath(SessionGlobals *globals, const char *suggested, int32_t filter,
+                      const char *prompt, PathRecord *out);
 // The folder dialog, or the request's folder.
 bool ChooseExportFolder(SessionGlobals *globals, char *folder, int32_t filter);
 // The host's export request of this run, or null.

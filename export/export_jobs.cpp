@@ -106,7 +106,10 @@ struct JobState {
     int32_t previewSampling;
 };
 
-void BeginJob(SessionGlobals *globals, JobState *state)
+// Loads the source when it is not yet, snapshots the host state, points the
+// export target at the surface and prepares the descriptor and the progress
+// counts.  kExportOk, or why there is nothing to render from.
+int16_t BeginJob(SessionGlobals *globals, JobState *state, ExportDescriptor *d)
 {
     EnsureSourceLoaded(globals);
     SaveHostRenderState(&state->host, globals);
@@ -115,6 +118,11 @@ void BeginJob(SessionGlobals *globals, JobState *state)
     gSettings->renderTarget = 2;
     gSettings->previewSampling = 1;
     ws->exportSource = &ws->exportSurface;
+    PrepareExportDescriptor(globals, d);
+    globals->exportLayerTotal = d->layerCount;
+    globals->exportLayersDone = 0;
+    if (gSettings->sourceLoaded) return kExportOk;
+    return GetResult() != 0 ? GetResult() : kExportNoSurface;
 }
 
 void EndJob(SessionGlobals *globals, JobState *state)
@@ -165,20 +173,16 @@ int16_t ExportPsd(SessionGlobals *globals, const PathRecord *path, uint8_t *canc
 {
     if (!JobReady(globals)) return kExportNoSurface;
     JobState state;
-    BeginJob(globals, &state);
     ExportDescriptor d;
-    PrepareExportDescriptor(globals, &d);
-    globals->exportLayerTotal = d.layerCount;
-    globals->exportLayersDone = 0;
-    int16_t status;
-    if (!gSettings->sourceLoaded)
-        status = GetResult() != 0 ? GetResult() : kExportNoSurface;
-    else if (d.exportKind == kExportFaceImages && d.layerCount < 1)
-        status = kExportNoFaces;
-    else if (d.exportKind == kExportCubeMap)
-        status = WriteCubeMap(globals, path, cancel, &d);
-    else
-        status = WritePsdFile(globals, path, cancel, &d, RenderPsdLayerByKind);
+    int16_t status = BeginJob(globals, &state, &d);
+    if (status == kExportOk) {
+        if (d.exportKind == kExportFaceImages && d.layerCount < 1)
+            status = kExportNoFaces;
+        else if (d.exportKind == kExportCubeMap)
+            status = WriteCubeMap(globals, path, cancel, &d);
+        else
+            status = WritePsdFile(globals, path, cancel, &d, RenderPsdLayerByKind);
+    }
     EndJob(globals, &state);
     return status;
 }
@@ -187,14 +191,9 @@ int16_t ExportJpeg(SessionGlobals *globals, const PathRecord *path, uint8_t *can
 {
     if (!JobReady(globals)) return kExportNoSurface;
     JobState state;
-    BeginJob(globals, &state);
     ExportDescriptor d;
-    PrepareExportDescriptor(globals, &d);
-    globals->exportLayerTotal = 1;
-    globals->exportLayersDone = 0;
+    int16_t status = BeginJob(globals, &state, &d);
     WorkStore *ws = globals->workStore;
-    int16_t status = kExportOk;
-    if (!gSettings->sourceLoaded) status = GetResult() != 0 ? GetResult() : kExportNoSurface;
     ReleaseTiledImage(&ws->exportSurface);
     ResetTiledImage(&ws->exportSurface);
     if (status == kExportOk &&

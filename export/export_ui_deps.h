@@ -24,8 +24,10 @@ bool ChooseSourceFolder(SessionGlobals *globals, char *folder, int32_t filter);
 int16_t RunProgressDialog(SessionGlobals *globals);
 // When a progress dialog is open, brings it to the front and returns true.
 bool RaiseProgressDialog();
-// The finished fraction of the current layer of the running export.
-void ProgressFraction(float fraction);
+// The dialog shows the finished fraction of each layer's render through the
+// report it installs while the job runs (SetExportProgressReport,
+// render/render_pool.h); without it the host's progress callback gets the
+// fraction of the whole export.
 // Shows "Cancelling..." and sets the pending job's cancel-request byte.
 void ProgressCancelling(SessionGlobals *globals);
 

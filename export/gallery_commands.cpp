@@ -55,18 +55,16 @@ int16_t PresetGalleryCommand(SessionGlobals *globals)
     int16_t status = kExportCancelled;
     char folder[kPathMaxChars + 1];
     CopyText(folder, sizeof folder, gSettings->sourceFolder);
-    char path[kPathMaxChars + 1], title[kPathMaxChars + 1];
-    CopyText(path, sizeof path, "Panorel 2 presets.html");
-    if (ChooseExportFolder(globals, folder, 1) &&
-        (CopyText(gSettings->sourceFolder, kSettingsTextSize, folder), true) &&
-        ChooseExportFile(path, title, gSettings->exportFolder, 3, "Save an HTML page", globals)) {
-        SetWaitCursor();
-        PathRecord page;
-        CopyText(page.path, sizeof page.path, path);
-        GalleryPage gallery;
-        FileStatus written = WritePresetGallery(globals, &gallery, &page, folder);
-        RestoreCursor();
-        status = FinishGallery(&gallery, path, written);
+    PathRecord page;
+    if (ChooseExportFolder(globals, folder, 1)) {
+        CopyText(gSettings->sourceFolder, kSettingsTextSize, folder);
+        if (ChooseExportPath(globals, "Panorel 2 presets.html", 3, "Save an HTML page", &page)) {
+            SetWaitCursor();
+            GalleryPage gallery;
+            FileStatus written = WritePresetGallery(globals, &gallery, &page, folder);
+            RestoreCursor();
+            status = FinishGallery(&gallery, page.path, written);
+        }
     }
     busy = 0;
     gFolderConverterBusy = 0;
@@ -166,15 +164,12 @@ FileStatus WriteModeOrDotGallery(SessionGlobals *globals, GalleryPage *page,
 
 int16_t SaveMemoryDotGallery(SessionGlobals *globals, const char *defaultName, const int16_t *marks)
 {
-    char path[kPathMaxChars + 1], title[kPathMaxChars + 1];
-    CopyText(path, sizeof path, defaultName);
-    if (!ChooseExportFile(path, title, gSettings->exportFolder, 3, "Save an HTML page", globals))
-        return kExportCancelled;
     PathRecord page;
-    CopyText(page.path, sizeof page.path, path);
+    if (!ChooseExportPath(globals, defaultName, 3, "Save an HTML page", &page))
+        return kExportCancelled;
     GalleryPage gallery;
     FileStatus written = WriteModeOrDotGallery(globals, &gallery, &page, marks);
-    return FinishGallery(&gallery, path, written);
+    return FinishGallery(&gallery, page.path, written);
 }
 
 int16_t MemoryDotGalleryCommand(SessionGlobals *globals, const int16_t *marks)

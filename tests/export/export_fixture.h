@@ -2,9 +2,15 @@
 // and a fresh temp folder) and small file helpers: whole files, folder
 // listings, running a tool.
 #pragma once
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,4 +76,23 @@ inline std::string RunTool(const std::string &command, int *status = nullptr)
 inline bool ToolPresent(const char *path)
 {
     return std::filesystem::exists(path);
+}
+
+// Runs fn in a child process whose files may not grow past `limit` bytes
+// (SIGXFSZ ignored, so writes fail with EFBIG as on a full disk); true when
+// fn returned true there.
+inline bool InChildWithFileLimit(rlim_t limit, const std::function<bool()> &fn)
+{
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit bound = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &bound);
+        _exit(fn() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

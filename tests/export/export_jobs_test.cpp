@@ -285,22 +285,12 @@ TEST_F(JobsTest, FailuresAreShownAndLeaveNothing)
     // A disk that fills up: the file may not grow past 20,000 bytes.
     PutFileBytes(fx.Path("old.psd"), "old");
     Answer(kHostExportPsd, "old.psd");
-    fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {20000, 20000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(InChildWithFileLimit(20000, [&] {
         alerts.clear();
         int16_t status = RunHostExportRequest(&fx.globals, &request);
-        bool said =
-            alerts.size() == 1 && alerts[0].find("writing the file failed") != std::string::npos;
-        _exit(status == kFileWriteError && said ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return status == kFileWriteError && alerts.size() == 1 &&
+               alerts[0].find("writing the file failed") != std::string::npos;
+    }));
     EXPECT_EQ(FileBytes(fx.Path("old.psd")).size(), 3u);
     EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"old.psd"});
 }

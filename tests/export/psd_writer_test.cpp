@@ -480,21 +480,10 @@ TEST_F(PsdWriterTest, AFolderThatCannotTakeTheFileReportsTheOpenFailure)
 TEST_F(PsdWriterTest, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
     OldFile old(fx.Path("w.psd"));
-    fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file may not grow past 20,000 bytes; the document needs more.
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {20000, 20000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        int16_t s = Write("w.psd", Descriptor(kExportFaceImages, 3, 100, 100, 1));
-        _exit(s == kFileWriteError ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write failure was not reported";
+    // The file may not grow past 20,000 bytes; the document needs more.
+    EXPECT_TRUE(InChildWithFileLimit(20000, [&] {
+        return Write("w.psd", Descriptor(kExportFaceImages, 3, 100, 100, 1)) == kFileWriteError;
+    })) << "the write failure was not reported";
     EXPECT_TRUE(old.Intact());
     EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"w.psd"});
 }
