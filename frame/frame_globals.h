@@ -1,6 +1,7 @@
 // Module globals of the plug-in frame: the host's records of the current
-// selector and the flags that live as long as the loaded module.  Nothing
-// here survives an unload.
+// selector, the result word and the flags that live as long as the loaded
+// module.  Nothing here survives an unload.  Host's thread only: workers
+// get what they read through their job's records.
 #pragma once
 #include <cstdint>
 
@@ -27,5 +28,7 @@ extern uint8_t gFolderConverterBusy;
 extern uint8_t gUiTransientFlags[2];
 extern void *gMainDialogWindow;
 
+// The result word of the current selector (0 without one); the setter
+// overwrites it.  Host's thread.
 int16_t GetResult();
 void SetResult(int16_t value);

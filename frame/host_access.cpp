@@ -4,9 +4,6 @@
 #include <algorithm>
 
 #include "frame/frame_globals.h"
-#include "frame/session_globals.h"
-#include "frame/settings_record.h"
-#include "frame/work_store.h"
 
 static FilterRecord *R()
 {

@@ -1,6 +1,6 @@
 // The enumeration maps of the scripting descriptor: program numbers of the
 // graticule, input projection, glue mode, preview quality and output mode to
-// their four-character codes and back.
+// their four-character codes and back.  Tables only: any thread.
 #pragma once
 #include <cstdint>
 

@@ -104,5 +104,5 @@ extern SessionGlobals *gGlobals;
 void ForEachSessionImage(SessionGlobals *globals, void (*op)(TiledImage *));
 // Nulls the work-buffer pointers and handle slots, the WorkStore and input
 // net pointers, and resets (empties) the preset thumbnail and the session's
-// images without freeing anything.
+// images without freeing anything.  Both: host's thread.
 void ResetSessionBuffers(SessionGlobals *globals);

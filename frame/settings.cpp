@@ -12,6 +12,8 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "platform/random.h"
+#include "projections/input_projection.h"
+#include "projections/output_modes.h"
 
 static void SetText(char *field, const char *text)
 {
@@ -25,7 +27,7 @@ void ResetSettingsRecord()
     ResetSessionBuffers(gGlobals);
     s->previewAvailable = 0;
     s->previewSampling = 1;
-    s->renderTarget = 0;
+    s->renderTarget = RenderTargetHost;
     s->glueMode = 1;
     SetText(s->presetName, "Panorel 2 settings");
     SetDefaultSettings();
@@ -53,8 +55,8 @@ void SetDefaultSettings()
     SettingsRecord *s = gSettings;
     if (!s) return;
     s->specialView = 0;
-    s->inputProjection = 1;
-    s->outputMode = 1;
+    s->inputProjection = kInputEquirectangular;
+    s->outputMode = kModeEquirectangular;
     SetAngles(s, 0.0f, 0.0f, 0.0f);
     s->fovDegrees = 120;
     s->fov = 120.0f;
@@ -97,8 +99,8 @@ void ApplyLittlePlanetPreset()
     SettingsRecord *s = gSettings;
     if (!s) return;
     s->specialView = 0;
-    s->inputProjection = 1;
-    s->outputMode = 16;
+    s->inputProjection = kInputEquirectangular;
+    s->outputMode = kModeStereographic;
     SetAngles(s, -90.0f, 0.0f, 0.0f);
     s->fovDegrees = 110;
     s->fov = 110.0f;

@@ -14,6 +14,13 @@
 #include "base/path_record.h"
 
 constexpr int32_t kPresetFormatVersion = 48;
+
+// Where a render goes (the renderTarget field).
+enum RenderTarget : int32_t {
+    RenderTargetHost = 0,
+    RenderTargetPreview = 1,
+    RenderTargetExport = 2,
+};
 constexpr int32_t kSettingsTextSize = 260;
 
 // Mouse tracking of the main dialog's self-drawn controls.
@@ -108,21 +115,42 @@ struct SettingsRecord {
 // selector (set by LockHandles).
 extern SettingsRecord *gSettings;
 
-// Operations on the record (settings.cpp).
+// Operations on the current record (settings.cpp).  Host's thread only;
+// each does nothing without a current record.
+// The reset of every Prepare: the session's buffer pointers cleared, preview
+// availability off, sampling 1, RenderTarget host, glue 1, the preset name,
+// then the defaults.
 void ResetSettingsRecord();
+// The default choices: input 1, output 1, angles 0, field of view 120, tabs
+// 33, sharpening 30, the default colours, brick and export sizes, overlays
+// off, graticule none, preview quality 3.
 void SetDefaultSettings();
+// The little planet: output 16 at latitude -90, field of view 110, overlays
+// and glue back to plain.
 void ApplyLittlePlanetPreset();
+// Names the settings "random settings".
 void NameRandomSettings();
+// A random orientation: latitude uniform in -90..90, longitude and spin
+// triangular over -180..180; or in steps of 90 degrees.
 void RandomizeOrientation();
 void RandomizeOrientationSteps();
+// Seeds the project's generator from the clock.
 void SeedRandom();
+// A random integer in [min(a, b), max(a, b)] from the project's generator.
 int32_t RandomInRange(int32_t a, int32_t b);
 
 struct SessionGlobals;
+// For records older than version 47: the float angles, field of view, tabs
+// and sharpening from their whole-degree fields.
 void UpgradeAngleFields(SessionGlobals *globals);
 // The render-affecting fields of the settings, copied into a snapshot before
 // every render and export and put back afterwards (and kept by the undo).
+// Nothing happens without a snapshot or a current record.
 void SaveRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
 void RestoreRenderSettings(SettingsRecord *snapshot, SessionGlobals *globals);
+// The two-slot undo in the WorkStore: saving takes the other slot, copies
+// the render settings into it and, withFile, writes the whole settings to
+// an undo file in the temp folder; restoring goes back to the other slot
+// (and reads its file when it has one).  Nothing without a WorkStore.
 void SaveUndoSnapshot(SessionGlobals *globals, bool withFile);
 void RestoreUndoSnapshot(SessionGlobals *globals);

@@ -3,7 +3,8 @@
 // tables, error hooks that leave the library at once, and the header writer
 // that places the program's markers (COM, APP1 EXIF, APP2 ICC, APP13 IPTC)
 // right after the JFIF header.  The row-callback coders here know nothing of
-// TiledImages; jpeg_image.cpp puts them to work on images and files.
+// TiledImages; jpeg_image.cpp puts them to work on images and files.  Each
+// call is self-contained (its own library objects): any thread.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 // JPEG coding of TiledImages and the JPEG file writer: level 0 of an image
 // encoded into a heap block, a block decoded into level 0, and an image
 // written to an open file, optionally behind the small header of a preset's
-// thumbnail block.
+// thumbnail block.  Any thread, one image and block at a time; the JPEG
+// library keeps no state between calls.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // Inline helpers shared by the image code: the address of a pixel inside its
 // tile, clamping, the wrap-aware coordinate rule and unaligned loads/stores.
+// Pure: any thread.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "images/tiled_image.h"
 
+// The address of pixel (x, y) of the level; (x, y) must lie inside it.
 inline unsigned char *TilePixelAddress(const TiledImage *image, int32_t x, int32_t y, int32_t level)
 {
     const TileDescriptor &tile =
@@ -16,6 +18,7 @@ inline unsigned char *TilePixelAddress(const TiledImage *image, int32_t x, int32
            ((int64_t)(y & kTileMask) * tile.width + (x & kTileMask)) * image->bytesPerPixel;
 }
 
+// v clamped to 0..maxValue.
 inline int32_t ClampIndex(int32_t v, int32_t maxValue)
 {
     return v < 0 ? 0 : (v > maxValue ? maxValue : v);
@@ -34,6 +37,7 @@ inline int32_t WrapIndexOnce(int32_t v, int32_t extent)
     return v;
 }
 
+// Native-order loads and stores at any alignment, and a float's bits.
 inline uint32_t LoadU32(const unsigned char *p)
 {
     uint32_t v;

@@ -99,25 +99,43 @@ struct TiledImage {
     KernelTables kernels;
 };
 
-// Record life (host's thread only).
+// Record life: the thread that owns the image (the host's thread for every
+// image of a session); never while another thread reads it.
+// An empty record (no tiles, clamp edge mode); nothing is freed.
 void ResetTiledImage(TiledImage *image);
+// Frees the image's tiles and gives it a full pyramid of width x height in
+// pixelType, every tile allocated (pixels not cleared), the Lanczos-2
+// kernel, edge mode clamp, integer level filter.  False, the image without
+// tiles, for a null image, a size below 1 x 1, an unknown type, a pyramid of
+// more than 2^31 tiles or a failed allocation.
 bool CreateTiledImage(TiledImage *image, int32_t width, int32_t height, PixelType pixelType,
                       PixelWrapMode pixelWrapMode);
+// A heap record created so; null when it cannot be made.
 TiledImage *NewTiledImage(int32_t width, int32_t height, PixelType pixelType,
                           PixelWrapMode pixelWrapMode);
+// Frees the tiles (the record stays usable); and also frees a heap record
+// from NewTiledImage and nulls the pointer.
 void ReleaseTiledImage(TiledImage *image);
 void DestroyTiledImage(TiledImage **image);
 
-// Geometry (any thread).
+// Geometry: pure, any thread.
+// Each coarser level is half the size rounded up, and even when 3 or more;
+// the last level is the first that is 1 x 1, at most level 19.
 void MipLevelSize(int32_t width, int32_t height, int32_t level, int32_t *outWidth,
                   int32_t *outHeight);
 int32_t MipLastLevel(int32_t width, int32_t height);
+// Tiles and pixels over all levels (tiles: 0 when past the int32 range).
 int32_t CountPyramidTiles(int32_t width, int32_t height);
 int64_t PyramidPixelCount(int32_t width, int32_t height);
+// A level's rectangle from (0, 0), and tile n's rectangle in its level (all
+// zero for a level or tile the image does not have).
 void TiledImageLevelRect(IntRect *outRect, const TiledImage *image, int32_t level);
 void TiledImageTileRect(IntRect *outRect, const TiledImage *image, int32_t n);
+// The pixel bytes of tile n, 0 for a tile the image does not have.
 int64_t TileByteCount(const TiledImage *image, int32_t n);
 int32_t DivideRoundingUp(int32_t a, int32_t b);
+// Tiles of size x size over a width x height level (0 past the int32
+// range), and the extent of tile i along an extent (the last is shorter).
 int32_t CountTiles(int32_t width, int32_t height, int32_t size);
 int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size);
 // The normalised position of the centre of pixel (i, j) of a width x height
@@ -125,13 +143,18 @@ int32_t GetTileExtent(int32_t i, int32_t extent, int32_t size);
 void PixelCentreToUnit(int32_t i, int32_t j, float *u, float *v, int32_t width, int32_t height);
 
 // Comparison and copying.
+// Same level 0 size; and also the same pixel size and level count.
 bool TiledImageSameSize(const TiledImage *a, const TiledImage *b);
 bool TiledImageSameShape(const TiledImage *a, const TiledImage *b);
+// Every tile's bytes into an image of the same shape (else nothing).
 void CopyTiledImageTiles(const TiledImage *source, TiledImage *destination);
 
 // Point accessors: (x, y) in pixels of the level; level in 0..last level.
-// Clamped reads clamp to the level, bounded writes drop points outside it,
-// unbounded writes trust the caller, wrap-aware reads follow PixelWrapMode.
+// Reads clamp to the level (the Rgba8 reads follow PixelWrapMode instead)
+// and give zeros for an image without tiles; writes drop points outside
+// the level.  Values are the type's own units; float types as floats, or
+// as bit patterns in the int forms.  Any thread may read an image no thread
+// writes; writers must own the pixels they write.
 int32_t TiledImageGetGray8(int32_t x, int32_t y, const TiledImage *image, int32_t level);
 void TiledImagePutGray8(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t value);
 int32_t TiledImageGetGray16(int32_t x, int32_t y, const TiledImage *image, int32_t level);
@@ -162,7 +185,10 @@ void TiledImagePutRgbaFloat(int32_t x, int32_t y, TiledImage *image, int32_t lev
                             float g, float b, float a);
 
 // Dispatchers by PixelType. GetPixelChannels and PutPixelInts carry float
-// channels as their bit patterns in the ints.
+// channels as their bit patterns in the ints; single-channel types read as
+// (g, g, g, opaque).  GetPixelFloat and PutPixelFloat work in units (the
+// type's scale; float types as they are; writes to 8- and 16-bit types
+// truncate, PutPixelFloat writes only the RGBA types).
 void GetPixelChannels(int32_t x, int32_t y, const TiledImage *image, int32_t level, int32_t *out1,
                       int32_t *out2, int32_t *out3, int32_t *out4);
 void PutPixelInts(int32_t x, int32_t y, TiledImage *image, int32_t level, int32_t c1, int32_t c2,

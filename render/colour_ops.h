@@ -1,6 +1,6 @@
 // colour_ops.h: the colour operations the shading, the overlays and the
 // pixel finishing share. Colours are four floats, straight (not
-// premultiplied) alpha, red, green, blue, alpha.
+// premultiplied) alpha, red, green, blue, alpha.  Pure: any thread.
 #pragma once
 
 // Puts top over bottom; the result is stored in bottom.

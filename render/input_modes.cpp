@@ -3,18 +3,18 @@
 // ways, everything else clamps.
 #include "render/input_modes.h"
 
+#include "projections/input_projection.h"
+
 PixelWrapMode SelectInputWrapMode(int32_t input)
 {
     switch (input) {
-    case 1:  // equirectangular
-    case 24: // equal-area cylinder
-    case 5:  // cylindrical
-    case 12: // gores: 12
-    case 20: // Mercator
-    case 25: // gores: 6
-        return PixelWrapX;
-    case 11: // tiling cube face
-        return PixelWrapBoth;
+    case kInputEquirectangular:
+    case kInputEqualAreaCylinder:
+    case kInputCylindrical:
+    case kInputGores12:
+    case kInputMercator:
+    case kInputGores6: return PixelWrapX;
+    case kInputTilingCubeFace: return PixelWrapBoth;
     default: return PixelWrapClamp;
     }
 }
@@ -22,12 +22,12 @@ PixelWrapMode SelectInputWrapMode(int32_t input)
 UvEdgeMode SelectInputEdgeMode(int32_t input)
 {
     switch (input) {
-    case 1:
-    case 24: return UvEdgePoles;
-    case 5:
-    case 12:
-    case 20:
-    case 25: return UvEdgeWrapU;
+    case kInputEquirectangular:
+    case kInputEqualAreaCylinder: return UvEdgePoles;
+    case kInputCylindrical:
+    case kInputGores12:
+    case kInputMercator:
+    case kInputGores6: return UvEdgeWrapU;
     default: return UvEdgeClamp;
     }
 }

@@ -1,4 +1,5 @@
-// The source's PixelWrapMode and UvEdgeMode for each InputProjection.
+// The source's PixelWrapMode and UvEdgeMode for each InputProjection
+// (clamp for any other number).  Pure: any thread.
 #pragma once
 
 #include <cstdint>

@@ -119,15 +119,15 @@ void PrepareRenderInput(SessionGlobals *g)
     EnsureRowBuffer(g);
     TiledImage *src = &g->sourceImage;
     BuildKernelTables(src, KernelKindForSettings());
-    int32_t input = gSettings ? gSettings->inputProjection : 1;
-    if (input == 27)
+    int32_t input = gSettings ? gSettings->inputProjection : kInputEquirectangular;
+    if (input == kInputHorizontalCross)
         SplitHorizontalCross(g);
-    else if (input == 28)
+    else if (input == kInputVerticalCross)
         SplitVerticalCross(g);
     else
         FreeCubeFaceImages(g);
     src->floatLevelBuild = 1;
-    if (input != 27 && input != 28) {
+    if (input != kInputHorizontalCross && input != kInputVerticalCross) {
         PixelWrapMode wrap = SelectInputWrapMode(input);
         UvEdgeMode edge = SelectInputEdgeMode(input);
         if (src->pixelWrapMode != wrap || src->uvEdgeMode != edge) {
@@ -148,6 +148,6 @@ void PrepareRenderInput(SessionGlobals *g)
     g->regionRowWord = 0;
     g->firstTileFlags[0] = g->firstTileFlags[1] = 1;
     g->regionRowCount = g->regionHeight;
-    if (gSettings && gSettings->renderTarget == 2 && g->workStore)
+    if (gSettings && gSettings->renderTarget == RenderTargetExport && g->workStore)
         g->regionRowCount = g->workStore->exportSurface.baseHeight;
 }

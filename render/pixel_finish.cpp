@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/session_globals.h"
+#include "frame/settings_record.h"
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
 #include "render/colour_ops.h"
@@ -27,8 +28,8 @@ void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes)
 int32_t FinishOutputIsFloat(const FilterRecord *host, int32_t renderTarget,
                             const TiledImage *exportSurface)
 {
-    if (renderTarget == 1) return 0;
-    if (renderTarget == 2)
+    if (renderTarget == RenderTargetPreview) return 0;
+    if (renderTarget == RenderTargetExport)
         return exportSurface && (exportSurface->pixelType == PixelType::GrayFloat ||
                                  exportSurface->pixelType == PixelType::RgbaFloat);
     int32_t depth, planes;
@@ -55,7 +56,8 @@ void InitFinishTarget(FinishTarget *t, const FilterRecord *host, int32_t renderT
         host->filterCase == kFilterCaseEditableTransparencyWithSelection)
         if (host->inLayerPlanes >= 0 && host->inLayerPlanes < t->planes)
             t->alphaPlane = host->inLayerPlanes;
-    if (renderTarget == 2) return; // exports make no host callback and read no host buffer
+    if (renderTarget == RenderTargetExport)
+        return; // exports make no host callback and read no host buffer
     t->inData = (const unsigned char *)host->inData;
     t->inRowBytes = host->inRowBytes;
     t->outData = (unsigned char *)host->outData;
@@ -113,7 +115,7 @@ static void ReadHostPixel(int32_t x, int32_t y, float out[4], const FinishTarget
 
 static void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const FinishTarget *t)
 {
-    if (t->renderTarget == 2) {
+    if (t->renderTarget == RenderTargetExport) {
         if (t->exportSurface)
             GetPixelFloat(x, y, t->exportSurface, 0, out);
         else
@@ -126,7 +128,7 @@ static void ReadUnderlyingPixel(int32_t x, int32_t y, float out[4], const Finish
 float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t)
 {
     // An export has no mask of its own: the host's buffers belong to another tile.
-    if (t->renderTarget == 2 || !t->maskData) return 1.0f;
+    if (t->renderTarget == RenderTargetExport || !t->maskData) return 1.0f;
     if (!InsideJob(x, y, t)) return 0.0f;
     return (float)t->maskData[(int64_t)(y - t->job.top) * t->maskRowBytes + (x - t->job.left)] /
            255.0f;
@@ -208,7 +210,7 @@ static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], i
         ApplyGlue(prepared, under, result, t->glueMode);
     }
     if (!t->floatOutput) {
-        if (result[3] < 1.0f && t->renderTarget == 0 && t->alphaPlane < 0) {
+        if (result[3] < 1.0f && t->renderTarget == RenderTargetHost && t->alphaPlane < 0) {
             underneath();
             float below[4] = {under[0], under[1], under[2], under[3]};
             CompositeOver(result, below);
@@ -217,7 +219,7 @@ static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], i
         for (int i = 0; i < 3; i++)
             if (result[i] > 1.0f) result[i] = 1.0f;
     }
-    if (t->renderTarget == 1) {
+    if (t->renderTarget == RenderTargetPreview) {
         float check[4];
         CheckerboardColor(x, y, check);
         CompositeOver(result, check);
@@ -226,7 +228,7 @@ static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], i
     float m = ReadMaskValue(x, y, t), final[4];
     if (m < 1.0f) {
         underneath();
-        if (t->renderTarget == 1) CheckerboardColor(x, y, under);
+        if (t->renderTarget == RenderTargetPreview) CheckerboardColor(x, y, under);
         for (int i = 0; i < 4; i++) final[i] = under[i] + m * (result[i] - under[i]);
     } else {
         std::memcpy(final, result, sizeof final);
@@ -256,11 +258,11 @@ static inline __attribute__((always_inline)) void PutHostValue(unsigned char *p,
 
 void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget *t)
 {
-    if (t->renderTarget == 2) {
+    if (t->renderTarget == RenderTargetExport) {
         if (t->exportSurface) PutPixelFloat(x, y, t->exportSurface, 0, c);
         return;
     }
-    if (t->renderTarget == 1) {
+    if (t->renderTarget == RenderTargetPreview) {
         PreviewBuffer *pb = t->preview;
         if (!pb || !pb->data || pb->width <= 0 || pb->height <= 0) return;
         int32_t px = x < 0 ? 0 : x >= pb->width ? pb->width - 1 : x;

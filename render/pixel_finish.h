@@ -1,7 +1,8 @@
 // pixel_finish.h: turns the shaded colours of a finished tile into the values
 // that are written: alpha boost, clamping, spreading of over-range colour,
 // grey conversion, glue with the pixel underneath, the preview's
-// checkerboard, the selection mask, and the host's depth. Host's thread only.
+// checkerboard, the selection mask, and the host's depth. Host's thread only,
+// but for PrepareFinishColour and SpillOverRange, which workers run too.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,11 @@ void HostPixelLayout(const FilterRecord *host, int32_t *depth, int32_t *planes);
 int32_t FinishOutputIsFloat(const FilterRecord *host, int32_t renderTarget,
                             const TiledImage *exportSurface);
 
+// Every pixel of the target's job from the layer: its packed colours when
+// the worker prepared them, else each cell's colour through FinishPixel.
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
+// One pixel (render-area coordinates): prepared, glued with the pixel
+// underneath, masked and written.
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);
 // FinishPixel in two halves. The first reads nothing of the host, so the
 // workers can run it: alpha boost, clamping, spill, grey, and the glue of
@@ -56,6 +61,13 @@ void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget
 // done. The second, on the host's thread, does the rest.
 int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t planes,
                             int32_t glueMode, float out[4]);
+// The selection mask at (x, y) in 0..1: 1 without a mask or for an export,
+// 0 outside the job.
 float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t);
+// When one or two of red, green and blue pass 1, 60/256 of the excess is
+// spread over the channels below 1, in place.
 void SpillOverRange(float colour[4]);
+// Writes a finished colour (host units) to the export surface, the preview
+// buffer (clamped into it; grey from green) or the host's output buffer at
+// its depth (points outside the job are dropped).
 void WriteOutputPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);

@@ -1,7 +1,8 @@
 // pixel_shading.h: turns a job's mapped sample grid into one straight-alpha
 // RGBA colour per output pixel: one filtered sample inside a face, an
 // analytic blend of two samples across a single straight seam, and
-// supersampling elsewhere.
+// supersampling elsewhere.  On the job's worker; the layer and record are
+// the job's own, the source and tables are only read.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +34,17 @@ struct MappingCache {
     float footprint[4][4]; // du/dx, du/dy, dv/dx, dv/dy
 };
 
+// The colour of pixel (x, y) of the layer (job-grid coordinates) from its
+// four corners at the ShadingQuality, into record->colour (and out).
 void ShadeOutputPixelRgba(float out[4], float sharpen, int32_t x, int32_t y, RenderLayer *layer,
                           int32_t quality, ShadingRecord *record);
 void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, int32_t quality,
                       ShadingRecord *record);
+// How the corners' faces split the pixel: 0 one face, 1 upper and lower
+// halves, 2 left and right halves, 3 to 6 one corner apart (UL, UR, LL, LR),
+// further codes for the other patterns.
 int32_t ClassifyCornerFaces(const ShadingRecord *record);
+// The mean of two source positions (-1 marks a missing one, which gives the
+// other), across the wrap seam when the wrap mode wraps that axis.
 float WrapAverageU(float a, float b, int32_t wrapMode);
 float WrapAverageV(float a, float b, int32_t wrapMode);

@@ -140,7 +140,7 @@ void FreeImageCopy()
 
 static void RenderPreviewBuffer()
 {
-    RenderToTarget(1);
+    RenderToTarget(RenderTargetPreview);
 }
 
 void RefreshProxy(SessionGlobals *g)
@@ -149,7 +149,7 @@ void RefreshProxy(SessionGlobals *g)
     SetupImageRegion(g, gSettings->previewSampling);
     FreeImageCopy();
     AllocImageCopy();
-    gSettings->renderTarget = 1;
+    gSettings->renderTarget = RenderTargetPreview;
     RenderPreviewBuffer();
 }
 
@@ -172,7 +172,7 @@ void SetPassCount(int32_t n)
 {
     if (!gSettings) return;
     gSettings->passCount = std::max(n, 1);
-    if (gSettings->renderTarget == 0) ResetRenderProgress();
+    if (gSettings->renderTarget == RenderTargetHost) ResetRenderProgress();
 }
 
 void SetCurrentPass(int32_t n)

@@ -14,6 +14,7 @@
 #include "images/tiled_image.h"
 #include "polyhedra/net_model_standin.h"
 #include "render/host_region.h"
+#include "render/input_prep.h"
 #include "render/preview_region.h"
 #include "render/source_image.h"
 #include "render/source_loading.h"

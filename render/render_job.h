@@ -58,5 +58,9 @@ struct RenderJob {
     unsigned char workerOk; // set by the worker when its job ran to the end
 };
 
+// The global plan of a pass over area (negative sizes count as 0).  Host's
+// thread.
 void InitJobPlan(JobPlan *plan, IntRect area, int32_t tilingKind);
+// The rectangle of job plan->jobIndex, relative to the area (the last row
+// and column are shorter).  Any thread.
 void ComputeJobRect(JobPlan *plan);

@@ -64,7 +64,7 @@ int64_t ClockSecond()
 
 int32_t RenderTargetNow()
 {
-    return gSettings ? gSettings->renderTarget : 1;
+    return gSettings ? gSettings->renderTarget : RenderTargetPreview;
 }
 
 PlatformThread *StartWorkerThread(PoolSlot *slot)
@@ -108,11 +108,11 @@ void ReportProgress()
         (float)((int64_t)(gSettings->currentPass - 1) * gPool->jobCount + gPool->jobsFinished) /
         (float)((int64_t)passCount * gPool->jobCount);
     int32_t target = RenderTargetNow();
-    if (target == 0) {
+    if (target == RenderTargetHost) {
         // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
         int32_t done = (int32_t)(f * 1000.0f);
         ReportHostProgress(done > 999 ? 999 : done, 1000);
-    } else if (target == 2 && gExportProgress) {
+    } else if (target == RenderTargetExport && gExportProgress) {
         gExportProgress(f);
     } else if (target == 2) {
         // A host without a progress dialog sees the whole export: the layers
@@ -306,7 +306,7 @@ static void FinishRenderJob(RenderJob *job, int32_t slot)
     s->thread = nullptr;
     s->job = nullptr;
     int32_t target = RenderTargetNow();
-    if (target == 0) {
+    if (target == RenderTargetHost) {
         if (TestHostAbort()) {
             SetResult(kResultCancelled);
             gPool->cancelLatch = true;
@@ -320,7 +320,7 @@ static void FinishRenderJob(RenderJob *job, int32_t slot)
         if (ws && ws->pendingExport.cancelRequest) gPool->cancelLatch = true;
     }
     if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
-        if (target != 2) {
+        if (target != RenderTargetExport) {
             RequestHostTile(job->plan.jobRect);
             CallHostAdvanceState();
         }

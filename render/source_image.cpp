@@ -33,7 +33,7 @@ void FreeCubeFaceImages(SessionGlobals *globals)
 const TiledImage *CurrentSourceImage()
 {
     if (!gGlobals) return nullptr;
-    if (gSettings && gSettings->renderTarget == 2)
+    if (gSettings && gSettings->renderTarget == RenderTargetExport)
         return gGlobals->workStore ? gGlobals->workStore->exportSource : nullptr;
     return &gGlobals->sourceImage;
 }

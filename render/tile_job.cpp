@@ -21,7 +21,6 @@
 #include "render/render_job.h"
 #include "render/render_layer.h"
 #include "render/render_pool.h"
-#include "render/tile_job.h"
 #include "render/tile_shading.h"
 
 namespace {
@@ -165,7 +164,7 @@ void FinishTilePixels(RenderJob *job)
 {
     if (!job->layer || !gSettings) return;
     int32_t target = gSettings->renderTarget;
-    if (target != 2) {
+    if (target != RenderTargetExport) {
         // A failed advance-state delivered no buffers for this tile: leave the
         // tile, and keep that first error in the result word even when a later
         // tile's advance-state succeeds (the pass goes on; only a cancel stops it).
