@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "projections/input_projection.h"
-#include "projections/output_map.h"
+#include "projections/output_modes.h"
 #include "projections/view_rotation.h"
+#include "render/output_map.h"
 #include "render/render_layer.h"
 
 namespace {
@@ -26,19 +27,21 @@ void BM_MapOutputPixel(benchmark::State &state)
     auto layer = std::make_unique<RenderLayer>();
     std::memset(layer.get(), 0, sizeof *layer);
     RenderLayer &l = *layer;
-    l.outputMode = mode;
+    l.out.mode = mode;
+    l.out.map = OutputModeMap(mode);
     l.inputProjection = 1;
-    l.aspect = 0.5f;
+    l.out.aspect = 0.5f;
     l.sourceAspect = 0.5f;
     l.outputWidth = l.hostWidth = 2048.0f;
     l.outputHeight = l.hostHeight = 1024.0f;
-    l.fieldOfView = 100.0f;
-    l.viewFactor = 2.0f * std::tan(100.0f / 180.0f * 1.5707964f);
-    l.halfViewFactor = 2.0f * std::tan(100.0f / 360.0f * 1.5707964f);
-    l.lazyTableA = &robinson;
+    l.out.heightRatio = 1.0f;
+    l.out.fieldOfView = 100.0f;
+    l.out.viewFactor = 2.0f * std::tan(100.0f / 180.0f * 1.5707964f);
+    l.out.halfViewFactor = 2.0f * std::tan(100.0f / 360.0f * 1.5707964f);
+    l.out.lazyTableA = &robinson;
     l.lazyTableB = &mollweide;
-    RotationFromDegrees(30.0f, 20.0f, 10.0f, &l.rotation);
-    SetOutputExtents(nullptr, &l.view, l.aspect, &l, 0, l.fieldOfView);
+    RotationFromDegrees(30.0f, 20.0f, 10.0f, &l.out.rotation);
+    SetOutputExtents(0, &l.out.view, l.out.aspect, &l.out, 0, l.out.fieldOfView);
     JobMapping job;
     std::memset(&job, 0, sizeof job);
     job.output.lastHit = -1;

@@ -4,7 +4,7 @@
    real ones. Delete this file when the face lookup lands. */
 #include "polyhedra/face_lookup_state.h"
 #include "polyhedra/net_model_standin.h"
-#include "projections/output_map_deps.h"
+#include "polyhedra/output_map_deps.h"
 
 void LocateFaceAtPoint(Vec3f *, const NetModel *, const void *, double, double, uint8_t *outside,
                        FaceLookupState *state)

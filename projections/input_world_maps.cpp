@@ -76,6 +76,10 @@ void MapWorldInput(int32_t projection, const InputPoint *p, InputResult *res)
         if (res->v < 0.0f || res->v > 1.0f) SetOutside(res);
         break;
     case kInputMollweide: {
+        if (!p->mollweide) { /* no theta table: nothing can be placed */
+            SetOutside(res);
+            break;
+        }
         float theta = MollweideTheta(phi, p->mollweide);
         res->u = 0.5f - lam * std::cos(theta) / (2.0f * kPiF);
         res->v = 0.5f + std::sin(theta) / 2.0f;

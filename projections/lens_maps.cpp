@@ -5,9 +5,9 @@
 
 #include "projections/angles.h"
 #include "projections/geometry.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/world_maps.h"
-#include "render/render_layer.h"
 
 static const double kTwoPi = 2.0 * M_PI;
 
@@ -21,7 +21,7 @@ Vec3 RectilinearDirection(double a, double b, double aspect, double F, double sh
 }
 
 /* Side-by-side rectilinear panels, each turned by its share of longitude. */
-static void MapPanels(const OutputPoint *p, int count, MapState *m)
+static void SidePanels(const OutputPoint *p, int count, MapResult *r)
 {
     double xs = p->a * p->F + 0.5, ys = p->b * p->F + 0.5;
     int k;
@@ -48,7 +48,7 @@ static void MapPanels(const OutputPoint *p, int count, MapState *m)
         DirToEquirectF(d, &e, &n);
         d = EquirectDirF(e - k * width, n);
     }
-    m->direction = d;
+    r->direction = d;
 }
 
 static Vec3 HyperbolicTurned(const OutputPoint *p)
@@ -87,99 +87,122 @@ static int UnfishToDirection(double x, double y, Vec3 *d)
     return 0;
 }
 
-int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer, PixelSample *sample,
-                  MapState *m)
+/* The rectilinear view with the shift lens's shift (0 for the plain one). */
+static void RectilinearMap(const OutputPoint *p, double shift, MapResult *r)
 {
-    double X = p->X, Y = p->Y, F = p->F, A = p->A;
-    switch (mode) {
-    case 14:
-    case 60:
-        sample->code = kSampleInside;
-        m->direction =
-            NarrowVec3(RectilinearDirection(p->a, p->b, A, F, mode == 60 ? layer->lensShift : 0.0));
-        return 1;
-    case 57: MapPanels(p, 3, m); return 1;
-    case 58: MapPanels(p, 4, m); return 1;
-    case 52: {
-        Vec3 d1 = HyperbolicTurned(p);
-        Vec3 d2 = RectilinearDirection(p->a, p->b, A, F, 0.0);
-        double w = 4.0 * p->a * p->a;
-        Vec3 d = Vec3Add(d2, Vec3Scale(w, Vec3Sub(d1, d2)));
-        Vec3NormalizeSafe(&d);
-        m->direction = NarrowVec3(d);
-        return 1;
-    }
-    case 56: {
-        double theta = -AngleOfD(X, Y);
-        double r = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
-        double th = 1.0 - 1.0 / (r * F + 1.0);
-        Vec3f n = A <= 1.0 ? Vec3fMake((float)(-F * p->a / A), 1.0f, (float)(F * p->b))
-                           : Vec3fMake((float)(-F * p->a), 1.0f, (float)(F * A * p->b));
+    r->code = kSampleInside;
+    r->direction = NarrowVec3(RectilinearDirection(p->a, p->b, p->A, p->F, shift));
+}
+
+void MapRectilinear(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    RectilinearMap(p, 0.0, r);
+}
+
+void MapShiftLens(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    RectilinearMap(p, o->lensShift, r);
+}
+
+void MapTriptych(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    SidePanels(p, 3, r);
+}
+
+void MapTetraptych(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    SidePanels(p, 4, r);
+}
+
+/* From the hyperbolic view at the sides to the rectilinear one at the
+   centre column. */
+void MapSwoop(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d1 = HyperbolicTurned(p);
+    Vec3 d2 = RectilinearDirection(p->a, p->b, p->A, p->F, 0.0);
+    double w = 4.0 * p->a * p->a;
+    Vec3 d = Vec3Add(d2, Vec3Scale(w, Vec3Sub(d1, d2)));
+    Vec3NormalizeSafe(&d);
+    r->direction = NarrowVec3(d);
+}
+
+/* The hyperbolic latitude blended with a rectilinear view of the zenith. */
+void MapOculus(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double F = p->F, A = p->A;
+    double theta = -AngleOfD(p->X, p->Y);
+    double rho = std::sqrt(p->X2 * p->X2 + p->Y2 * p->Y2);
+    double th = 1.0 - 1.0 / (rho * F + 1.0);
+    Vec3f n = A <= 1.0 ? Vec3fMake((float)(-F * p->a / A), 1.0f, (float)(F * p->b))
+                       : Vec3fMake((float)(-F * p->a), 1.0f, (float)(F * A * p->b));
+    Vec3fNormalizeSafe(&n);
+    double tr = FastAcos(n.y) * 0.31830987;
+    double dd = std::sqrt(p->a * p->a + p->b * p->b);
+    double t = tr + (th - tr) * dd;
+    r->direction = TurnA(EquirectDirF(theta / kTwoPi, t));
+}
+
+/* Two squares: looking up on the left (code 1), down on the right (2). */
+void MapZenithAndNadir(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double X = p->X, Y = p->Y;
+    r->outside = 1;
+    if (!(Y >= -0.25 && Y <= 0.25)) return;
+    if (X >= -0.5 && X <= 0.0) { /* looking up */
+        Vec3f n = Vec3fMake((float)(-4.0 * (X + 0.25)), (float)(-4.0 * Y), 1.0f);
         Vec3fNormalizeSafe(&n);
-        double tr = FastAcos(n.y) * 0.31830987;
-        double dd = std::sqrt(p->a * p->a + p->b * p->b);
-        double t = tr + (th - tr) * dd;
-        m->direction = TurnA(EquirectDirF(theta / kTwoPi, t));
-        return 1;
+        r->direction = Vec3fMake(n.x, n.z, -n.y);
+        r->codeOverride = 1;
+        r->outside = 0;
+    } else if (X > 0.0 && X <= 0.5) { /* looking down */
+        Vec3f n = Vec3fMake((float)(-4.0 * (X - 0.25)), (float)(-4.0 * Y), 1.0f);
+        Vec3fNormalizeSafe(&n);
+        r->direction = Vec3fMake(n.x, -n.z, n.y);
+        r->codeOverride = 2;
+        r->outside = 0;
     }
-    case 171: {
-        m->outside = 1;
-        if (!(Y >= -0.25 && Y <= 0.25)) return 1;
-        if (X >= -0.5 && X <= 0.0) { /* looking up */
-            Vec3f n = Vec3fMake((float)(-4.0 * (X + 0.25)), (float)(-4.0 * Y), 1.0f);
-            Vec3fNormalizeSafe(&n);
-            m->direction = Vec3fMake(n.x, n.z, -n.y);
-            m->codeOverride = 1;
-            m->outside = 0;
-        } else if (X > 0.0 && X <= 0.5) { /* looking down */
-            Vec3f n = Vec3fMake((float)(-4.0 * (X - 0.25)), (float)(-4.0 * Y), 1.0f);
-            Vec3fNormalizeSafe(&n);
-            m->direction = Vec3fMake(n.x, -n.z, n.y);
-            m->codeOverride = 2;
-            m->outside = 0;
-        }
-        return 1;
+}
+
+/* The ray from (0, -1, 0) cut with the unit cylinder about the z axis. */
+void MapPanini(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    QuadricHit nearHit, farHit;
+    Vec3 origin = Vec3Make(0.0, -1.0, 0.0);
+    Vec3 ray = Vec3Make(-p->F * p->X / 2.0, 1.0, p->F * p->Y / 2.0);
+    if (!IntersectRayQuadric(origin, ray, Vec3Make(0.0, 0.0, 0.0), &nearHit, &farHit,
+                             kQuadricCylinderZ)) {
+        r->outside = 1;
+        return;
     }
-    case 255: {
-        QuadricHit nearHit, farHit;
-        Vec3 origin = Vec3Make(0.0, -1.0, 0.0);
-        Vec3 ray = Vec3Make(-F * X / 2.0, 1.0, F * Y / 2.0);
-        if (!IntersectRayQuadric(origin, ray, Vec3Make(0.0, 0.0, 0.0), &nearHit, &farHit,
-                                 kQuadricCylinderZ)) {
-            m->outside = 1;
-            return 1;
-        }
-        Vec3 d = farHit.point;
-        Vec3NormalizeSafe(&d);
-        m->direction = NarrowVec3(TurnAD(d));
-        return 1;
+    Vec3 d = farHit.point;
+    Vec3NormalizeSafe(&d);
+    r->direction = NarrowVec3(TurnAD(d));
+}
+
+void MapWetch(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double F = p->F;
+    double x2 = 2.0 * p->a;
+    double sigma = x2 > 0.0 ? 1.0 : (x2 < 0.0 ? -1.0 : 0.0);
+    double h = std::fabs(x2);
+    double q = p->Y * F;
+    if (q < -0.5 || q > 0.5) {
+        r->outside = 1;
+        return;
     }
-    case 18: {
-        double x2 = 2.0 * p->a;
-        double sigma = x2 > 0.0 ? 1.0 : (x2 < 0.0 ? -1.0 : 0.0);
-        double h = std::fabs(x2);
-        double q = Y * F;
-        if (q < -0.5 || q > 0.5) {
-            m->outside = 1;
-            return 1;
-        }
-        double rho = 1.0 - 1.0 / (h * F + 1.0);
-        m->direction = EquirectDirF(0.5 - rho * sigma / A * 0.33333334, q + 0.5);
-        return 1;
-    }
-    case 88: {
-        double e = p->a * 0.5 * 1.039501 * p->F4;
-        double heightRatio =
-            layer->hostHeight > 0.0f ? layer->outputHeight / layer->hostHeight : 1.0;
-        double mm = p->b * 0.5 * heightRatio * A * 2.0204333 * p->F4;
-        double x, y;
-        Vec3 d;
-        if (UnfishRemap(e, mm, &x, &y) || UnfishToDirection(x, y, &d))
-            m->outside = 1;
-        else
-            m->direction = NarrowVec3(d);
-        return 1;
-    }
-    }
-    return 0;
+    double rho = 1.0 - 1.0 / (h * F + 1.0);
+    r->direction = EquirectDirF(0.5 - rho * sigma / p->A * 0.33333334, q + 0.5);
+}
+
+void MapUnfish(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double e = p->a * 0.5 * 1.039501 * p->F4;
+    double heightRatio = o->heightRatio;
+    double mm = p->b * 0.5 * heightRatio * p->A * 2.0204333 * p->F4;
+    double x, y;
+    Vec3 d;
+    if (UnfishRemap(e, mm, &x, &y) || UnfishToDirection(x, y, &d))
+        r->outside = 1;
+    else
+        r->direction = NarrowVec3(d);
 }

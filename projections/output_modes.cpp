@@ -33,12 +33,25 @@ namespace {
     {                                                                                              \
         kWindowFolding, -0.5, -0.5, 0.5, 0.5                                                       \
     }
-#define OUTPUT_MODE(number_, id_, name_, subtitle_, family_, window_, ...)                         \
+#define MAP(fn)                                                                                    \
+    {                                                                                              \
+        fn, kMapBuilt                                                                              \
+    }
+#define NOT_BUILT                                                                                  \
+    {                                                                                              \
+        nullptr, kMapNotBuilt                                                                      \
+    }
+#define NO_MAP                                                                                     \
+    {                                                                                              \
+        nullptr, kMapNone                                                                          \
+    }
+#define OUTPUT_MODE(number_, id_, name_, subtitle_, family_, map_, window_, ...)                   \
     OutputModeRow{.number = number_,                                                               \
                   .id = #id_,                                                                      \
                   .name = name_,                                                                   \
                   .subtitle = subtitle_,                                                           \
                   .family = kFamily##family_,                                                      \
+                  .map = map_,                                                                     \
                   .window = window_,                                                               \
                   __VA_ARGS__},
 
@@ -46,6 +59,9 @@ constexpr OutputModeRow kRows[] = {
 #include "projections/output_modes.def"
 };
 #undef OUTPUT_MODE
+#undef MAP
+#undef NOT_BUILT
+#undef NO_MAP
 #undef WINDOW
 #undef WINDOW_DEFAULT
 #undef WINDOW_VIEWS_GRID
@@ -88,6 +104,12 @@ int32_t OutputModeRowCount()
 const OutputModeRow *OutputModeRowAt(int32_t index)
 {
     return index >= 0 && index < kRowCount ? &kRows[index] : nullptr;
+}
+
+OutputMapFn OutputModeMap(int32_t mode)
+{
+    const OutputModeRow *row = FindOutputMode(mode);
+    return row && row->map.state == kMapBuilt ? row->map.fn : nullptr;
 }
 
 uint32_t OutputModeFlags(int32_t mode)

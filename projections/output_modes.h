@@ -7,6 +7,29 @@
 
 #include <cstdint>
 
+struct OutputPoint;
+struct OutputParams;
+struct MapResult;
+struct OutputRowTerms;
+
+/* A mode's map: from the plane point of an output position to the direction
+   it shows (or the outside flag), reading only the layer's output
+   parameters. Runs on the workers; writes only the result. */
+typedef void (*OutputMapFn)(const OutputPoint *p, const OutputParams *o, MapResult *r);
+/* A per-row set-up of a map: the terms that depend only on the output row
+   (unit position v), worked out once per row instead of once per pixel. */
+typedef void (*OutputRowSetupFn)(const OutputParams *o, double v, OutputRowTerms *terms);
+
+/* Whether the row's map is built: MAP(f) in the table names it, NOT_BUILT
+   marks a mode whose map is still missing (it renders outside), NO_MAP a
+   mode that has none by design. */
+enum ModeMapState : int32_t { kMapNone, kMapBuilt, kMapNotBuilt };
+
+struct ModeMap {
+    OutputMapFn fn;
+    ModeMapState state;
+};
+
 /* Who maps an output point of the mode. */
 enum ModeFamily : int32_t {
     kFamilyNone,         /* no map: every pixel lies outside */
@@ -73,6 +96,7 @@ struct OutputModeRow {
     const char *name;     /* display name, "" where the mode has none */
     const char *subtitle; /* secondary name (family or solid), "" where none */
     ModeFamily family;
+    ModeMap map; /* the map of the closed-form and panel families */
     ModeWindow window;
     uint32_t flags = 0;
     int32_t conformalTable = 0; /* the ConformalTableId read through the slot, 0 none */
@@ -82,7 +106,19 @@ struct OutputModeRow {
     int32_t gridColumns = 0; /* a fixed grid of cells (0: none, or from the net's faces) */
     int32_t gridRows = 0;
     int32_t gridNetMode = 0; /* views grids: the mode whose net's faces the cells show */
+    OutputRowSetupFn rowSetup = nullptr; /* optional per-row terms of the map */
 };
+
+/* The maps named in the table, one function each in its family's file. */
+#define MAP(fn) void fn(const OutputPoint *p, const OutputParams *o, MapResult *r);
+#define NOT_BUILT
+#define NO_MAP
+#define OUTPUT_MODE(number, id, name, subtitle, family, map, ...) map
+#include "projections/output_modes.def"
+#undef OUTPUT_MODE
+#undef MAP
+#undef NOT_BUILT
+#undef NO_MAP
 
 enum OutputModeId : int32_t {
 #define OUTPUT_MODE(number, id, ...) kMode##id = number,
@@ -96,6 +132,9 @@ const OutputModeRow *FindOutputMode(int32_t mode);
 int32_t OutputModeRowCount();
 const OutputModeRow *OutputModeRowAt(int32_t index);
 
+/* The mode's map (null for a mode whose map is not built, has none, or is
+   not a row): what the job set-up stores in the layer's OutputParams. */
+OutputMapFn OutputModeMap(int32_t mode);
 /* The row's flags (0 for a number without a row). */
 uint32_t OutputModeFlags(int32_t mode);
 /* The views grids (4 to 72 views). */

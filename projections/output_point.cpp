@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "projections/angles.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
-#include "render/render_layer.h"
 
-void SetOutputPoint(float u, float v, const RenderLayer *layer, OutputPoint *p)
+void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p)
 {
-    const PlaneView *view = &layer->view;
+    const PlaneView *view = &o->view;
     p->u = u;
     p->v = v;
     p->a = p->u - 0.5;
     p->b = p->v - 0.5;
     p->S = view->span;
     p->Cx = view->centre_x;
-    p->A = layer->aspect;
+    p->A = o->aspect;
     p->X = (p->a - p->Cx) * p->S;
     p->Y = p->b * p->S * p->A;
     p->X2 = 2.0 * p->X;
@@ -24,8 +24,8 @@ void SetOutputPoint(float u, float v, const RenderLayer *layer, OutputPoint *p)
     PixelToPlane(u, v, view, &plane);
     p->Px = plane.re;
     p->Py = plane.im;
-    p->F = layer->viewFactor;
-    p->F4 = layer->halfViewFactor;
+    p->F = o->viewFactor;
+    p->F4 = o->halfViewFactor;
 }
 
 double AngleOfD(double x, double y)

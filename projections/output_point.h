@@ -3,16 +3,15 @@
    centre; X = (a - Cx) S and Y = b S A the plane point of most closed-form
    maps (Y ignores the window's centre y; X grows to the right, Y downwards);
    P = PixelToPlane (u, v) for the maps that need the window's centre; F and
-   F4 the view and half-view factors. Also the per-pixel working state that
-   the maps write: the direction, the outside flag and the code override. */
+   F4 the view and half-view factors. Also the small helpers that the
+   closed-form output maps share. */
 #pragma once
 
 #include <cstdint>
 
 #include "projections/vec3.h"
 
-struct RenderLayer;
-struct PixelSample;
+struct OutputParams;
 
 struct OutputPoint {
     double u, v;   /* unit position, u rightwards, v downwards */
@@ -25,13 +24,8 @@ struct OutputPoint {
     double F, F4;  /* view factor and half-view factor */
 };
 
-struct MapState {
-    Vec3f direction;      /* starts at (0, 0, 0) */
-    uint8_t outside;      /* 1 when the position lies outside the map's shape */
-    int32_t codeOverride; /* -1, or the SampleCode that the map insists on */
-};
-
-void SetOutputPoint(float u, float v, const RenderLayer *layer, OutputPoint *p);
+/* The plane point of the unit position (u, v) in the layer's output window. */
+void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p);
 
 /* atan2(x, y) + pi in double, with AngleOf's rule for y = 0: pi / 2 when
    x <= 0 and 3 pi / 2 when x > 0. */
@@ -48,18 +42,3 @@ Vec3f EquirectDirF(double s, double t);
 Vec3f TurnA(Vec3f d);
 Vec3 TurnAD(Vec3 d);
 Vec3f NarrowVec3(Vec3 d);
-
-/* The families of closed-form output maps. Each returns 1 when it knows the
-   mode (and has mapped the point), 0 otherwise. */
-int MapCylindricalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                         PixelSample *sample, MapState *m);
-int MapOutlineFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                     PixelSample *sample, MapState *m);
-int MapAzimuthalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                       PixelSample *sample, MapState *m);
-int MapStereoFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                    PixelSample *sample, MapState *m);
-int MapLensFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer, PixelSample *sample,
-                  MapState *m);
-int MapTableComposition(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                        PixelSample *sample, MapState *m);

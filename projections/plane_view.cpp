@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frame/session_globals.h"
+#include "base/int_rect.h"
 #include "images/tiled_image.h"
 
 void SetupPlaneView(PlaneView *view, double aspect, double x0, double y0, double x1, double y1)
@@ -39,10 +39,10 @@ void OutputPixelCentreToUnit(float column, float row, float factor, float origin
     OutputPixelToUnit(column + 0.5f, row + 0.5f, factor, origin_x, origin_y, image, u, v);
 }
 
-void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect)
+void ImageAspect(const IntRect *filterRect, float *width, float *height, float *aspect)
 {
-    *width = (float)(globals->filterRect.right - globals->filterRect.left);
-    *height = (float)(globals->filterRect.bottom - globals->filterRect.top);
+    *width = (float)(filterRect->right - filterRect->left);
+    *height = (float)(filterRect->bottom - filterRect->top);
     *aspect = *height / *width;
 }
 

@@ -6,7 +6,7 @@
 
 #include "projections/complex.h"
 
-struct SessionGlobals;
+struct IntRect;
 struct TiledImage;
 
 /* The window of the output plane that the output picture shows. */
@@ -32,8 +32,9 @@ void OutputPixelToUnit(float column, float row, float factor, float origin_x, fl
 void OutputPixelCentreToUnit(float column, float row, float factor, float origin_x, float origin_y,
                              const TiledImage *image, float *u, float *v);
 
-/* Width, height and height / width of the image rectangle. */
-void ImageAspect(const SessionGlobals *globals, float *width, float *height, float *aspect);
+/* Width, height and height / width of the image rectangle (the session's
+   filter rectangle). */
+void ImageAspect(const IntRect *filterRect, float *width, float *height, float *aspect);
 
 /* Removes at most one period from a coordinate difference above 0.5 or below
    -0.5 when enabled; the One form only when mode is 1. */

@@ -6,113 +6,173 @@
 #include <cmath>
 
 #include "projections/input_projection.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/stereographic.h"
 #include "projections/table_maps.h"
-#include "render/render_layer.h"
 
-struct NCunxRow {
-    int32_t mode;
+/* The n-cunx maps: exponent, lobes, turn, scale and offset of each. */
+struct NCunx {
     double exponent;
     int32_t lobes;
     double turn, scale, offsetX, offsetY;
 };
 
-static const NCunxRow kNCunx[] = {
-    {92, 0.5, 2, 1.5707963267948966, 0.5, 0.0, 0.0},
-    {93, 0.75, 3, 0.5235987755, 0.727802037845706, 0.0, -0.21398305084745764},
-    {95, 1.25, 5, -0.3141592653, 0.7955812101910829, 0.0, -0.101},
-    {96, 1.5, 6, 0.5235987755, 0.7911392405063291, 0.0, 0.0},
-};
+static const NCunx kTrecunx = {0.5, 2, 1.5707963267948966, 0.5, 0.0, 0.0};
+static const NCunx kQuadracunx = {
+    0.75, 3, 0.5235987755, 0.727802037845706, 0.0, -0.21398305084745764};
+static const NCunx kSexacunx = {1.25, 5, -0.3141592653, 0.7955812101910829, 0.0, -0.101};
+static const NCunx kSeptecunx = {1.5, 6, 0.5235987755, 0.7911392405063291, 0.0, 0.0};
+
+static void NCunxInto(const OutputPoint *p, const OutputParams *o, const NCunx &n, MapResult *r)
+{
+    NCunxMap(p->X, p->Y, &r->outside, &r->direction, o->conformalSlot, n.exponent, n.lobes, n.turn,
+             n.scale, n.offsetX, n.offsetY);
+}
 
 /* One half of the double Guyou: a Guyou map whose stereographic coordinate
    is square-rooted. */
-static void GuyouHalf(double x, double y, int flipHalf, TiledImage *slot, MapState *m)
+static void GuyouHalf(double x, double y, int flipHalf, TiledImage *slot, MapResult *r)
 {
-    GuyouMap(x, y, &m->outside, &m->direction, slot, nullptr);
+    GuyouMap(x, y, &r->outside, &r->direction, slot, nullptr);
     uint8_t wedge = 0;
-    SphereComplexPowerF(&m->direction, 2.0, &wedge);
+    SphereComplexPowerF(&r->direction, 2.0, &wedge);
     if (flipHalf) {
-        m->direction.x = -m->direction.x;
-        m->direction.z = -m->direction.z;
+        r->direction.x = -r->direction.x;
+        r->direction.z = -r->direction.z;
     }
 }
 
-int MapTableComposition(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                        PixelSample *sample, MapState *m)
+/* A double direction, taken only when the point lies inside. */
+static void SetInside(const Vec3 &d, MapResult *r)
 {
-    double X = p->X, Y = p->Y;
-    TiledImage *slot = layer->conformalSlot;
+    if (!r->outside) r->direction = NarrowVec3(d);
+}
+
+void MapWinkelTripel(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    WinkelTripelInverse(p->X, p->Y, o->conformalSlot, &r->direction, &r->outside);
+}
+
+/* Without its inverse table (a layer set up without the lazy tables) the
+   map has nothing to read: every point is outside. */
+void MapRobinson(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    if (!o->lazyTableA) {
+        r->outside = 1;
+        return;
+    }
+    float px = (float)p->X, py = (float)p->Y;
+    RobinsonInverse(&px, &py, &r->outside, o->lazyTableA);
+    if (!r->outside) r->direction = EquirectDirF(px / 2.0 + 0.5, py / 2.0 + 0.5);
+}
+
+void MapAdams1(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
     Vec3 d;
-    switch (mode) {
-    case 35: WinkelTripelInverse(X, Y, slot, &m->direction, &m->outside); return 1;
-    case 80: {
-        float px = (float)X, py = (float)Y;
-        RobinsonInverse(&px, &py, &m->outside, layer->lazyTableA);
-        if (!m->outside) m->direction = EquirectDirF(px / 2.0 + 0.5, py / 2.0 + 0.5);
-        return 1;
+    AdamsSquareMap(p->X, p->Y, &r->outside, &d, o->conformalSlot, 1, nullptr);
+    SetInside(d, r);
+}
+
+void MapAdams2(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d;
+    AdamsSquareMap(p->X, p->Y, &r->outside, &d, o->conformalSlot, 2, nullptr);
+    SetInside(d, r);
+}
+
+void MapTrecunx(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    NCunxInto(p, o, kTrecunx, r);
+}
+
+void MapQuadracunx(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    NCunxInto(p, o, kQuadracunx, r);
+}
+
+void MapSexacunx(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    NCunxInto(p, o, kSexacunx, r);
+}
+
+void MapSeptecunx(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    NCunxInto(p, o, kSeptecunx, r);
+}
+
+void MapPeirceQuincunx(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    PeirceQuincunx(p->X, p->Y, &r->outside, &r->direction, o->conformalSlot, 1.0, 0.0);
+}
+
+void MapGuyou(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    GuyouMap(p->X, p->Y, &r->outside, &r->direction, o->conformalSlot, nullptr);
+}
+
+void MapDoubleGuyou(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    if (p->X < 0.0)
+        GuyouHalf(p->X + 1.0, p->Y, 0, o->conformalSlot, r);
+    else
+        GuyouHalf(p->X - 1.0, p->Y, 1, o->conformalSlot, r);
+    Vec3f q = r->direction;
+    r->direction = Vec3fMake(q.z, q.y, -q.x);
+}
+
+void MapWideRect(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d;
+    WideRectMap(p->X, p->Y, &r->outside, &d, o->conformalSlot);
+    SetInside(d, r);
+}
+
+void MapEllipse(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d;
+    EllipseMap(p->X, p->Y, &r->outside, &d, o->conformalSlot);
+    SetInside(d, r);
+}
+
+void MapChevron(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    ChevronMap(p->X, p->Y, &r->outside, &r->direction, o->conformalSlot, 0.0, -0.35355339059327373);
+}
+
+void MapEqualSquarea(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    EqualSquareaMap(p->X, p->Y, &r->outside, &r->direction, o->conformalSlot);
+}
+
+/* The square fish: the Adams square's disc point, then a mirror ball (1) or
+   an orthographic hemisphere (2) of it. */
+void MapSquareFish1(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d;
+    Complex q;
+    AdamsSquareMap(p->X / 2.0, p->Y / 2.0, &r->outside, &d, o->conformalSlot, 2, &q);
+    if (r->outside) return;
+    double h = 2.0 * (1.0 - q.re * q.re - q.im * q.im) - 1.0;
+    if (h < -1.0) {
+        r->outside = 1;
+        return;
     }
-    case 90:
-    case 91:
-        AdamsSquareMap(X, Y, &m->outside, &d, slot, mode == 90 ? 1 : 2, nullptr);
-        if (!m->outside) m->direction = NarrowVec3(d);
-        return 1;
-    case 92:
-    case 93:
-    case 95:
-    case 96:
-        for (const NCunxRow &r : kNCunx)
-            if (r.mode == mode)
-                NCunxMap(X, Y, &m->outside, &m->direction, slot, r.exponent, r.lobes, r.turn,
-                         r.scale, r.offsetX, r.offsetY);
-        return 1;
-    case 94: PeirceQuincunx(X, Y, &m->outside, &m->direction, slot, 1.0, 0.0); return 1;
-    case 99: GuyouMap(X, Y, &m->outside, &m->direction, slot, nullptr); return 1;
-    case 118: {
-        if (X < 0.0)
-            GuyouHalf(X + 1.0, Y, 0, slot, m);
-        else
-            GuyouHalf(X - 1.0, Y, 1, slot, m);
-        Vec3f q = m->direction;
-        m->direction = Vec3fMake(q.z, q.y, -q.x);
-        return 1;
+    double s = std::sqrt(2.0 * (h + 1.0));
+    r->direction = Vec3fMake((float)(-q.re * s), (float)(-q.im * s), (float)h);
+}
+
+void MapSquareFish2(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    Vec3 d;
+    Complex q;
+    AdamsSquareMap(p->X / 2.0, p->Y / 2.0, &r->outside, &d, o->conformalSlot, 2, &q);
+    if (r->outside) return;
+    double x = -q.re, y = -q.im, e = 1.0 - x * x - y * y;
+    if (e < 0.0) {
+        r->outside = 1;
+        return;
     }
-    case 119:
-    case 121:
-        if (mode == 119)
-            WideRectMap(X, Y, &m->outside, &d, slot);
-        else
-            EllipseMap(X, Y, &m->outside, &d, slot);
-        if (!m->outside) m->direction = NarrowVec3(d);
-        return 1;
-    case 128:
-        ChevronMap(X, Y, &m->outside, &m->direction, slot, 0.0, -0.35355339059327373);
-        return 1;
-    case 140: EqualSquareaMap(X, Y, &m->outside, &m->direction, slot); return 1;
-    case 141:
-    case 142: {
-        Complex q;
-        AdamsSquareMap(X / 2.0, Y / 2.0, &m->outside, &d, slot, 2, &q);
-        if (m->outside) return 1;
-        if (mode == 141) { /* the mirror ball of the disc point */
-            double h = 2.0 * (1.0 - q.re * q.re - q.im * q.im) - 1.0;
-            if (h < -1.0) {
-                m->outside = 1;
-                return 1;
-            }
-            double s = std::sqrt(2.0 * (h + 1.0));
-            m->direction = Vec3fMake((float)(-q.re * s), (float)(-q.im * s), (float)h);
-        } else { /* the disc point as an orthographic hemisphere */
-            double x = -q.re, y = -q.im, e = 1.0 - x * x - y * y;
-            if (e < 0.0) {
-                m->outside = 1;
-                return 1;
-            }
-            m->direction = Vec3fMake((float)x, (float)y, (float)std::sqrt(e));
-            sample->globeNormal = m->direction;
-        }
-        return 1;
-    }
-    }
-    return 0;
+    r->direction = Vec3fMake((float)x, (float)y, (float)std::sqrt(e));
+    r->globeNormal = r->direction;
 }

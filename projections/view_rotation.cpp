@@ -38,3 +38,11 @@ void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *
     d = Mat3MulVecF(&rotation->longitude_matrix, d);
     *direction = Mat3MulVecF(&rotation->spin_matrix, d);
 }
+
+void HalfSpaceDirection(Vec3f *direction)
+{
+    direction->x = direction->x / 2.0f;
+    direction->y = direction->y / 2.0f;
+    direction->z = direction->z / 2.0f + 0.5f;
+    Vec3fNormalize(direction);
+}

@@ -38,3 +38,6 @@ void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, f
 /* Turns the direction in place. The output modes whose row says so first
    square its stereographic coordinate; pass -1 for the rotation alone. */
 void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction);
+/* The anamorphosis squeeze: x / 2, y / 2, z / 2 + 0.5, normalised, which
+   brings the whole sphere into the half space in front of the view. */
+void HalfSpaceDirection(Vec3f *direction);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "projections/angles.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/world_maps.h"
-#include "render/render_layer.h"
 
 int EquirectInverse(double X, double Y, double *s, double *t)
 {
@@ -48,33 +48,36 @@ Vec3 CylinderDirectionD(double aspect, double Px, double Py)
     return d;
 }
 
-Vec3f CylinderDirection(const RenderLayer *layer, double Px, double Py)
-{
-    return NarrowVec3(CylinderDirectionD(layer->aspect, Px, Py));
-}
-
-int MapCylindricalFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                         PixelSample *sample, MapState *m)
+/* 1 equirectangular, 299 cosine falloff (the falloff is shading). */
+void MapEquirectangular(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     double s = 0.0, t = 0.0;
-    switch (mode) {
-    case 1:
-    case 299:
-        if (EquirectInverse(p->X, p->Y, &s, &t))
-            m->outside = 1;
-        else
-            m->direction = EquirectDirF(s, t);
-        return 1;
-    case 62:
-        MercatorInverse(p->u, p->b, p->A, &s, &t);
-        m->direction = EquirectDirF(s, t);
-        return 1;
-    case 138:
-        EqualAreaCylinderInverse(p->u, p->b, &s, &t);
-        m->direction = EquirectDirF(s, t);
-        return 1;
-    case 81: m->direction = NarrowVec3(EquiTallDirection(p->a, p->b)); return 1;
-    case 17: m->direction = CylinderDirection(layer, p->Px, p->Py); return 1;
-    }
-    return 0;
+    if (EquirectInverse(p->X, p->Y, &s, &t))
+        r->outside = 1;
+    else
+        r->direction = EquirectDirF(s, t);
+}
+
+void MapMercator(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    MercatorInverse(p->u, p->b, p->A, &s, &t);
+    r->direction = EquirectDirF(s, t);
+}
+
+void MapEqualAreaCylinder(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    EqualAreaCylinderInverse(p->u, p->b, &s, &t);
+    r->direction = EquirectDirF(s, t);
+}
+
+void MapEquiTall(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    r->direction = NarrowVec3(EquiTallDirection(p->a, p->b));
+}
+
+void MapCylindrical(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    r->direction = NarrowVec3(CylinderDirectionD(p->A, p->Px, p->Py));
 }

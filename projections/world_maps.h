@@ -6,16 +6,15 @@
    apart so that they can be checked on their own. */
 #pragma once
 
-#include "projections/vec3.h"
+#include <cstdint>
 
-struct RenderLayer;
+#include "projections/vec3.h"
 
 int EquirectInverse(double X, double Y, double *s, double *t);
 void MercatorInverse(double u, double b, double aspect, double *s, double *t);
 void EqualAreaCylinderInverse(double u, double b, double *s, double *t);
 Vec3 EquiTallDirection(double a, double b);
 Vec3 CylinderDirectionD(double aspect, double Px, double Py);
-Vec3f CylinderDirection(const RenderLayer *layer, double Px, double Py);
 
 int HammerInverse(double X, double Y, double *s, double *t);
 int MollweideInverse(double X, double Y, double *s, double *t);
@@ -32,3 +31,10 @@ Vec3 RectilinearDirection(double a, double b, double aspect, double F, double sh
 /* Lagrange 69, 89 and Lagrange 3-4 84: the plane point raised through the
    stereographic plane; keep 0 never reports the wedge as outside. */
 int LagrangeInverse(double X, double Y, double exponent, int keep, Vec3 *d);
+
+/* The unit disc (2 Re w, 2 Im w) as the hemisphere about the north pole
+   (OutputMode 1042); outside beyond the disc. The table is not used. */
+void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction, uint8_t *outside);
+/* The semicircle's last turn: x and y negated, then (z + i y) turned by
+   -pi / 4. */
+void TurnSemicircleDirection(Vec3f *direction);

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "projections/angles.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/world_maps.h"
-#include "render/render_layer.h"
 
 /* Hammer and Mollweide share the 2 sqrt 2 by sqrt 2 ellipse. */
 static const double kEllipseScale = 5.656854249492384; /* 4 sqrt 2 */
@@ -101,35 +101,69 @@ static int LoopInverse(double X2, double Y2, double *s, double *t)
     return 0;
 }
 
-int MapOutlineFamily(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                     PixelSample *sample, MapState *m)
+/* The outline maps end alike: outside, or the direction E (s, t). */
+static void SetEquirect(int outside, double s, double t, MapResult *r)
+{
+    if (outside)
+        r->outside = 1;
+    else
+        r->direction = EquirectDirF(s, t);
+}
+
+void MapHammer(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     double s = 0.0, t = 0.0;
-    int outside;
-    switch (mode) {
-    case 11: outside = HammerInverse(p->X, p->Y, &s, &t); break;
-    case 46: outside = MollweideInverse(p->X, p->Y, &s, &t); break;
-    case 12: outside = WernerInverse(p->X2, p->Y2, &s, &t); break;
-    case 13: outside = SinusoidalInverse(p->X, p->Y, &s, &t); break;
-    case 20: outside = LozengeInverse(p->X, p->Y2, &s, &t); break;
-    case 39: outside = LoopInverse(p->X2, p->Y2, &s, &t); break;
-    case 22: {
-        Vec3 d0;
-        outside = MirrorBallInverse(p->X2, p->Y2, &d0);
-        if (!outside) {
-            float e, n;
-            DirToEquirectF(NarrowVec3(d0), &e, &n);
-            s = (e - 0.5) * 7.0 / 4.0 + 0.5;
-            t = (n - 0.5) * 7.0 / 4.0 + 0.5;
-            if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) outside = 1;
-        }
-        break;
+    int outside = HammerInverse(p->X, p->Y, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+void MapMollweide(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    int outside = MollweideInverse(p->X, p->Y, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+void MapWerner(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    int outside = WernerInverse(p->X2, p->Y2, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+void MapSinusoidal(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    int outside = SinusoidalInverse(p->X, p->Y, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+void MapLozenge(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    int outside = LozengeInverse(p->X, p->Y2, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+void MapLoop(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    int outside = LoopInverse(p->X2, p->Y2, &s, &t);
+    SetEquirect(outside, s, t, r);
+}
+
+/* The mirror ball's equirectangular position stretched by 7 / 4. */
+void MapCurvy(const OutputPoint *p, const OutputParams *o, MapResult *r)
+{
+    double s = 0.0, t = 0.0;
+    Vec3 d0;
+    int outside = MirrorBallInverse(p->X2, p->Y2, &d0);
+    if (!outside) {
+        float e, n;
+        DirToEquirectF(NarrowVec3(d0), &e, &n);
+        s = (e - 0.5) * 7.0 / 4.0 + 0.5;
+        t = (n - 0.5) * 7.0 / 4.0 + 0.5;
+        if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) outside = 1;
     }
-    default: return 0;
-    }
-    if (outside)
-        m->outside = 1;
-    else
-        m->direction = EquirectDirF(s, t);
-    return 1;
+    SetEquirect(outside, s, t, r);
 }

@@ -13,15 +13,16 @@
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
 #include "polyhedra/net_builder_standin.h"
+#include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"
 #include "projections/mode_tables_standin.h"
-#include "projections/output_map.h"
-#include "projections/output_map_deps.h"
 #include "projections/output_modes.h"
+#include "projections/output_params.h"
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
 #include "render/brick_sphere_standin.h"
+#include "render/output_map.h"
 #include "render/overlays.h"
 #include "render/render_layer.h"
 #include "render/tile_shading.h"
@@ -71,7 +72,8 @@ static void InitImageFrame(const JobContext *ctx, RenderLayer *layer)
     }
     layer->outputWidth = w;
     layer->outputHeight = h;
-    layer->aspect = h / w;
+    layer->out.heightRatio = h / hh;
+    layer->out.aspect = h / w;
     layer->invOutputWidth = 1.0f / w;
     layer->invOutputHeight = 1.0f / h;
 }
@@ -108,25 +110,27 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
 
     layer->source = &g->sourceImage;
     CopyViewIntoLayer(ctx, layer);
-    layer->lazyTableA = ws ? &ws->robinsonTable : nullptr;
+    layer->out.lazyTableA = ws ? &ws->robinsonTable : nullptr;
     layer->lazyTableB = ws ? &ws->mollweideTable : nullptr;
-    layer->conformalSlot = &g->conformalTableSlot;
+    layer->out.conformalSlot = &g->conformalTableSlot;
     layer->facesMapMode = s->facesMapBaseMode;
     layer->flip = s->flip;
-    layer->fieldOfView = s->fov;
+    layer->out.fieldOfView = s->fov;
     layer->longitude = s->longitude;
     layer->latitude = s->latitude;
     layer->spin = s->spin;
     layer->tabs = s->tabs;
-    layer->outputMode = s->outputMode;
-    const OutputModeRow *row = FindOutputMode(layer->outputMode);
+    layer->out.mode = s->outputMode;
+    const OutputModeRow *row = FindOutputMode(layer->out.mode);
+    // The map is chosen here, once: the workers call it for every pixel.
+    layer->out.map = OutputModeMap(layer->out.mode);
     uint32_t flags = row ? row->flags : 0;
-    layer->lensShift = 0.0f;
+    layer->out.lensShift = 0.0f;
     if (flags & kRowLensShift) { // the latitude becomes the shift
         float lat = layer->latitude * kDegToRad;
         if (lat > 1.5393804f) lat = 1.5393804f;
         if (lat < -1.5393804f) lat = -1.5393804f;
-        layer->lensShift = std::tan(lat);
+        layer->out.lensShift = std::tan(lat);
         layer->latitude = 0.0f;
     }
     ColourFromSettings(s->tabColor, layer->tabColour);
@@ -138,10 +142,10 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->inputNet = g->inputNet;
     layer->bricks = ws ? &ws->brickSphere : nullptr;
     layer->inputProjection = s->inputProjection;
-    RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
-    layer->anamorphosis = s->anamorphosis ? 1 : 0;
+    RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->out.rotation);
+    layer->out.anamorphosis = s->anamorphosis ? 1 : 0;
 
-    int32_t mode = layer->outputMode;
+    int32_t mode = layer->out.mode;
     ModeFamily family = row ? row->family : kFamilyNone;
     // A map of faces shows the net of the faces-map mode.
     int32_t netOf = family == kFamilyFacesMap ? layer->facesMapMode : mode;
@@ -149,37 +153,38 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     float tabSize = layer->tabs * 0.005f;
     if (layer->netMode && layer->net && ctx->firstOfPass) {
         if (layer->net->exportFace == -1) {
-            UpdateNetIfChanged(netOf, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0, allocator,
-                               notPreview);
+            UpdateNetIfChanged(netOf, layer->net, layer->out.aspect, tabSize, 0, 0.0f, 1, 0,
+                               allocator, notPreview);
         } else {
             // A per-face export: the face's offset, angle and the common scale come
             // from the per-face layout (built with the net builder).
             if (layer->net->exportFace < 0) layer->net->exportFace = 0;
             if (layer->net->exportFace > 3009) layer->net->exportFace = 3009;
-            UpdateNetIfChanged(mode, layer->net, layer->aspect, tabSize, 2, 0.0f, 3, 0, allocator,
-                               notPreview);
+            UpdateNetIfChanged(mode, layer->net, layer->out.aspect, tabSize, 2, 0.0f, 3, 0,
+                               allocator, notPreview);
         }
     }
-    if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->view);
+    if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->out.view);
     // The views grids take their cells from the faces of another mode's net.
     if ((flags & kRowViewsGrid) && layer->net && ctx->firstOfPass)
-        UpdateNetIfChanged(row->gridNetMode, layer->net, layer->aspect, tabSize, 0, 0.0f, 1, 0,
+        UpdateNetIfChanged(row->gridNetMode, layer->net, layer->out.aspect, tabSize, 0, 0.0f, 1, 0,
                            allocator, notPreview);
     layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
-    if (!layer->netMode)
-        SetOutputExtents(layer->net, &layer->view, layer->aspect, layer, s->anamorphosis,
-                         layer->fieldOfView);
-    else if (s->anamorphosis)
-        layer->anamorphosis = 3;
+    if (!layer->netMode) {
+        int32_t faces = layer->net ? NetSolidFaceCount(layer->net) : 0;
+        SetOutputExtents(faces, &layer->out.view, layer->out.aspect, &layer->out, s->anamorphosis,
+                         layer->out.fieldOfView);
+    } else if (s->anamorphosis)
+        layer->out.anamorphosis = kAnamorphosisNet;
 
-    float fv = layer->fieldOfView / 180.0f, hv = layer->fieldOfView / 360.0f;
-    layer->viewFactor = 2.0f * std::tan((fv < 0.999f ? fv : 0.999f) * 90.0f * kDegToRad);
-    layer->halfViewFactor = 2.0f * std::tan((hv < 0.999f ? hv : 0.999f) * 90.0f * kDegToRad);
+    float fv = layer->out.fieldOfView / 180.0f, hv = layer->out.fieldOfView / 360.0f;
+    layer->out.viewFactor = 2.0f * std::tan((fv < 0.999f ? fv : 0.999f) * 90.0f * kDegToRad);
+    layer->out.halfViewFactor = 2.0f * std::tan((hv < 0.999f ? hv : 0.999f) * 90.0f * kDegToRad);
 
     layer->seamFlag = 0;
     layer->samplingLevel = 0.0f;
     layer->specialKind = 0;
-    if ((flags & kRowTiledNet) && s->anamorphosis) layer->anamorphosis = kAnamorphosisBefore;
+    if ((flags & kRowTiledNet) && s->anamorphosis) layer->out.anamorphosis = kAnamorphosisBefore;
     if (family == kFamilyBrick) layer->specialKind = kSpecialBrickPreview;
     if (family == kFamilyFacesMap) {
         layer->specialKind = kSpecialFacesMap;
@@ -189,27 +194,33 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     if (ctx->mapping) {
         FaceLookupState *st = &ctx->mapping->output;
         st->outputMode = mode;
-        st->anamorphosis = layer->anamorphosis;
-        st->viewFactor = std::pow(2.0f, layer->fieldOfView / 180.0f * 5.0f);
+        st->anamorphosis = layer->out.anamorphosis;
+        st->viewFactor = std::pow(2.0f, layer->out.fieldOfView / 180.0f * 5.0f);
     }
 
     bool alphaAllowed = HostHasEditableTransparency(ctx->host) || s->renderTarget == 2;
     layer->transparentResult = alphaAllowed && (s->noBackdrop || s->transparentGaps);
     layer->transparentGaps = alphaAllowed && s->transparentGaps;
     layer->lonLatWanted = s->graticule != 1;
-    layer->fieldOfView = s->fov;
+    layer->out.fieldOfView = s->fov;
     layer->faceOutlines = s->edges != 0;
     layer->indicatrix = s->indicatrix != 0;
     layer->discCaps = layer->net && NetDiscCount(layer->net) > 0;
     layer->indicatrixCount = 0;
     if (layer->indicatrix) BuildIndicatrixDots(layer);
 
-    GetPanelLayout(mode, &layer->panel);
+    GetPanelLayout(mode, &layer->out.panel);
     if (HasPanelSolid(mode))
-        SetupPlaneView(&layer->view, layer->aspect, layer->panel.frameLow.re * 0.001 - 0.5,
-                       layer->panel.frameLow.im * 0.001 - 0.5,
-                       layer->panel.frameHigh.re * 0.001 - 0.5,
-                       layer->panel.frameHigh.im * 0.001 - 0.5);
+        SetupPlaneView(
+            &layer->out.view, layer->out.aspect, layer->out.panel.frameLow.re * 0.001 - 0.5,
+            layer->out.panel.frameLow.im * 0.001 - 0.5, layer->out.panel.frameHigh.re * 0.001 - 0.5,
+            layer->out.panel.frameHigh.im * 0.001 - 0.5);
+
+    // The maps that hand the net on read it (and its table) from the output
+    // parameters, now that it is built.
+    layer->out.net = layer->net;
+    layer->out.netTable = layer->net ? NetTablePointer(layer->net) : nullptr;
+    layer->out.locateFace = LocateFaceAtPoint;
 
     // What the worker reads in place of the settings.
     layer->quality = s->renderTarget == 1 ? s->previewQuality : 3;
@@ -220,12 +231,12 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     for (int i = 0; i < 6; i++) layer->cubeFaces[i] = &g->cubeFaces[i];
     layer->frameImage = s->renderTarget == 2 && ws ? &ws->exportSurface : &g->sourceImage;
     float sw = (float)layer->source->baseWidth, sh = (float)layer->source->baseHeight;
-    layer->sourceAspect = sw > 0.0f ? sh / sw : layer->aspect;
+    layer->sourceAspect = sw > 0.0f ? sh / sw : layer->out.aspect;
 }
 
 void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
 {
-    TiledImage *slot = layer->conformalSlot;
+    TiledImage *slot = layer->out.conformalSlot;
     WorkStore *ws = ctx->store;
     if (layer->netMode && layer->net && ctx->mapping) {
         Vec3f d;
@@ -233,13 +244,14 @@ void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
         MapPointInFace(layer->net, 0.3f, 0.3f, 0.4f, 0, 0.0f, 0.0f, NetTablePointer(layer->net), &d,
                        &outside, &ctx->mapping->output);
     }
-    const OutputModeRow *row = FindOutputMode(layer->outputMode);
+    const OutputModeRow *row = FindOutputMode(layer->out.mode);
     if (row) {
         if (row->family == kFamilyBrick && layer->bricks && !BrickGridHasCells(layer->bricks)) {
             const SettingsRecord *s = ctx->settings;
             CreateBrickGrid(layer->bricks, s->brickLayers, s->brickPlates, s->brickDiffusion,
                             s->brickColorSet);
-            RotationFromDegrees(layer->longitude, layer->latitude, layer->spin, &layer->rotation);
+            RotationFromDegrees(layer->longitude, layer->latitude, layer->spin,
+                                &layer->out.rotation);
             BuildBrickSphere(layer->bricks);
         }
         // One lookup in the mode's conformal table loads it into the slot.
@@ -256,10 +268,10 @@ void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
             if (ws) RobinsonInverseY(0.0f, &ws->robinsonTable);
             break;
         case kLazyMeridianArcEllipsoid:
-            MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 0);
+            MeridianArcInverse(0.0f, layer->out.lazyTableA, layer->out.goreFactor, 0);
             break;
         case kLazyMeridianArcEgg:
-            MeridianArcInverse(0.0f, layer->lazyTableA, layer->goreFactor, 1);
+            MeridianArcInverse(0.0f, layer->out.lazyTableA, layer->out.goreFactor, 1);
             break;
         case kLazyNone: break;
         }
@@ -336,7 +348,7 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
     if (!layer->netMode && !soccer) return;
     int32_t band = row / 8;
     if (band == m->output.cachedBand) return;
-    float margin = (float)layer->samplingFactor * layer->invOutputHeight * layer->aspect;
+    float margin = (float)layer->samplingFactor * layer->invOutputHeight * layer->out.aspect;
     if (layer->netMode && layer->net) {
         float u0, v0, u1, v1;
         OutputPixelCentreToUnit((float)(job->left - 1), (float)(8 * band),
@@ -347,10 +359,10 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
                                 (float)layer->panY, layer->frameImage, &u1, &v1);
         // The map of faces and the tiled net sweep every triangle.
         int32_t cull = layer->specialKind == kSpecialFacesMap ||
-                               (OutputModeFlags(layer->outputMode) & kRowTiledNet)
+                               (OutputModeFlags(layer->out.mode) & kRowTiledNet)
                            ? 0
                            : 1;
-        BuildFaceSweepList(layer->net, v0 * layer->aspect, v1 * layer->aspect,
+        BuildFaceSweepList(layer->net, v0 * layer->out.aspect, v1 * layer->out.aspect,
                            layer->net->exportFace, margin, &m->output, u0, u1, cull);
         m->output.cachedBand = band;
     }

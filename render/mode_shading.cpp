@@ -106,7 +106,7 @@ float AtmosphereWeight(const Vec3f *normal)
 
 float CentredPlaneY(float unitY, const RenderLayer *layer)
 {
-    return (unitY - 0.5f) * layer->view.span * layer->aspect;
+    return (unitY - 0.5f) * layer->out.view.span * layer->out.aspect;
 }
 
 // One light of the lit globes: the diffuse ramp values and the highlight.

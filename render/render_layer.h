@@ -1,8 +1,8 @@
 /* The RenderLayer (everything a worker needs to map and shade a pixel, set up
-   from the settings on the host's thread), the PixelSample (one cell of a
-   job's sample grid: the mapping at one pixel corner) and the SampleCode
-   values. This holds the fields the mapping reads and writes; the job set-up
-   and the shading add theirs. */
+   from the settings on the host's thread) and the PixelSample (one cell of a
+   job's sample grid: the mapping at one pixel corner). The layer embeds the
+   OutputParams that the output maps read; the SampleCode values are with
+   them in projections/output_params.h. */
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,8 @@
 #include "polyhedra/face_lookup_state.h"
 #include "projections/lazy_tables.h"
 #include "projections/output_modes.h"
-#include "projections/panel_layout.h"
-#include "projections/plane_view.h"
+#include "projections/output_params.h"
 #include "projections/vec3.h"
-#include "projections/view_rotation.h"
 
 struct TiledImage;
 struct NetModel;
@@ -21,26 +19,6 @@ struct BrickGrid;
 struct RenderJob;
 struct PixelSample;
 struct JobMapping;
-
-/* SampleCode: 0 and above a face, piece or brick key; below 0 these. */
-enum {
-    kSampleTab = -3,          /* tab colour: a net's gap or glue tab, a strip gap */
-    kSampleOutside = -5,      /* outside the output shape: transparent */
-    kSampleInside = -7,       /* sample the source */
-    kSampleSecondRegion = -9, /* second region of a special shape */
-    kSampleDiscSector = -301, /* -301 - t: sector t of a disc sphere */
-    kSampleDiscCore = -500,   /* -500 - k: region k of a disc-sphere core */
-    kSampleOffSource = -10001 /* -10001 - key: the direction misses the source */
-};
-
-/* AnamorphosisMode: 0 off, 1 squeeze before the rotation, 2 after it, 3 net
-   points relative to the base-face centre. */
-enum {
-    kAnamorphosisOff = 0,
-    kAnamorphosisBefore = 1,
-    kAnamorphosisAfter = 2,
-    kAnamorphosisNet = 3
-};
 
 /* The special kinds of a layer: the mappings that do everything themselves. */
 enum {
@@ -60,27 +38,19 @@ struct RenderLayer {
     void *gridHandle;
     int32_t layerNumber, layerId;
     int32_t samplingFactor, panX, panY;
-    float outputWidth, outputHeight, aspect;
+    float outputWidth, outputHeight;
     float hostWidth, hostHeight, hostAspect;
     float invOutputWidth, invOutputHeight;
-    float viewFactor;     /* 2 tan(min(fov / 180, 0.999) 90 degrees) */
-    float halfViewFactor; /* 2 tan(min(fov / 360, 0.999) 90 degrees) */
-    int32_t outputMode;
+    /* the output projection: mode, map, aspect, view factors, window, mode
+       parameters, panel layout, rotation, tables (what the maps read) */
+    OutputParams out;
     int32_t inputProjection;
     float sourceAspect; /* the source image's height / width */
-    /* mode parameters of SetOutputExtents */
-    float goreCount;
-    int32_t gridColumns, gridRows;
-    float goreFactor;
-    float lensShift;
     float tabColour[4], outsideColour[4], backdropColour[4], overlayColour[4];
-    PanelLayout panel;
-    PlaneView view;
     int32_t specialKind; /* kSpecial...: the brick preview, the map of faces */
     int32_t flip;
-    int32_t anamorphosis;
     uint8_t colouredFaces;
-    float fieldOfView, latitude, longitude, spin, tabs; /* degrees */
+    float latitude, longitude, spin, tabs; /* degrees (the field of view is out's) */
     NetModel *net;
     NetModel *inputNet;
     BrickGrid *bricks;
@@ -91,12 +61,9 @@ struct RenderLayer {
     uint8_t faceOutlines;
     uint8_t indicatrix;
     uint8_t discCaps;
-    ViewRotation rotation;
-    /* lazy table A: the storage shared by the RobinsonInverseTable and the
-     MeridianArcTable; lazy table B: the MollweideThetaTable */
-    RobinsonInverseTable *lazyTableA;
+    /* lazy table B: the MollweideThetaTable of the Mollweide input (lazy
+     table A is out's) */
     MollweideThetaTable *lazyTableB;
-    TiledImage *conformalSlot;
     Vec3f indicatrixDots[kMaxIndicatrixDots];
     int32_t indicatrixCount;
     int32_t facesMapMode;

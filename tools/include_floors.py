@@ -23,25 +23,7 @@ import sys
 # Includes that still cross a floor upward while their callers are being
 # moved down; each pair is (including file, included header). The list only
 # shrinks: an entry that no longer occurs fails the check.
-ALLOWED_UPWARD = [
-    # The output maps read the RenderLayer until they take an output-parameters
-    # record of their own and MapOutputPixel moves up to render/.
-    ('projections/azimuthal_maps.cpp', 'render/render_layer.h'),
-    ('projections/lens_maps.cpp', 'render/render_layer.h'),
-    ('projections/output_extents.cpp', 'render/render_layer.h'),
-    ('projections/output_map.cpp', 'render/render_layer.h'),
-    ('projections/output_point.cpp', 'render/render_layer.h'),
-    ('projections/stereo_maps.cpp', 'render/render_layer.h'),
-    ('projections/table_compositions.cpp', 'render/render_layer.h'),
-    ('projections/world_cylindrical.cpp', 'render/render_layer.h'),
-    ('projections/world_outline.cpp', 'render/render_layer.h'),
-    ('tests/projections/output_test_util.h', 'render/render_layer.h'),
-    # The output-map tests build a net until the mapping of nets moves up.
-    ('tests/projections/output_map_test.cpp', 'polyhedra/net_model_standin.h'),
-    # ImageAspect reads the session's filter rectangle.
-    ('projections/plane_view.cpp', 'frame/session_globals.h'),
-    ('tests/projections/sphere_maps_test.cpp', 'frame/session_globals.h'),
-]
+ALLOWED_UPWARD = []
 
 SOURCE_SUFFIXES = ('.cpp', '.h', '.c', '.inc', '.def')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

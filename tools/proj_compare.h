@@ -6,7 +6,8 @@
    mode's inverse map must give back the direction of the longitude and
    latitude. The error is the angle between the two directions, in radians,
    both for the double-precision core of the map and for the whole float path
-   through MapOutputPixel. Shared by tools/proj_errors.cpp and the tests. */
+   of the mode's map from its table row. Shared by tools/proj_errors.cpp and
+   the tests. */
 #pragma once
 
 #include <cmath>
@@ -19,10 +20,11 @@
 #include "projections/angles.h"
 #include "projections/input_projection.h"
 #include "projections/lazy_tables.h"
-#include "projections/output_map.h"
+#include "projections/output_modes.h"
+#include "projections/output_params.h"
+#include "projections/output_point.h"
 #include "projections/view_rotation.h"
 #include "projections/world_maps.h"
-#include "render/render_layer.h"
 #include "tools/input_vs_proj.h"
 
 /* How PROJ's plane point becomes the mode's input. */
@@ -87,9 +89,9 @@ static const ProjCase kProjCases[] = {
 struct ProjErrors {
     int points;       /* compared */
     double core;      /* largest error of the double core, radians */
-    double whole;     /* largest error through MapOutputPixel, radians */
+    double whole;     /* largest error of the float map, radians */
     int coreOutside;  /* points that the core called outside */
-    int wholeOutside; /* points that MapOutputPixel called outside */
+    int wholeOutside; /* points that the float map called outside */
 };
 
 /* A small fixed generator, so that every run compares the same points. */
@@ -112,7 +114,7 @@ static inline double AngleBetween(Vec3 a, Vec3 b)
 }
 
 /* The double-precision core of a mode at its input point. */
-static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X, double Y,
+static inline int ProjCaseCore(const ProjCase &c, const OutputParams &l, double X, double Y,
                                double a, double b, double Px, double Py, Vec3 *d)
 {
     double s = 0.0, t = 0.0;
@@ -153,25 +155,22 @@ static inline int ProjCaseCore(const ProjCase &c, const RenderLayer &l, double X
     return outside;
 }
 
-static inline void ProjCaseLayer(const ProjCase &c, RenderLayer *l)
+/* The mode's output parameters as the job set-up gives them. */
+static inline void ProjCaseOutput(const ProjCase &c, OutputParams *o)
 {
-    std::memset(l, 0, sizeof *l);
-    l->outputMode = c.mode;
-    l->inputProjection = 1;
-    l->aspect = (float)c.aspect;
-    l->sourceAspect = 0.5f;
-    l->outputWidth = l->hostWidth = 1000.0f;
-    l->outputHeight = l->hostHeight = (float)(1000.0 * c.aspect);
-    l->fieldOfView = (float)c.fov;
-    l->viewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 180.0, 0.999) * M_PI / 2.0));
-    l->halfViewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 360.0, 0.999) * M_PI / 2.0));
+    std::memset(o, 0, sizeof *o);
+    o->mode = c.mode;
+    o->map = OutputModeMap(c.mode);
+    o->aspect = (float)c.aspect;
+    o->heightRatio = 1.0f;
+    o->fieldOfView = (float)c.fov;
+    o->viewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 180.0, 0.999) * M_PI / 2.0));
+    o->halfViewFactor = (float)(2.0 * std::tan(std::fmin(c.fov / 360.0, 0.999) * M_PI / 2.0));
     static RobinsonInverseTable robinson;
-    static MollweideThetaTable mollweide;
-    robinson.values[0] = mollweide.values[0] = kLazyTableNotBuilt;
-    l->lazyTableA = &robinson;
-    l->lazyTableB = &mollweide;
-    RotationFromDegrees(0.0f, 0.0f, 0.0f, &l->rotation);
-    SetOutputExtents(nullptr, &l->view, l->aspect, l, 0, l->fieldOfView);
+    robinson.values[0] = kLazyTableNotBuilt;
+    o->lazyTableA = &robinson;
+    RotationFromDegrees(0.0f, 0.0f, 0.0f, &o->rotation);
+    SetOutputExtents(0, &o->view, o->aspect, o, 0, o->fieldOfView);
 }
 
 /* Compares one mode at n random points; false when proj is missing. */
@@ -186,9 +185,8 @@ static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e)
         pts.push_back(input_vs_proj::LonLat{lon, lat});
     }
     if (!input_vs_proj::RunProj(c.proj, pts, &xy, "%.17g")) return false;
-    static RenderLayer layer;
-    static JobMapping job;
-    ProjCaseLayer(c, &layer);
+    static OutputParams layer;
+    ProjCaseOutput(c, &layer);
     const PlaneView &v = layer.view;
     double A = layer.aspect;
     for (int i = 0; i < n; i++) {
@@ -214,15 +212,14 @@ static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e)
             e->coreOutside++;
         else
             e->core = std::fmax(e->core, AngleBetween(d, truth));
-        PixelSample s;
-        std::memset(&s, 0, sizeof s);
-        std::memset(&job, 0, sizeof job);
-        job.output.lastHit = -1;
-        MapOutputPixel((float)u, (float)w, &layer, &s, &job);
-        if (s.code == kSampleOutside)
+        OutputPoint p;
+        SetOutputPoint((float)u, (float)w, &layer, &p);
+        MapResult r = {Vec3fMake(0, 0, 0), 0, -1, kSampleOutside, Vec3fMake(0, 0, 1), nullptr};
+        if (layer.map) layer.map(&p, &layer, &r);
+        if (!layer.map || r.outside)
             e->wholeOutside++;
         else
-            e->whole = std::fmax(e->whole, AngleBetween(Vec3FromFloat(s.direction), truth));
+            e->whole = std::fmax(e->whole, AngleBetween(Vec3FromFloat(r.direction), truth));
     }
     return true;
 }

@@ -20,10 +20,10 @@ struct EdgeCase {
 
 static void CheckCase(const EdgeCase &c)
 {
-    auto t = MakeTestLayer(c.mode, c.aspect, c.fov);
+    auto t = MakeTestOutput(c.mode, c.aspect, c.fov);
     double u = c.X, v = c.Y;
-    if (!c.unit) PlaneToUnit(t->layer, c.X, c.Y, &u, &v);
-    PixelSample s = MapAt(t.get(), u, v);
+    if (!c.unit) PlaneToUnit(t->out, c.X, c.Y, &u, &v);
+    MappedPoint s = MapAt(t.get(), u, v);
     if (c.outside) {
         EXPECT_EQ(s.code, kSampleOutside) << c.what;
         return;
@@ -112,7 +112,7 @@ TEST(ClosedFormMaps, HammerAndMollweideShareTheOutline)
 TEST(ClosedFormMaps, StereoTwiceIsNeverOutside)
 {
     for (int32_t mode : {135, 136}) {
-        auto t = MakeTestLayer(mode, 1.0f, 170.0f);
+        auto t = MakeTestOutput(mode, 1.0f, 170.0f);
         for (double u = 0.0; u <= 1.0; u += 0.125)
             for (double v = 0.0; v <= 1.0; v += 0.125)
                 EXPECT_NE(MapAt(t.get(), u, v).code, kSampleOutside)
@@ -122,7 +122,7 @@ TEST(ClosedFormMaps, StereoTwiceIsNeverOutside)
 
 TEST(ClosedFormMaps, TriptychPanelsShiftTheLongitude)
 {
-    auto t = MakeTestLayer(57, 0.5f, 90.0f); /* F = 2: xs = 2a + 0.5 */
+    auto t = MakeTestOutput(57, 0.5f, 90.0f); /* F = 2: xs = 2a + 0.5 */
     /* xs = 0.5: the middle panel, centred */
     Vec3f mid = MapAt(t.get(), 0.5, 0.5).direction;
     EXPECT_NEAR(mid.z, 1.0, 1e-6);
@@ -142,8 +142,8 @@ TEST(ClosedFormMaps, TurnAAndLoopSeam)
 {
     /* the loop's column q = 0 divides by zero in its slope: the limit is the
      meridian s = 0.5 */
-    auto t = MakeTestLayer(39, 1.0f);
-    PixelSample s = MapAt(t.get(), 0.5, 0.6);
+    auto t = MakeTestOutput(39, 1.0f);
+    MappedPoint s = MapAt(t.get(), 0.5, 0.6);
     ASSERT_NE(s.code, kSampleOutside);
     EXPECT_FALSE(std::isnan(s.direction.x));
     EXPECT_NEAR(s.direction.x, 0.0, 1e-6);
@@ -159,17 +159,17 @@ TEST(ClosedFormMaps, ConformalMapsKeepAnglesAndHandedness)
     const int32_t modes[] = {16, 62, 65, 66, 69, 84, 89, 100335, 120, 135, 136, 297, 298};
     const double h = 1e-3;
     for (int32_t mode : modes) {
-        auto t = MakeTestLayer(mode, 0.5f, 90.0f);
-        const double S = t->layer.view.span, A = t->layer.aspect;
+        auto t = MakeTestOutput(mode, 0.5f, 90.0f);
+        const double S = t->out.view.span, A = t->out.aspect;
         int checked = 0;
         for (int j = 1; j < 20; j++)
             for (int i = 1; i < 40; i++) {
                 double u = i / 40.0 + 0.0123, v = j / 20.0 + 0.0071;
-                PixelSample c = MapAt(t.get(), u, v), r = MapAt(t.get(), u + h, v),
+                MappedPoint c = MapAt(t.get(), u, v), r = MapAt(t.get(), u + h, v),
                             l = MapAt(t.get(), u - h, v), d = MapAt(t.get(), u, v + h),
                             up = MapAt(t.get(), u, v - h);
                 bool in = true;
-                for (const PixelSample *s : {&c, &r, &l, &d, &up})
+                for (const MappedPoint *s : {&c, &r, &l, &d, &up})
                     in = in && s->code != kSampleOutside;
                 if (!in) continue;
                 Vec3 dx = Vec3Scale(1.0 / (2 * h * S), Vec3Sub(Vec3FromFloat(r.direction),
@@ -186,4 +186,17 @@ TEST(ClosedFormMaps, ConformalMapsKeepAnglesAndHandedness)
             }
         EXPECT_GT(checked, 200) << mode;
     }
+}
+
+TEST(ClosedFormMaps, DiscToHemisphere)
+{
+    Vec3f d = Vec3fMake(0, 0, 0);
+    uint8_t outside = 0;
+    DiscToHemisphere(0.0, 0.0, nullptr, &d, &outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR(d.x, 0.0, 2e-6); /* the centre is the pole */
+    EXPECT_NEAR(d.y, 1.0, 2e-6);
+    EXPECT_NEAR(d.z, 0.0, 2e-6);
+    DiscToHemisphere(0.3, 0.45, nullptr, &d, &outside);
+    EXPECT_EQ(outside, 1);
 }

@@ -92,13 +92,13 @@ TEST(LensViewsAgainstFfmpeg, FlatAndStereographicWithRotation)
         ASSERT_EQ(std::fread(px.data(), 2, px.size(), f), px.size());
         std::fclose(f);
 
-        auto t = MakeTestLayer(c.mode, aspect, c.fov);
-        RotationFromDegrees(c.longitude, c.latitude, c.spin, &t->layer.rotation);
+        auto t = MakeTestOutput(c.mode, aspect, c.fov);
+        RotationFromDegrees(c.longitude, c.latitude, c.spin, &t->out.rotation);
         double worst = 0.0, meanU = 0.0, meanV = 0.0;
         int compared = 0;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                PixelSample s = MapAt(t.get(), (x + 0.5) / w, (y + 0.5) / h);
+                MappedPoint s = MapAt(t.get(), (x + 0.5) / w, (y + 0.5) / h);
                 const uint16_t *p = &px[((size_t)y * w + x) * 3];
                 /* v360 puts longitude -pi on the centre of the first column and +pi on
            the centre of the last (its source position is (phi / pi + 1)

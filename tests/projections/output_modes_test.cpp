@@ -61,6 +61,28 @@ TEST(OutputModeTable, EveryScriptableModeHasItsRowUnderItsName)
         EXPECT_NE(FindOutputMode(c.number), nullptr) << c.number;
 }
 
+TEST(OutputModeTable, EveryRowIsMappedOrMarkedNotBuilt)
+{
+    for (int32_t i = 0; i < OutputModeRowCount(); i++) {
+        const OutputModeRow *row = OutputModeRowAt(i);
+        const ModeMap &m = row->map;
+        EXPECT_EQ(m.fn != nullptr, m.state == kMapBuilt) << row->number;
+        EXPECT_EQ(OutputModeMap(row->number), m.state == kMapBuilt ? m.fn : nullptr);
+        switch (row->family) {
+        case kFamilyNone: EXPECT_EQ(m.state, kMapNone) << row->number; break;
+        case kFamilyCylindrical:
+        case kFamilyOutline:
+        case kFamilyAzimuthal:
+        case kFamilyStereo:
+        case kFamilyLens:
+        case kFamilyTableMap:
+        case kFamilyPanel: EXPECT_EQ(m.state, kMapBuilt) << row->number; break;
+        default: EXPECT_NE(m.state, kMapNone) << row->number; break;
+        }
+    }
+    EXPECT_EQ(OutputModeMap(99999), nullptr);
+}
+
 TEST(OutputModeTable, EnumNamesAreTheRowNumbers)
 {
     EXPECT_EQ(kModeEquirectangular, 1);

@@ -34,18 +34,18 @@ TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack)
     for (const RoundTrip &c : cases) {
         mollweide.values[0] = kLazyTableNotBuilt;
         robinson.values[0] = kLazyTableNotBuilt;
-        auto t = MakeTestLayer(c.output, c.aspect, c.fov);
-        t->layer.inputProjection = c.input;
-        t->layer.sourceAspect = c.aspect;
-        t->layer.lazyTableA = &robinson;
-        t->layer.lazyTableB = &mollweide;
+        auto t = MakeTestOutput(c.output, c.aspect, c.fov);
+        t->inputProjection = c.input;
+        t->sourceAspect = c.aspect;
+        t->out.lazyTableA = &robinson;
+        t->lazyTableB = &mollweide;
         double worst = 0.0;
         int inside = 0;
         const int n = 101;
         for (int j = 0; j < n; j++)
             for (int i = 0; i < n; i++) {
                 double u = (i + 0.5) / n, v = (j + 0.5) / n;
-                PixelSample s = MapAt(t.get(), u, v);
+                MappedPoint s = MapAt(t.get(), u, v);
                 if (s.code == kSampleOutside) continue;
                 if (c.output == 16 && s.direction.z < 0.0f) continue; /* beyond the input's disc */
                 inside++;

@@ -1,62 +1,85 @@
-/* Helpers of the output-map tests: a RenderLayer for one mode set up the way
-   the job set-up does for the mapping, and one mapped sample. */
+/* Helpers of the output-map tests: the output parameters of one mode set up
+   the way the job set-up does (the map from the mode's row, the view
+   factors, the window), and one output position taken through the mode's
+   map, the view rotation and the input projection, as the render's mapping
+   does for a mode without a net (the maps get no face lookup here). */
 #pragma once
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "projections/output_map.h"
+#include "projections/input_projection.h"
+#include "projections/output_modes.h"
+#include "projections/output_params.h"
+#include "projections/output_point.h"
 #include "projections/view_rotation.h"
-#include "render/render_layer.h"
 
-struct TestLayer {
-    RenderLayer layer;
-    JobMapping job;
+struct TestOutput {
+    OutputParams out;
+    int32_t inputProjection;
+    float sourceAspect;
+    MollweideThetaTable *lazyTableB;
 };
 
-inline std::unique_ptr<TestLayer> MakeTestLayer(int32_t mode, float aspect = 0.5f,
-                                                float fov = 90.0f, NetModel *net = nullptr)
+/* faceCount: the faces of the net a views grid shows. */
+inline std::unique_ptr<TestOutput> MakeTestOutput(int32_t mode, float aspect = 0.5f,
+                                                  float fov = 90.0f, int32_t faceCount = 0)
 {
-    auto t = std::make_unique<TestLayer>();
-    std::memset(&t->layer, 0, sizeof t->layer);
-    std::memset(&t->job, 0, sizeof t->job);
-    RenderLayer &l = t->layer;
-    l.outputMode = mode;
-    l.inputProjection = 1;
-    l.aspect = aspect;
-    l.sourceAspect = 0.5f;
-    l.outputWidth = l.hostWidth = 1000.0f;
-    l.outputHeight = l.hostHeight = 1000.0f * aspect;
-    l.fieldOfView = fov;
+    auto t = std::make_unique<TestOutput>();
+    std::memset(t.get(), 0, sizeof *t);
+    OutputParams &o = t->out;
+    o.mode = mode;
+    o.map = OutputModeMap(mode);
+    o.aspect = aspect;
+    o.fieldOfView = fov;
+    o.heightRatio = 1.0f;
     float f = fov / 180.0f < 0.999f ? fov / 180.0f : 0.999f;
     float f4 = fov / 360.0f < 0.999f ? fov / 360.0f : 0.999f;
-    l.viewFactor = 2.0f * std::tan(f * 90.0f * 3.14159265f / 180.0f);
-    l.halfViewFactor = 2.0f * std::tan(f4 * 90.0f * 3.14159265f / 180.0f);
-    l.net = net;
-    RotationFromDegrees(0.0f, 0.0f, 0.0f, &l.rotation);
-    SetOutputExtents(net, &l.view, aspect, &l, 0, fov);
-    t->job.output.lastHit = t->job.output.previousHit = -1;
-    t->job.output.colourTag = -1;
+    o.viewFactor = 2.0f * std::tan(f * 90.0f * 3.14159265f / 180.0f);
+    o.halfViewFactor = 2.0f * std::tan(f4 * 90.0f * 3.14159265f / 180.0f);
+    RotationFromDegrees(0.0f, 0.0f, 0.0f, &o.rotation);
+    SetOutputExtents(faceCount, &o.view, aspect, &o, 0, fov);
+    t->inputProjection = kInputEquirectangular;
+    t->sourceAspect = 0.5f;
     return t;
 }
 
-inline PixelSample MapAt(TestLayer *t, double u, double v)
+struct MappedPoint {
+    /* kSampleOutside; else the override or the map's code (the inside code
+       where it gave none), kSampleOffSource where the source misses */
+    int32_t code;
+    Vec3f direction;        /* after the view rotation */
+    float sourceU, sourceV; /* -1 outside */
+};
+
+inline MappedPoint MapAt(TestOutput *t, double u, double v)
 {
-    PixelSample s;
-    std::memset(&s, 0, sizeof s);
-    s.code = kSampleInside;
-    s.sourceImage = -1;
-    s.gridFace = -1;
-    s.stripKind = -1;
-    s.secondShade = -1.0f;
-    MapOutputPixel((float)u, (float)v, &t->layer, &s, &t->job);
-    return s;
+    OutputPoint p;
+    SetOutputPoint((float)u, (float)v, &t->out, &p);
+    MapResult r = {Vec3fMake(0, 0, 0), 0, -1, kSampleOutside, Vec3fMake(0, 0, 1), nullptr};
+    MappedPoint m = {kSampleOutside, r.direction, -1.0f, -1.0f};
+    if (!t->out.map) return m;
+    t->out.map(&p, &t->out, &r);
+    m.direction = r.direction;
+    if (r.outside) return m;
+    m.code = r.codeOverride != -1 ? r.codeOverride : r.code >= -8 ? kSampleInside : r.code;
+    if (t->out.anamorphosis == kAnamorphosisBefore) HalfSpaceDirection(&m.direction);
+    ApplyOrientation(&t->out.rotation, t->out.mode, &m.direction);
+    if (t->out.anamorphosis == kAnamorphosisAfter) HalfSpaceDirection(&m.direction);
+    uint8_t off = 0;
+    int32_t image = -1, region = 0;
+    float alpha = 1.0f;
+    MapDirectionToSource(t->inputProjection, 0, t->sourceAspect, m.direction, &m.sourceU,
+                         &m.sourceV, &off, t->lazyTableB, &image, &region, &alpha, nullptr,
+                         nullptr);
+    if (off) m.code = kSampleOffSource;
+    return m;
 }
 
 /* The unit position of a plane point (X, Y) of the closed-form maps. */
-inline void PlaneToUnit(const RenderLayer &l, double X, double Y, double *u, double *v)
+inline void PlaneToUnit(const OutputParams &o, double X, double Y, double *u, double *v)
 {
-    *u = X / l.view.span + l.view.centre_x + 0.5;
-    *v = Y / (l.view.span * l.aspect) + 0.5;
+    *u = X / o.view.span + o.view.centre_x + 0.5;
+    *v = Y / (o.view.span * o.aspect) + 0.5;
 }

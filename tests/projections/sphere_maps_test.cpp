@@ -4,9 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include <memory>
-
-#include "frame/session_globals.h"
+#include "base/int_rect.h"
 #include "images/tiled_image.h"
 #include "projections/plane_view.h"
 #include "projections/stereographic.h"
@@ -233,10 +231,9 @@ TEST(PlaneViewTest, OutputPixelsAndImageAspect)
     OutputPixelCentreToUnit(2, 1, 4, 20, 10, &image, &u, &v);
     EXPECT_FLOAT_EQ(u, (2 * (2.5f * 4 + 20.5f) + 1) * 0.005f);
     EXPECT_FLOAT_EQ(v, (2 * (1.5f * 4 + 10.5f) + 1) * 0.01f);
-    auto globals = std::make_unique<SessionGlobals>();
-    globals->filterRect = IntRect{10, 20, 310, 420};
+    IntRect filterRect = {10, 20, 310, 420};
     float w, h, a;
-    ImageAspect(globals.get(), &w, &h, &a);
+    ImageAspect(&filterRect, &w, &h, &a);
     EXPECT_EQ(w, 400.0f);
     EXPECT_EQ(h, 300.0f);
     EXPECT_FLOAT_EQ(a, 0.75f);

@@ -23,9 +23,9 @@ TEST(JobSetup, ViewFactorsStayFiniteAtWideFields)
         f.MakeSource(64, 32, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1; });
         f.settings.fov = k.fov;
         auto p = f.MakeProbe();
-        EXPECT_NEAR(p->layer->viewFactor, k.view, 1e-3f * k.view) << k.fov;
-        EXPECT_NEAR(p->layer->halfViewFactor, k.half, 1e-3f * k.half) << k.fov;
-        EXPECT_TRUE(std::isfinite(p->layer->viewFactor));
+        EXPECT_NEAR(p->layer->out.viewFactor, k.view, 1e-3f * k.view) << k.fov;
+        EXPECT_NEAR(p->layer->out.halfViewFactor, k.half, 1e-3f * k.half) << k.fov;
+        EXPECT_TRUE(std::isfinite(p->layer->out.viewFactor));
     }
 }
 
@@ -36,7 +36,7 @@ TEST(JobSetup, ShiftLensTurnsLatitudeIntoShift)
     f.settings.outputMode = 60;
     f.settings.latitude = 89.0f;
     auto p = f.MakeProbe();
-    EXPECT_NEAR(p->layer->lensShift, std::tan(1.5393804f), 1e-3f);
+    EXPECT_NEAR(p->layer->out.lensShift, std::tan(1.5393804f), 1e-3f);
     EXPECT_EQ(p->layer->latitude, 0.0f);
     EXPECT_EQ(p->layer->samplingLevel, 0.0f);
     EXPECT_EQ(p->layer->seamFlag, 0);

@@ -171,8 +171,8 @@ TEST(ModeShading, LitGlobeHighlightAndPlaneShapes)
     EXPECT_FLOAT_EQ(t[3], 1.0f);
     // Cylinder band: full brightness at the middle row, dark a quarter turn away.
     layer.shading = FindOutputMode(299)->shading;
-    layer.view.span = 0.5f;
-    layer.aspect = 1.0f;
+    layer.out.view.span = 0.5f;
+    layer.out.aspect = 1.0f;
     s.code = kSampleInside;
     struct {
         float unitY, scale;

@@ -5,46 +5,21 @@
    the input projection and fills the longitude, latitude and overlay data. */
 #include <cmath>
 
+#include "render/output_map.h"
+
+#include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"
-#include "projections/output_map.h"
-#include "projections/output_map_deps.h"
+#include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/panel_layout.h"
-#include "projections/stereographic.h"
 #include "projections/table_maps.h"
+#include "projections/view_rotation.h"
 #include "render/render_layer.h"
 
 void ResetSampleCodeInside(PixelSample *sample)
 {
     if (sample->code >= -8) sample->code = kSampleInside;
-}
-
-void HalfSpaceDirection(Vec3f *direction)
-{
-    direction->x = direction->x / 2.0f;
-    direction->y = direction->y / 2.0f;
-    direction->z = direction->z / 2.0f + 0.5f;
-    Vec3fNormalize(direction);
-}
-
-void TurnSemicircleDirection(Vec3f *direction)
-{
-    direction->x = -direction->x;
-    direction->y = -direction->y;
-    Complex zy = ComplexMul(ComplexMake(direction->z, direction->y), ComplexCis(-0.78539816325));
-    direction->z = (float)zy.re;
-    direction->y = (float)zy.im;
-}
-
-void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction, uint8_t *outside)
-{
-    double x2 = 2.0 * wx, y2 = 2.0 * wy, r2 = x2 * x2 + y2 * y2;
-    if (r2 > 1.0) {
-        *outside = 1;
-        return;
-    }
-    *direction = EquirectDirF(-AngleOfD(wx, wy) / 6.2831855, std::sqrt(r2));
 }
 
 void FindNearbyIndicatrixDot(const RenderLayer *layer, Vec3f direction, PixelSample *sample,
@@ -103,34 +78,14 @@ void RemapQuincuncialFace(Vec3f *direction, const NetModel *net, const void *tab
     *direction = Vec3fMake(direction->x, direction->z, -direction->y);
 }
 
-void WrapTriangleTiling(float count, const NetModel *net, double x, double y, double *outX,
-                        double *outY, const FaceLookupState *state)
-{
-    double c = y * 1.1547005384; /* 2 / sqrt 3 */
-    double xs = c / 2.0 + x, ys = c;
-    double y0 = 0.0, y1 = 0.0;
-    NetVerticalBounds(net, &y0, &y1);
-    if (y1 != y0) {
-        double t = (ys - y0) / (y1 - y0) * count;
-        ys = y0 + (t - std::floor(t)) * (y1 - y0);
-    }
-    double x0 = state->bandXMin, x1 = state->bandXMax;
-    if (x1 != x0) {
-        double t = (xs - x0) / (x1 - x0) * count;
-        xs = x0 + (t - std::floor(t)) * (x1 - x0);
-    }
-    *outX = xs;
-    *outY = ys;
-}
-
 /* The four quarters of the brick preview show four views of the model:
    top-left 0, top-right 1, bottom-left 2, bottom-right 3, each with its own
    local position in [-1, 1]. */
 BrickRay BrickPreviewRay(float u, float v, const RenderLayer *layer)
 {
-    const PlaneView *view = &layer->view;
+    const PlaneView *view = &layer->out.view;
     double d = (u - 0.5 - view->centre_x) * view->span * 2.0;
-    double e = view->span * (v - 0.5) * layer->aspect * 2.0;
+    double e = view->span * (v - 0.5) * layer->out.aspect * 2.0;
     BrickRay ray = {0, 0.0, 0.0};
     double fx = -1.0, fy = -1.0;
     if (d > 0.0) {
@@ -153,45 +108,10 @@ void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
     *result = TraceBrickRay(grid, BrickPreviewRay(u, v, layer), sample);
 }
 
-/* Composite panel modes that map through the panel mapper inside the switch;
-   those with a secondary solid come through the net path instead. */
-static bool IsSwitchPanelMode(int32_t mode)
-{
-    static const int32_t kModes[] = {51,  108, 109, 110, 111, 112, 146, 147, 148,
-                                     149, 164, 165, 251, 252, 130, 131, 132, 133};
-    for (int32_t m : kModes)
-        if (m == mode) return true;
-    return false;
-}
-
-/* Step 4: the mode's own map. Returns 0 for an id that has no map. */
-static int MapByMode(int32_t mode, const OutputPoint *p, RenderLayer *layer, PixelSample *sample,
-                     MapState *m, JobMapping *job)
-{
-    if (MapCylindricalFamily(mode, p, layer, sample, m) ||
-        MapOutlineFamily(mode, p, layer, sample, m) ||
-        MapAzimuthalFamily(mode, p, layer, sample, m) ||
-        MapStereoFamily(mode, p, layer, sample, m) || MapLensFamily(mode, p, layer, sample, m) ||
-        MapTableComposition(mode, p, layer, sample, m) ||
-        MapSpecialShape(mode, p, layer, sample, m))
-        return 1;
-    if (mode == 1042) {
-        DiscToHemisphere(p->X, p->Y, nullptr, &m->direction, &m->outside);
-        return 1;
-    }
-    if (IsSwitchPanelMode(mode)) {
-        MapPanelPointF(p->Px, p->Py, &m->outside, &m->direction, layer->conformalSlot,
-                       layer->net ? NetTablePointer(layer->net) : nullptr, &layer->panel,
-                       layer->net, &job->output);
-        if (mode >= 130 && mode <= 133) SphereComplexPowerF(&m->direction, 0.5f, &m->outside);
-        return 1;
-    }
-    return 0;
-}
-
 void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, JobMapping *job)
 {
     FaceLookupState *look = &job->output;
+    const OutputParams *o = &layer->out;
     /* 1. set up the sample and the working state */
     sample->indicatrixDistance = 1.0f;
     sample->edgeDistance = 1.0f;
@@ -201,44 +121,52 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     sample->globeNormal = Vec3fMake(0.0f, 0.0f, 1.0f);
     look->scratchRegion = -1;
     look->panelFace = 0;
-    MapState m;
-    m.direction = Vec3fMake(0.0f, 0.0f, 0.0f);
-    m.outside = 0;
-    m.codeOverride = -1;
     uint8_t wantSource = 1;
 
     /* 2. the brick preview does everything itself */
-    if (layer->specialKind == 1) {
+    if (layer->specialKind == kSpecialBrickPreview) {
         uint8_t result;
         BrickPreviewPixel(&result, layer->bricks, u, v, layer, sample);
         return;
     }
     look->tabHit = 0;
 
-    /* 4. the mode's map */
+    /* 4. the mode's map, chosen at set-up */
     OutputPoint p;
-    SetOutputPoint(u, v, layer, &p);
-    int32_t mode = layer->outputMode;
-    int mapped = MapByMode(mode, &p, layer, sample, &m, job);
+    SetOutputPoint(u, v, o, &p);
+    MapResult m;
+    m.direction = Vec3fMake(0.0f, 0.0f, 0.0f);
+    m.outside = 0;
+    m.codeOverride = -1;
+    m.code = kSampleOutside;
+    m.globeNormal = sample->globeNormal;
+    m.lookup = look;
+    int mapped = 0;
+    if (o->map) {
+        o->map(&p, o, &m);
+        sample->code = m.code;
+        sample->globeNormal = m.globeNormal;
+        mapped = 1;
+    }
 
     /* 5. nets */
-    if (layer->netMode && layer->specialKind == 0 && layer->net) {
+    if (layer->netMode && layer->specialKind == kSpecialNone && layer->net) {
         const void *table = NetTablePointer(layer->net);
         if (NetIsPanelSolid(layer->net)) {
-            MapPanelPointF(p.Px, p.Py, &m.outside, &m.direction, layer->conformalSlot, table,
-                           &layer->panel, layer->net, look);
+            MapPanelPointF(p.Px, p.Py, &m.outside, &m.direction, o->conformalSlot, table, &o->panel,
+                           layer->net, look);
         } else {
-            double vs = (double)v * layer->aspect;
+            double vs = (double)v * o->aspect;
             LocateFaceAtPoint(&m.direction, layer->net, table, u, vs, &m.outside, look);
             RemapQuincuncialFace(&m.direction, layer->net, table, u, vs, &m.outside, look,
-                                 layer->conformalSlot);
+                                 o->conformalSlot);
         }
         mapped = 1;
     }
     /* 6. the map of faces */
-    if (layer->specialKind == 2) {
+    if (layer->specialKind == kSpecialFacesMap) {
         m.direction = EquirectToDirF(u, v);
-        ApplyOrientation(&layer->rotation, -1, &m.direction);
+        ApplyOrientation(&o->rotation, -1, &m.direction);
         if (layer->net)
             FindFace(Vec3FromFloat(m.direction), layer->net, &m.outside, look);
         else
@@ -248,7 +176,6 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     /* An id without a map shows nothing rather than whatever the input
      projection makes of the zero direction. */
     if (!mapped) m.outside = 1;
-
     /* 7, 8. outside */
     int32_t d = -1;
     if (m.outside) {
@@ -278,9 +205,9 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
 
     /* 13. view rotation and the source */
     if (wantSource || layer->lonLatWanted) {
-        if (layer->anamorphosis == kAnamorphosisBefore) HalfSpaceDirection(&m.direction);
-        ApplyOrientation(&layer->rotation, mode, &m.direction);
-        if (layer->anamorphosis == kAnamorphosisAfter) HalfSpaceDirection(&m.direction);
+        if (o->anamorphosis == kAnamorphosisBefore) HalfSpaceDirection(&m.direction);
+        ApplyOrientation(&o->rotation, o->mode, &m.direction);
+        if (o->anamorphosis == kAnamorphosisAfter) HalfSpaceDirection(&m.direction);
         if (wantSource) {
             if (!layer->netMode) {
                 if (m.codeOverride == -1) ResetSampleCodeInside(sample);

@@ -1,14 +1,12 @@
 /* The output mapping driver: sample set-up, the SampleCode rules, outside
-   handling, ids without a map, the views-grid window, anamorphosis, flip,
-   the indicatrix search and the NaN guard. */
+   handling, ids without a map, anamorphosis, flip, the indicatrix search and
+   the NaN guard. */
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "polyhedra/net_model_standin.h"
-#include "projections/output_map.h"
-#include "projections/output_map_deps.h"
-#include "tests/projections/output_test_util.h"
+#include "render/output_map.h"
+#include "tests/render/output_map_util.h"
 
 static void ExpectDir(Vec3f d, double x, double y, double z, double tol = 2e-6)
 {
@@ -50,60 +48,6 @@ TEST(OutputMapDriver, IdsWithoutAMapRenderOutside)
     }
 }
 
-TEST(OutputMapDriver, ViewsGridWindow)
-{
-    struct Case {
-        int32_t mode, faces, columns, rows;
-    } cases[] = {
-        {75, 6, 3, 2}, {76, 20, 5, 4}, {77, 7, 4, 2},
-        {79, 1, 1, 1}, {78, 0, 10, 6}, /* fixed grid */
-        {75, 0, 1, 1},                 /* a net without faces must not divide by zero */
-    };
-    for (const Case &c : cases) {
-        NetModel net = {};
-        net.faceCount = c.faces;
-        auto t = MakeTestLayer(c.mode, 1.0f, 90.0f, &net);
-        EXPECT_EQ(t->layer.gridColumns, c.columns) << c.mode << " " << c.faces;
-        EXPECT_EQ(t->layer.gridRows, c.rows) << c.mode << " " << c.faces;
-        EXPECT_DOUBLE_EQ(t->layer.view.x1 - t->layer.view.x0, c.columns);
-    }
-    auto none = MakeTestLayer(75, 1.0f, 90.0f, nullptr);
-    EXPECT_EQ(none->layer.gridColumns, 1);
-}
-
-TEST(OutputMapDriver, FixedAndGoreWindows)
-{
-    struct Case {
-        int32_t mode;
-        double x0, y0, x1, y1;
-    } cases[] = {
-        {1, -0.5, -0.25, 0.5, 0.25},
-        {69, -1, -1, 1, 1},
-        {35, -2.570796326312263, -1.5707963267948966, 2.570796326312263, 1.5707963267948966},
-        {14, -0.5, -0.5, 0.5, 0.5},
-        {36, -0.5, -0.25, 0.5, 0.25},
-        {53, -0.5, -0.5, 0.5, 0.5},
-        {61, -0.5, -1, 0.5, 1},
-        {300, -1, -1, 1, 1},
-        {22, -0.391, -0.298, 0.391, 0.298},
-    };
-    for (const Case &c : cases) {
-        auto t = MakeTestLayer(c.mode, 0.5f, 100.0f);
-        EXPECT_DOUBLE_EQ(t->layer.view.x0, c.x0) << c.mode;
-        EXPECT_DOUBLE_EQ(t->layer.view.y0, c.y0) << c.mode;
-        EXPECT_DOUBLE_EQ(t->layer.view.x1, c.x1) << c.mode;
-        EXPECT_DOUBLE_EQ(t->layer.view.y1, c.y1) << c.mode;
-    }
-    auto g = MakeTestLayer(38, 0.5f, 12.0f);
-    EXPECT_EQ(g->layer.goreCount, 3.0f); /* floor(12 / 5) = 2, at least 3 */
-    EXPECT_NEAR(g->layer.goreFactor, std::pow(2.0, 12.0 / 90.0 - 1.0), 1e-6);
-    auto g2 = MakeTestLayer(288, 0.5f, 60.0f);
-    EXPECT_EQ(g2->layer.goreCount, 12.0f);
-    double r = 1.0 / (3.0 * 12.0), s = 0.5 / 3.0 + 0.037;
-    EXPECT_NEAR(g2->layer.view.x0, -(r + 0.5), 1e-12);
-    EXPECT_NEAR(g2->layer.view.y1, s / 2.0, 1e-12);
-}
-
 TEST(OutputMapDriver, AnamorphosisSqueezesBeforeTheRotation)
 {
     Vec3f c = Vec3fMake(0, 0, 1), x = Vec3fMake(1, 0, 0);
@@ -112,7 +56,7 @@ TEST(OutputMapDriver, AnamorphosisSqueezesBeforeTheRotation)
     ExpectDir(c, 0, 0, 1);
     ExpectDir(x, 0.70710678, 0, 0.70710678);
     auto t = MakeTestLayer(1);
-    t->layer.anamorphosis = kAnamorphosisBefore;
+    t->layer.out.anamorphosis = kAnamorphosisBefore;
     ExpectDir(MapAt(t.get(), 0.5, 0.5).direction, 0, 0, 1);
     ExpectDir(MapAt(t.get(), 0.25, 0.5).direction, 0.70710678, 0, 0.70710678);
 }
@@ -133,7 +77,7 @@ TEST(OutputMapDriver, LongitudeLatitudeAndFlip)
 TEST(OutputMapDriver, ViewRotationTurnsTheCentre)
 {
     auto t = MakeTestLayer(1);
-    RotationFromDegrees(0.0f, 90.0f, 0.0f, &t->layer.rotation); /* latitude 90: look up */
+    RotationFromDegrees(0.0f, 90.0f, 0.0f, &t->layer.out.rotation); /* latitude 90: look up */
     ExpectDir(MapAt(t.get(), 0.5, 0.5).direction, 0, 1, 0, 1e-5);
 }
 
@@ -185,17 +129,6 @@ TEST(OutputMapDriver, ResetSampleCodeInsideKeepsSpecialRegions)
     }
 }
 
-TEST(OutputMapDriver, DiscToHemisphere)
-{
-    Vec3f d = Vec3fMake(0, 0, 0);
-    uint8_t outside = 0;
-    DiscToHemisphere(0.0, 0.0, nullptr, &d, &outside);
-    EXPECT_EQ(outside, 0);
-    ExpectDir(d, 0, 1, 0); /* the centre is the pole */
-    DiscToHemisphere(0.3, 0.45, nullptr, &d, &outside);
-    EXPECT_EQ(outside, 1);
-}
-
 TEST(OutputMapDriver, NoNanReachesTheSample)
 {
     /* Mollweide's bottom pole: V / sqrt 2 rounds a hair past 1. */
@@ -231,19 +164,19 @@ TEST(OutputMapDriver, BrickPreviewQuarters)
         EXPECT_NEAR(r.x, c.x, 1e-6);
         EXPECT_NEAR(r.y, c.y, 1e-6);
     }
-    t->layer.specialKind = 1; /* the preview fills the sample itself */
+    t->layer.specialKind = kSpecialBrickPreview; /* the preview fills the sample itself */
     EXPECT_EQ(MapAt(t.get(), 0.25, 0.25).code, kSampleOutside);
 }
 
 TEST(OutputMapDriver, ShiftLensMovesTheHorizon)
 {
     auto t = MakeTestLayer(60, 0.5f, 90.0f);
-    t->layer.lensShift = std::tan(30.0f * 3.14159265f / 180.0f);
+    t->layer.out.lensShift = std::tan(30.0f * 3.14159265f / 180.0f);
     /* F = 2: the centre looks up by atan(F L) */
     PixelSample s = MapAt(t.get(), 0.5, 0.5);
-    EXPECT_NEAR(s.direction.y / s.direction.z, 2.0 * t->layer.lensShift, 1e-5);
+    EXPECT_NEAR(s.direction.y / s.direction.z, 2.0 * t->layer.out.lensShift, 1e-5);
     /* the row b = L is level */
-    s = MapAt(t.get(), 0.5, 0.5 + t->layer.lensShift);
+    s = MapAt(t.get(), 0.5, 0.5 + t->layer.out.lensShift);
     EXPECT_NEAR(s.direction.y, 0.0, 1e-6);
 }
 
@@ -270,4 +203,19 @@ TEST(OutputMapDriver, DirectionsTheSourceCannotPlace)
         t->layer.sourceAspect = 1.0f;
         EXPECT_EQ(MapAt(t.get(), c.u, c.v).code, c.code) << c.mode << " " << c.u << " " << c.v;
     }
+}
+
+TEST(OutputMapDriver, LayerWithoutLazyTablesIsOutsideNotACrash)
+{
+    /* Robinson's inverse table and the Mollweide input's theta table are the
+     layer's to give; a layer without them maps nothing there. */
+    auto robinson = MakeTestLayer(kModeRobinson);
+    ASSERT_EQ(robinson->layer.out.lazyTableA, nullptr);
+    EXPECT_EQ(MapAt(robinson.get(), 0.5, 0.5).code, kSampleOutside);
+    auto mollweide = MakeTestLayer(kModeEquirectangular);
+    mollweide->layer.inputProjection = kInputMollweide;
+    ASSERT_EQ(mollweide->layer.lazyTableB, nullptr);
+    PixelSample s = MapAt(mollweide.get(), 0.5, 0.5);
+    EXPECT_EQ(s.code, kSampleOffSource);
+    EXPECT_EQ(s.sourceU, -1.0f);
 }

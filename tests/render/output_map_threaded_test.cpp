@@ -11,7 +11,7 @@
 
 #include "projections/input_projection.h"
 #include "projections/lazy_tables.h"
-#include "tests/projections/output_test_util.h"
+#include "tests/render/output_map_util.h"
 
 TEST(OutputMapThreaded, WorkersShareOnlyReadOnlyState)
 {
@@ -24,7 +24,7 @@ TEST(OutputMapThreaded, WorkersShareOnlyReadOnlyState)
     for (int32_t mode : {80, 46, 1, 14}) {
         auto t = MakeTestLayer(mode, 0.5f, 100.0f);
         t->layer.inputProjection = 7; /* Mollweide source: reads lazy table B */
-        t->layer.lazyTableA = &robinson;
+        t->layer.out.lazyTableA = &robinson;
         t->layer.lazyTableB = &mollweide;
         t->layer.lonLatWanted = 1;
         const RenderLayer *shared = &t->layer;

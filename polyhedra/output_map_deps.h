@@ -1,27 +1,16 @@
-/* What the output mapping driver calls in the other subsystems: the special
-   shapes, the per-pixel face lookup of nets and the few net queries it needs,
-   and the brick preview's ray tracer. Until those subsystems exist, the
-   *_standin.cpp files in their folders answer every call with "outside". */
+/* What the output mapping driver (render/output_map.cpp) asks of the nets:
+   the per-pixel face lookup and the few net queries it needs. Until the net
+   model and its lookup exist, polyhedra/face_lookup_standin.cpp answers
+   every call with "outside". Workers call these on nets that are complete
+   before the job starts; they write only the job's FaceLookupState. */
 #pragma once
 
 #include <cstdint>
 
-#include "projections/output_point.h"
 #include "projections/vec3.h"
 
 struct NetModel;
-struct BrickGrid;
 struct FaceLookupState;
-struct TiledImage;
-
-/* Closed-form special shapes: globes, gores, stars, views grids, thorns,
-   cylinders, the folding sphere and the disc spheres. Returns 1 when the
-   mode is one of them. */
-int MapSpecialShape(int32_t mode, const OutputPoint *p, const RenderLayer *layer,
-                    PixelSample *sample, MapState *m);
-/* The folding sphere's strip size and strip ratio (callers pass ratio 1). */
-double FoldingStripSize(double n, double ratio);
-double FoldingStripRatio(double n, double ratio);
 
 /* Face lookup of an output point (x, y) in output-frame units; of a
    direction (map of faces). */
@@ -30,6 +19,10 @@ void LocateFaceAtPoint(Vec3f *direction, const NetModel *model, const void *tabl
 void FindFace(Vec3 direction, const NetModel *model, uint8_t *outside, FaceLookupState *state);
 Complex SolveBarycentric2D(Complex p, Complex a, Complex b, Complex c); /* weights of b and c */
 Vec3 CombineBarycentric3(double w0, double w1, double w2, Vec3 P, Vec3 Q, Vec3 R);
+/* The tiled net's wrap of (x, y) into one copy of the tiling, count copies
+   across the net's vertical bounds and the state's band x range. */
+void WrapTriangleTiling(float count, const NetModel *net, double x, double y, double *outX,
+                        double *outY, const FaceLookupState *state);
 
 /* Net queries. */
 int32_t NetSolidId(const NetModel *net);
@@ -53,13 +46,3 @@ int32_t NetDiscCount(const NetModel *net);
    positive side of the disc's plane. */
 int NetNearestDiscEdge(const NetModel *net, int32_t face, Vec3 point, double *value,
                        int *positiveSide);
-
-/* The brick preview: one ray of view index 0..3 at a local position in
-   [-1, 1]^2; fills the sample's code. */
-struct BrickRay {
-    int32_t view;
-    double x, y;
-};
-uint8_t TraceBrickRay(const BrickGrid *grid, BrickRay ray, PixelSample *sample);
-/* The ray of the brick preview at a unit position. */
-BrickRay BrickPreviewRay(float u, float v, const RenderLayer *layer);
