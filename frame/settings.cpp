@@ -33,16 +33,6 @@ void ResetSettingsRecord()
     SetDefaultSettings();
 }
 
-static void SetAngles(SettingsRecord *s, float latitude, float longitude, float spin)
-{
-    s->latitude = latitude;
-    s->longitude = longitude;
-    s->spin = spin;
-    s->latitudeDegrees = (int32_t)latitude;
-    s->longitudeDegrees = (int32_t)longitude;
-    s->spinDegrees = (int32_t)spin;
-}
-
 static void SetColor(uint16_t *c, uint16_t r, uint16_t g, uint16_t b)
 {
     c[0] = r;
@@ -57,7 +47,7 @@ void SetDefaultSettings()
     s->specialView = 0;
     s->inputProjection = kInputEquirectangular;
     s->outputMode = kModeEquirectangular;
-    SetAngles(s, 0.0f, 0.0f, 0.0f);
+    SetSettingsAngles(s, 0.0f, 0.0f, 0.0f);
     s->fovDegrees = 120;
     s->fov = 120.0f;
     s->tabsPercent = 33;
@@ -101,7 +91,7 @@ void ApplyLittlePlanetPreset()
     s->specialView = 0;
     s->inputProjection = kInputEquirectangular;
     s->outputMode = kModeStereographic;
-    SetAngles(s, -90.0f, 0.0f, 0.0f);
+    SetSettingsAngles(s, -90.0f, 0.0f, 0.0f);
     s->fovDegrees = 110;
     s->fov = 110.0f;
     s->flip = 0;
@@ -151,7 +141,7 @@ void RandomizeOrientation()
     float latitude = (float)(RandomInRange(0, 180) - 90);
     float longitude = TriangularAngle();
     float spin = TriangularAngle();
-    SetAngles(gSettings, latitude, longitude, spin);
+    SetSettingsAngles(gSettings, latitude, longitude, spin);
 }
 
 void RandomizeOrientationSteps()
@@ -160,7 +150,7 @@ void RandomizeOrientationSteps()
     float latitude = (float)(RandomInRange(0, 2) * 90 - 90);
     float longitude = (float)((RandomInRange(0, 3) - 2) * 90);
     float spin = (float)((RandomInRange(0, 3) - 2) * 90);
-    SetAngles(gSettings, latitude, longitude, spin);
+    SetSettingsAngles(gSettings, latitude, longitude, spin);
 }
 
 void UpgradeAngleFields(SessionGlobals *globals)

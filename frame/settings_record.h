@@ -115,6 +115,18 @@ struct SettingsRecord {
 // selector (set by LockHandles).
 extern SettingsRecord *gSettings;
 
+// The three view angles in both forms: the floats, and their whole degrees
+// truncated toward zero.
+inline void SetSettingsAngles(SettingsRecord *s, float latitude, float longitude, float spin)
+{
+    s->latitude = latitude;
+    s->longitude = longitude;
+    s->spin = spin;
+    s->latitudeDegrees = (int32_t)latitude;
+    s->longitudeDegrees = (int32_t)longitude;
+    s->spinDegrees = (int32_t)spin;
+}
+
 // Operations on the current record (settings.cpp).  Host's thread only;
 // each does nothing without a current record.
 // The reset of every Prepare: the session's buffer pointers cleared, preview

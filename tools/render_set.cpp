@@ -88,16 +88,6 @@ HostImage MakeSource(const Source &s)
     return image;
 }
 
-void SetAngles(SettingsRecord *s, float latitude, float longitude, float spin)
-{
-    s->latitude = latitude;
-    s->longitude = longitude;
-    s->spin = spin;
-    s->latitudeDegrees = (int32_t)latitude;
-    s->longitudeDegrees = (int32_t)longitude;
-    s->spinDegrees = (int32_t)spin;
-}
-
 void SetFov(SettingsRecord *s, float fov)
 {
     s->fov = fov;
@@ -131,7 +121,7 @@ std::vector<Render> RenderSet()
         set.push_back({"mode-" + Num(m, 6), rgb8, [m](SettingsRecord *s) { s->outputMode = m; }});
         set.push_back({"mode-turned-" + Num(m, 6), rgb8, [m](SettingsRecord *s) {
                            s->outputMode = m;
-                           SetAngles(s, 31.5f, -47.25f, 12.0f);
+                           SetSettingsAngles(s, 31.5f, -47.25f, 12.0f);
                            SetFov(s, 95.0f);
                        }});
         for (float fov : {30.0f, 180.0f, 300.0f})
@@ -147,7 +137,7 @@ std::vector<Render> RenderSet()
                 {"input-" + Num(in, 2) + "-to-" + Num(out, 2), rgb8, [in, out](SettingsRecord *s) {
                      s->inputProjection = in;
                      s->outputMode = out;
-                     if (out == 14) SetAngles(s, -20.0f, 70.0f, 5.0f);
+                     if (out == 14) SetSettingsAngles(s, -20.0f, 70.0f, 5.0f);
                  }});
     for (int32_t depth : {8, 16, 32})
         for (int32_t colours : {1, 3})
@@ -159,7 +149,7 @@ std::vector<Render> RenderSet()
                                    {colours, alpha, depth},
                                    [m](SettingsRecord *s) {
                                        s->outputMode = m;
-                                       SetAngles(s, 10.0f, 20.0f, 0.0f);
+                                       SetSettingsAngles(s, 10.0f, 20.0f, 0.0f);
                                    }});
                     set.push_back({"source-" + kind + "-gaps-" + Num(m, 3),
                                    {colours, alpha, depth},
@@ -175,7 +165,7 @@ std::vector<Render> RenderSet()
                 {"graticule-" + Num(g, 1) + "-" + Num(m, 3), rgb8, [m, g](SettingsRecord *s) {
                      s->outputMode = m;
                      s->graticule = g;
-                     SetAngles(s, 15.0f, 30.0f, 0.0f);
+                     SetSettingsAngles(s, 15.0f, 30.0f, 0.0f);
                  }});
         set.push_back({"edges-" + Num(m, 3), rgb8, [m](SettingsRecord *s) {
                            s->outputMode = m;
@@ -184,7 +174,7 @@ std::vector<Render> RenderSet()
         set.push_back({"indicatrix-" + Num(m, 3), rgb8, [m](SettingsRecord *s) {
                            s->outputMode = m;
                            s->indicatrix = 1;
-                           SetAngles(s, -25.0f, 10.0f, 0.0f);
+                           SetSettingsAngles(s, -25.0f, 10.0f, 0.0f);
                        }});
         set.push_back({"overlays-" + Num(m, 3), rgba8, [m](SettingsRecord *s) {
                            s->outputMode = m;
@@ -202,7 +192,7 @@ std::vector<Render> RenderSet()
                                s->outputMode = 46;
                                s->glueMode = glue;
                                s->transparentGaps = 0;
-                               SetAngles(s, 0.0f, 90.0f, 0.0f);
+                               SetSettingsAngles(s, 0.0f, 90.0f, 0.0f);
                            }});
     for (int32_t glue : {2, 4, 9, 25, 44, 63})
         set.push_back({"glue-float-" + Num(glue, 2), {3, true, 32}, [glue](SettingsRecord *s) {
@@ -213,7 +203,7 @@ std::vector<Render> RenderSet()
         set.push_back({"anamorphosis-" + Num(m, 3), rgb8, [m](SettingsRecord *s) {
                            s->outputMode = m;
                            s->anamorphosis = 1;
-                           SetAngles(s, 20.0f, 0.0f, 0.0f);
+                           SetSettingsAngles(s, 20.0f, 0.0f, 0.0f);
                        }});
         set.push_back({"flip-" + Num(m, 3), rgb8, [m](SettingsRecord *s) {
                            s->outputMode = m;
@@ -241,7 +231,7 @@ std::vector<Render> RenderSet()
     for (float lat : {-89.0f, -30.0f, 45.0f, 89.0f})
         set.push_back({"shift-lens-" + Num((int32_t)lat + 100, 3), rgb8, [lat](SettingsRecord *s) {
                            s->outputMode = 60;
-                           SetAngles(s, lat, 10.0f, 3.0f);
+                           SetSettingsAngles(s, lat, 10.0f, 3.0f);
                        }});
     for (int32_t m : {1, 16, 46})
         set.push_back({"selection-" + Num(m, 3), rgba8,

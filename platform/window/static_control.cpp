@@ -7,11 +7,6 @@
 #include "platform/window/text.h"
 #include "platform/window/window_internal.h"
 
-void PaintButton(WindowRecord *window, DrawContext *context);
-void PaintEdit(WindowRecord *window, DrawContext *context);
-void PaintDropDown(WindowRecord *window, DrawContext *context);
-void PaintList(WindowRecord *window, DrawContext *context);
-
 namespace {
 
 /* Calls line(start, length) for each line of text wrapped to width. */

@@ -173,6 +173,11 @@ constexpr int32_t kScrollBarWidth = 13;
 int32_t ListVisibleRows(const WindowRecord *window);
 void ListEnsureVisible(WindowRecord *window, int32_t item);
 void PaintListItems(WindowRecord *window, DrawContext *context, bool focused);
+/* The painters of the control classes that PaintControl calls. */
+void PaintButton(WindowRecord *window, DrawContext *context);
+void PaintEdit(WindowRecord *window, DrawContext *context);
+void PaintDropDown(WindowRecord *window, DrawContext *context);
+void PaintList(WindowRecord *window, DrawContext *context);
 /* Scroll-bar and item mouse handling; returns the item under the point or -1. */
 int32_t ListItemAtPoint(const WindowRecord *window, WindowPoint p);
 bool ListScrollBarMouse(WindowRecord *window, uint32_t message, WindowPoint p);
