@@ -10,6 +10,12 @@
 #include "platform/alerts.h"
 
 static char gAlertParams[4][kAlertParamSize];
+static AlertPresenter gAlertPresenter = nullptr;
+
+void SetAlertPresenter(AlertPresenter presenter)
+{
+    gAlertPresenter = presenter;
+}
 
 struct AlertTemplate {
     const char *name;
@@ -55,5 +61,6 @@ int32_t ShowAlertDialog(const char *templateName)
     const void *window =
         gFilterRecord ? HostWindow() : (gAboutRecord ? gAboutRecord->platformData : nullptr);
     PlatformDeliverAlert(window, templateName, finished);
+    if (gAlertPresenter) gAlertPresenter(templateName, finished);
     return 1;
 }

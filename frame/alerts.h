@@ -13,3 +13,7 @@ void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *
 // an unknown template shows nothing.  Returns the id of the button that
 // ended it (1), or 0.
 int32_t ShowAlertDialog(const char *templateName);
+// Shows a finished alert in a window (the dialogs install it): returns true when it
+// was shown. The text is delivered to the host as well, either way.
+typedef bool (*AlertPresenter)(const char *templateName, const char *text);
+void SetAlertPresenter(AlertPresenter presenter);

@@ -47,8 +47,8 @@ void WriteCachedSettings(SessionGlobals *globals);
 void ReadCachedSettings(SessionGlobals *globals);
 // The path of memory dot n; false when it cannot be built.
 bool MemoryDotPath(PathRecord *path, int32_t n);
-// Writes or reads memory dot n (0..25, 25 the converter's scratch dot) as
-// a settings file; other n do nothing.  Both return 0.
+// Write or read memory dot n (0..25, 25 the converter's scratch dot); the
+// FileStatus (0 done). A failed read changes nothing of the settings.
 int32_t SaveMemoryDot(SessionGlobals *globals, int32_t n);
 int32_t LoadMemoryDot(SessionGlobals *globals, int32_t n);
 // The memory-dot map: the format version and the 25 dot states; a short

@@ -1,6 +1,10 @@
 // The preset thumbnail of the session (128 x 128 RGBA8) and its helpers.
 #include "frame/preset_thumbnail.h"
 
+#include <vector>
+
+#include "platform/window/draw.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -83,25 +87,25 @@ void MakeSourceThumbnail(SessionGlobals *globals)
     ReleaseTiledImage(&temp);
 }
 
-void DrawImageToWindow(SessionGlobals *globals, ThumbnailCanvas *window, IntRect rect)
+void DrawImageToWindow(SessionGlobals *globals, DrawContext *context, IntRect rect)
 {
     if (!HasImage(&globals->presetThumbnail)) return;
     if (globals->presetThumbWidth == 0 || globals->presetThumbHeight == 0) return;
     int32_t w = RectWidth(rect), h = RectHeight(rect);
-    if (!window || !window->rgb || w <= 0 || h <= 0) return;
+    if (!context || w <= 0 || h <= 0) return;
     TiledImage temp;
     ResetTiledImage(&temp);
     if (!CreateTiledImage(&temp, w, h, PixelType::Rgba8, PixelWrapClamp)) return;
     CopyThumbnailImage(&globals->presetThumbnail, &temp);
-    for (int32_t y = 0; y < h; y++)
+    std::vector<uint32_t> row((size_t)w);
+    for (int32_t y = 0; y < h; y++) {
         for (int32_t x = 0; x < w; x++) {
-            int32_t px = rect.left + x, py = rect.top + y;
-            if (px < 0 || py < 0 || px >= window->width || py >= window->height) continue;
             int32_t r, g, b, a;
             GetPixelRgba8(x, y, &temp, 0, &r, &g, &b, &a);
-            unsigned char *d = window->rgb + ((int64_t)py * window->width + px) * 3;
-            d[0] = (unsigned char)r, d[1] = (unsigned char)g, d[2] = (unsigned char)b;
+            row[(size_t)x] = ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
         }
+        DrawPixelWords(context, rect.left, rect.top + y, row.data(), w, 1, w);
+    }
     ReleaseTiledImage(&temp);
 }
 
@@ -118,7 +122,7 @@ static bool ContainsIgnoringCase(const char *text, const char *part)
     return false;
 }
 
-bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, ThumbnailCanvas *window,
+bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, DrawContext *window,
                          IntRect rect)
 {
     FillPlaceholderThumbnail(globals);

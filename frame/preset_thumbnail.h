@@ -7,15 +7,9 @@
 #include "base/int_rect.h"
 #include "base/path_record.h"
 
+struct DrawContext;
 struct SessionGlobals;
 struct TiledImage;
-
-// STAND-IN for the dialog's window until its drawing layer exists: the
-// thumbnail is drawn into this RGB pixel buffer (3 bytes a pixel).
-struct ThumbnailCanvas {
-    unsigned char *rgb;
-    int32_t width, height;
-};
 
 // Every function does nothing while the session has no preset thumbnail.
 // The placeholder: a grey ramp, row r 255 - r (white at the top, 128 at the
@@ -31,10 +25,9 @@ void MakeSourceThumbnail(SessionGlobals *globals);
 // The thumbnail copied (same size) or resampled into image, and back.
 void CopyPresetThumbnailTo(SessionGlobals *globals, TiledImage *image);
 void StorePresetThumbnail(SessionGlobals *globals, const TiledImage *image);
-// The thumbnail stretched into rect of the canvas (parts outside the canvas
-// are skipped); nothing while the recorded thumbnail size is 0.
-void DrawImageToWindow(SessionGlobals *globals, ThumbnailCanvas *window, IntRect rect);
-// Draws the placeholder, then for a ".v2v" path the file's thumbnail;
-// true when the file's thumbnail was read.
-bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, ThumbnailCanvas *window,
+// Draws the preset thumbnail stretched to rect (pixels of the context's window)
+// through the window layer's context; nothing while its recorded size is 0.
+void DrawImageToWindow(SessionGlobals *globals, DrawContext *context, IntRect rect);
+// The placeholder, then the thumbnail of a ".v2v" file; true when the file was read.
+bool DrawPresetThumbnail(SessionGlobals *globals, PathRecord *path, DrawContext *context,
                          IntRect rect);

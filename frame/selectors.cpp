@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "export/export_commands.h"
+#include "frame/alerts.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
 #include "frame/preset_files.h"
@@ -17,7 +18,8 @@
 #include "render/preview_region.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
-#include "ui/dialogs_standin.h"
+#include "ui/main_dialog.h"
+#include "ui/popups.h"
 #include "ui/refusals.h"
 
 static HostHandle NewHostHandle(int32_t size)
@@ -188,6 +190,7 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     gGlobals = nullptr;
     // Pyramids of this module are built on the render pool, one pass a level.
     SetMipLevelRunner(RunMipLevelPass);
+    SetAlertPresenter(ShowAlertWindow);
 
     if (selector == kFilterSelectorAbout) {
         // The About record is not a FilterRecord: keep it apart.

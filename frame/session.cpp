@@ -16,7 +16,7 @@
 #include "frame/work_store.h"
 #include "polyhedra/net_model_standin.h"
 #include "render/host_region.h"
-#include "ui/dialogs_standin.h"
+#include "ui/main_dialog.h"
 
 void LockHandles()
 {
@@ -122,7 +122,7 @@ void InitSession(SessionGlobals *g)
     if (CreateTiledImage(&g->presetThumbnail, 128, 128, PixelType::Rgba8, PixelWrapClamp))
         ClearTiledImagePixels(&g->presetThumbnail);
 
-    g->uiFlags[0] = g->uiFlags[1] = 0;
+    g->ctrlHeld = g->rightClick = 0;
     g->previewBounds = IntRect{0, 0, 1, 1};
 
     if (!HasScriptParameters(g)) ReadCachedSettings(g);

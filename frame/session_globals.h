@@ -85,7 +85,8 @@ struct SessionGlobals {
 
     int32_t uiStateWords[8];
     uint8_t dialogOpen;
-    uint8_t uiFlags[2];
+    uint8_t ctrlHeld;   // the dialog's last press was with Control
+    uint8_t rightClick; // the dialog's last press was with the right button
     uint8_t regionChanged;
     int32_t exportLayerTotal; // export progress: layers of the job
     int32_t exportLayersDone;

@@ -33,17 +33,15 @@ bool MemoryDotPath(PathRecord *path, int32_t n)
 int32_t SaveMemoryDot(SessionGlobals *globals, int32_t n)
 {
     PathRecord path;
-    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n))
-        WriteSettingsFile(globals, &path);
-    return 0;
+    if (n < 0 || n > kMemoryDotScratch || !MemoryDotPath(&path, n)) return kFileOpenFailed;
+    return WriteSettingsFile(globals, &path);
 }
 
 int32_t LoadMemoryDot(SessionGlobals *globals, int32_t n)
 {
     PathRecord path;
-    if (n >= 0 && n <= kMemoryDotScratch && MemoryDotPath(&path, n))
-        ReadSettingsFile(globals, &path);
-    return 0;
+    if (n < 0 || n > kMemoryDotScratch || !MemoryDotPath(&path, n)) return kFileNotFound;
+    return ReadSettingsFile(globals, &path);
 }
 
 static FileStatus WriteMemoryDotStates(PlatformFile file)

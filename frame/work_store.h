@@ -39,10 +39,14 @@ struct BrickGrid {
 
 constexpr int32_t kControlEnableCells = 9;
 constexpr int32_t kControlCellUnset = 111111111;
+constexpr int32_t kControlCount = 200;
 
-// STAND-IN shape until the dialogs land: the user-interface cells.
+// The main dialog's controls: the nine cells set at Start, and one enable flag
+// per control id 0..199 (1 enabled), set at the dialog's set-up and by the
+// output mode's enables.
 struct ControlEnableFlags {
     int32_t cells[kControlEnableCells];
+    int32_t flags[kControlCount];
 };
 
 // An undo snapshot has the shape of the settings record; its undoValid and

@@ -302,6 +302,15 @@ int32_t DrawTextAt(DrawContext *dc, int32_t x, int32_t y, const char *text, uint
     return DrawTextRun(dc, x, y, text, -1, colour);
 }
 
+int32_t DrawTextAtSize(DrawContext *dc, int32_t x, int32_t y, const char *text, int32_t pixels,
+                       uint32_t colour)
+{
+    if (dc == nullptr || text == nullptr) return 0;
+    TextPaint paint{dc, ToFramebuffer(colour)};
+    return RasterizeTextAtSize(text, pixels, x + dc->originX, y + dc->originY, PutTextPixel,
+                               &paint);
+}
+
 const HostDrawTarget *DrawContextTarget(DrawContext *dc, int32_t *originX, int32_t *originY)
 {
     if (dc == nullptr) return nullptr;

@@ -59,6 +59,10 @@ int32_t DrawTextAt(DrawContext *context, int32_t x, int32_t y, const char *text,
 int32_t DrawTextRun(DrawContext *context, int32_t x, int32_t y, const char *text, int32_t length,
                     uint32_t colour);
 
+/* Text in the dialog font at another size (art, not dialogs). */
+int32_t DrawTextAtSize(DrawContext *context, int32_t x, int32_t y, const char *text, int32_t pixels,
+                       uint32_t colour);
+
 /* The drawing target that displayPixels gets as its platform context: the framebuffer
  * with the context's clip region. *originX and *originY receive where the window's
  * client (0, 0) lies in the target. Marks the clip bounds as drawn. Valid until the

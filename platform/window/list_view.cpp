@@ -159,15 +159,30 @@ int32_t ListKeyTarget(const WindowRecord *w, int32_t key, int32_t current)
     return std::clamp(to, 0, count - 1);
 }
 
-int32_t ListFindByLetter(const WindowRecord *w, char letter, int32_t after)
+int32_t ListFindByLetter(WindowRecord *w, char letter, int32_t current)
 {
-    int32_t count = Count(w);
-    int32_t want = tolower((unsigned char)letter);
-    for (int32_t k = 1; k <= count; k++) {
-        int32_t i = ((after < 0 ? -1 : after) + k) % count;
-        const std::string &item = w->control.items[(size_t)i];
-        size_t first = item.find_first_not_of(' ');
-        if (first != std::string::npos && tolower((unsigned char)item[first]) == want) return i;
+    // Letters typed within a second of each other spell a prefix, as in every list.
+    ControlState &st = w->control;
+    uint32_t now = WindowClockMs();
+    if (st.typedPrefix.empty() || now - st.typedMs > 1000) st.typedPrefix.clear();
+    st.typedMs = now;
+    st.typedPrefix += (char)tolower((unsigned char)letter);
+    int32_t count = (int32_t)st.items.size();
+    if (count == 0) return -1;
+    // A repeated first letter steps on to the next match; a longer prefix may stay.
+    bool sameLetter = st.typedPrefix.size() > 1 &&
+                      st.typedPrefix.find_first_not_of(st.typedPrefix[0]) == std::string::npos;
+    const std::string prefix = sameLetter ? st.typedPrefix.substr(0, 1) : st.typedPrefix;
+    int32_t first = (prefix.size() > 1 && current >= 0) ? current : current + 1;
+    for (int32_t k = 0; k < count; k++) {
+        int32_t i = ((first < 0 ? 0 : first) + k) % count;
+        const std::string &item = st.items[(size_t)i];
+        size_t from = item.find_first_not_of(' ');
+        if (from == std::string::npos || item.size() - from < prefix.size()) continue;
+        bool match = true;
+        for (size_t j = 0; j < prefix.size() && match; j++)
+            match = tolower((unsigned char)item[from + j]) == (unsigned char)prefix[j];
+        if (match) return i;
     }
     return -1;
 }

@@ -3,6 +3,7 @@
  * anti-aliased, and kept for the life of the module. */
 #include "platform/window/text.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -128,4 +129,54 @@ void RasterizeText(const char *text, int32_t length, int32_t x, int32_t y,
             }
         x += g.advance;
     }
+}
+
+namespace {
+
+/* Walks the text at a size: calls put for every covered pixel (when put is set) and
+ * returns the advance width. */
+int32_t WalkTextAtSize(const char *text, int32_t pixels, int32_t x, int32_t y,
+                       void (*put)(void *, int32_t, int32_t, int32_t), void *self)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (text == nullptr || FT_Init_FreeType(&library) != 0) return 0;
+    long size = (long)(gDialogFontDataEnd - gDialogFontData);
+    if (FT_New_Memory_Face(library, gDialogFontData, size, 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, (FT_UInt)pixels) != 0) {
+        FT_Done_FreeType(library);
+        return 0;
+    }
+    int32_t baseline = y + (int32_t)((face->size->metrics.ascender + 63) >> 6);
+    int32_t pen = x;
+    for (const unsigned char *c = (const unsigned char *)text; *c; c++) {
+        if (FT_Load_Char(face, *c, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        if (put != nullptr && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+            for (int32_t row = 0; row < (int32_t)slot->bitmap.rows; row++)
+                for (int32_t col = 0; col < (int32_t)slot->bitmap.width; col++) {
+                    int32_t v = slot->bitmap.buffer[(ptrdiff_t)row * slot->bitmap.pitch + col];
+                    if (v > 0)
+                        put(self, pen + slot->bitmap_left + col, baseline - slot->bitmap_top + row,
+                            v);
+                }
+        pen += (int32_t)((slot->advance.x + 32) >> 6);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return pen - x;
+}
+
+} // namespace
+
+int32_t TextWidthAtSize(const char *text, int32_t pixels)
+{
+    return WalkTextAtSize(text, pixels, 0, 0, nullptr, nullptr);
+}
+
+int32_t RasterizeTextAtSize(const char *text, int32_t pixels, int32_t x, int32_t y,
+                            void (*put)(void *self, int32_t x, int32_t y, int32_t coverage),
+                            void *self)
+{
+    return WalkTextAtSize(text, pixels, x, y, put, self);
 }

@@ -21,3 +21,10 @@ void TextOffsets(const char *text, int32_t length, int32_t *offsets);
  * its coverage 1..255. */
 void RasterizeText(const char *text, int32_t length, int32_t x, int32_t y,
                    void (*put)(void *self, int32_t x, int32_t y, int32_t coverage), void *self);
+
+/* The same font at another size (art made at build time: the logo, the about box); slow,
+ * nothing is kept. Returns the advance width. */
+int32_t TextWidthAtSize(const char *text, int32_t pixels);
+int32_t RasterizeTextAtSize(const char *text, int32_t pixels, int32_t x, int32_t y,
+                            void (*put)(void *self, int32_t x, int32_t y, int32_t coverage),
+                            void *self);

@@ -52,6 +52,8 @@ struct ControlState {
     uint32_t lastClickMs = 0;
     int32_t closedHeight = 0; /* drop-downs: the closed box; taller rects give the list room */
     int32_t listRoom = 0;
+    std::string typedPrefix; /* lists: letters typed within a second */
+    uint32_t typedMs = 0;
     int32_t lastClickItem = -1;
     /* tooltips */
     std::vector<TooltipTool> tools;
@@ -188,4 +190,4 @@ bool ListItemMessage(WindowRecord *window, uint32_t message, uintptr_t wparam, i
                      intptr_t *result);
 /* Keys that move in a list: the new item, or -1 when the key is not one of them. */
 int32_t ListKeyTarget(const WindowRecord *window, int32_t key, int32_t current);
-int32_t ListFindByLetter(const WindowRecord *window, char letter, int32_t after);
+int32_t ListFindByLetter(WindowRecord *window, char letter, int32_t current);

@@ -528,8 +528,9 @@ TEST_F(PresetFiles, TempFolderFiles)
     settings->glueMode = 1;
     EXPECT_EQ(LoadMemoryDot(globals, 7), 0);
     EXPECT_EQ(settings->glueMode, 5);
-    EXPECT_EQ(LoadMemoryDot(globals, 8), 0); // missing: nothing changes
+    EXPECT_NE(LoadMemoryDot(globals, 8), 0); // missing: reported, nothing changes
     EXPECT_EQ(settings->glueMode, 5);
+    EXPECT_NE(SaveMemoryDot(globals, 26), 0); // no such dot
 
     // The map: 48 and 25 states; any leading word reads the same; a short
     // map leaves the states alone.

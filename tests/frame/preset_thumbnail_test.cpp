@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window/draw.h"
+
 #include <cstring>
 #include <vector>
 
@@ -57,19 +59,20 @@ TEST(PresetThumbnail, PlaceholderRampAndDrawing)
     EXPECT_EQ(b, 128);
 
     // Drawn stretched into the canvas at the rectangle, once a size is known.
-    std::vector<unsigned char> rgb(20 * 20 * 3, 7);
-    ThumbnailCanvas canvas{rgb.data(), 20, 20};
-    DrawImageToWindow(s.g, &canvas, IntRect{2, 2, 18, 18});
-    EXPECT_EQ(rgb[(2 * 20 + 2) * 3], 7); // recorded size 0: nothing drawn
+    std::vector<uint32_t> rgb(20 * 20, 7);
+    DrawContext *canvas = NewCanvasContext(rgb.data(), 20, 20);
+    DrawImageToWindow(s.g, canvas, IntRect{2, 2, 18, 18});
+    EXPECT_EQ(rgb[2 * 20 + 2], 7u); // recorded size 0: nothing drawn
     s.g->presetThumbWidth = s.g->presetThumbHeight = 128;
-    DrawImageToWindow(s.g, &canvas, IntRect{2, 2, 18, 18});
-    EXPECT_GT(rgb[(2 * 20 + 2) * 3], 230);  // top: near white
-    EXPECT_LT(rgb[(17 * 20 + 2) * 3], 150); // bottom: near 128
-    EXPECT_EQ(rgb[0], 7);                   // outside the rectangle
+    DrawImageToWindow(s.g, canvas, IntRect{2, 2, 18, 18});
+    EXPECT_GT(rgb[2 * 20 + 2] >> 16, 230u);  // top: near white
+    EXPECT_LT(rgb[17 * 20 + 2] >> 16, 150u); // bottom: near 128
+    EXPECT_EQ(rgb[0], 7u);                   // outside the rectangle
 
     PathRecord path;
     strcpy(path.path, "/nonexistent/preset.txt");
-    EXPECT_FALSE(DrawPresetThumbnail(s.g, &path, &canvas, IntRect{0, 0, 10, 10}));
+    EXPECT_FALSE(DrawPresetThumbnail(s.g, &path, canvas, IntRect{0, 0, 10, 10}));
+    FreeCanvasContext(canvas);
 }
 
 TEST(PresetThumbnail, CopiesInAndOut)

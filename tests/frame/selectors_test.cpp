@@ -11,7 +11,7 @@
 #include "render/host_region.h"
 #include "render/preview_region.h"
 #include "tests/frame/test_host.h"
-#include "ui/dialogs_standin.h"
+#include "tests/platform/fake_display.h"
 
 class SelectorsThreaded : public ::testing::Test {
   protected:
@@ -343,9 +343,12 @@ TEST_F(SelectorsThreaded, CancelledDialogRestoresTheStatusByte)
     host.Call(kFilterSelectorParameters);
     host.Call(kFilterSelectorPrepare);
     host.Settings()->statusByte = 42;
-    gMainDialogStandinAnswer = false;
+    // A display on which the user leaves at once: the dialog is cancelled.
+    FakeDisplay display;
+    void *platformData = host.record.platformData;
+    host.record.platformData = &display.record;
     EXPECT_EQ(host.Call(kFilterSelectorStart), -128);
-    gMainDialogStandinAnswer = true;
+    host.record.platformData = platformData;
     EXPECT_EQ(host.Settings()->statusByte, 42);
     EXPECT_EQ(host.Globals()->workStore, nullptr);
     EXPECT_EQ(gMemoryDotMapRead, 0); // the session was closed (and the map written back)
