@@ -1,7 +1,10 @@
-// The dialog calls the exports make, provided by the user interface: the
-// save and folder dialogs, the progress dialog and the cursors.  Until the
-// dialogs exist, export/export_ui_standin.cpp answers as a host without a
-// display would.  All on the host's thread.
+// The dialog calls the exports make: the save and folder dialogs, the progress
+// dialog and the cursors.  The dialogs stand on the floor above, so they
+// install theirs (SetExportDialogs, at PluginMain); until then, and for every
+// call the table leaves null, the calls answer as for a host without a
+// display: the file and folder dialogs answer Cancel, the job runs at once,
+// no progress dialog is open and the cursors do not change.  All on the
+// host's thread.
 #pragma once
 #include <cstdint>
 
@@ -33,3 +36,16 @@ void ProgressCancelling(SessionGlobals *globals);
 
 void SetWaitCursor();
 void RestoreCursor();
+
+// The dialogs' implementations of the calls above (any may be null).
+struct ExportDialogs {
+    int32_t (*runSaveFileDialog)(char *path, char *title, char *folder, int32_t filter,
+                                 const char *prompt, SessionGlobals *globals);
+    bool (*chooseSourceFolder)(SessionGlobals *globals, char *folder, int32_t filter);
+    int16_t (*runProgressDialog)(SessionGlobals *globals);
+    bool (*raiseProgressDialog)();
+    void (*progressCancelling)(SessionGlobals *globals);
+    void (*setWaitCursor)();
+    void (*restoreCursor)();
+};
+void SetExportDialogs(const ExportDialogs *dialogs);

@@ -30,7 +30,10 @@ bool OpenInBrowser(const char *path)
 
 bool OpenMakerSite()
 {
-    return PlatformOpenAddress(HostWindow(), kMakerWebAddress) != 0;
+    // The about box opens it in the About selector too, which has no FilterRecord.
+    const void *window =
+        gFilterRecord ? HostWindow() : (gAboutRecord ? gAboutRecord->platformData : nullptr);
+    return PlatformOpenAddress(window, kMakerWebAddress) != 0;
 }
 
 // Reports the page's failures and opens a page that was written whole

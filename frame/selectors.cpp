@@ -18,6 +18,7 @@
 #include "render/preview_region.h"
 #include "render/render_driver.h"
 #include "render/render_pool.h"
+#include "ui/export_dialogs.h"
 #include "ui/main_dialog.h"
 #include "ui/popups.h"
 #include "ui/refusals.h"
@@ -191,6 +192,7 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     // Pyramids of this module are built on the render pool, one pass a level.
     SetMipLevelRunner(RunMipLevelPass);
     SetAlertPresenter(ShowAlertWindow);
+    InstallDialogsForExports();
 
     if (selector == kFilterSelectorAbout) {
         // The About record is not a FilterRecord: keep it apart.

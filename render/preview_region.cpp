@@ -19,7 +19,7 @@
 #include "render/render_pool.h"
 #include "resources/terminology_data.h"
 
-static bool HostLacksSampledPreview()
+bool HostLacksSampledPreview()
 {
     return !(HostHasAdvanceState() && HostDisplayPixels() && HostSamplingSupport());
 }

@@ -8,6 +8,9 @@
 #include "frame/session_globals.h"
 
 // Preview region and PreviewBuffer.
+// True when the host cannot deliver sampled previews (no advanceState, no
+// displayPixels or no sampling): the preview then has no zoom.
+bool HostLacksSampledPreview();
 // The preview region: the filter area scaled down by factor (1 for a host
 // without a sampled preview) and placed in the preview control's bounds
 // (moved by the pan on "PSP8" hosts); unless the result word is set, the

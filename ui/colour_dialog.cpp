@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/host_access.h"
+#include "frame/frame_globals.h"
 #include "platform/filter_record.h"
 #include "ui/control_table.h"
 #include "ui/popups.h"
@@ -244,7 +244,7 @@ void RgbToHsv(const int32_t rgb[3], double *h, double *s, double *v)
 bool ChooseColour(SessionGlobals *, const char *prompt, Rgb16 *colour)
 {
     if (colour == nullptr) return false;
-    ColorServicesProc services = HostColorServices();
+    ColorServicesProc services = gFilterRecord != nullptr ? gFilterRecord->colorServices : nullptr;
     if (services != nullptr) {
         ColorServicesInfo info = {};
         info.infoSize = (int32_t)sizeof info;

@@ -443,13 +443,13 @@ void SetHoverCursor()
     gCursor = CursorHover;
 }
 
-void SetWaitCursor()
+void DialogWaitCursor()
 {
     WindowSetCursor(kHostCursorWait);
     gCursor = CursorWait;
 }
 
-void RestoreCursor()
+void DialogRestoreCursor()
 {
     if (gCursor == CursorArrow) return;
     WindowSetCursor(kHostCursorArrow);

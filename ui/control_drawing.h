@@ -83,8 +83,8 @@ void UpdateHover(WindowId dialog, SessionGlobals *globals, WindowPoint point, in
 
 void SetDragCursor();
 void SetHoverCursor();
-void SetWaitCursor();
-void RestoreCursor();
+void DialogWaitCursor();
+void DialogRestoreCursor();
 CursorState CurrentCursorState();
 
 void FillDropDowns(WindowId dialog);

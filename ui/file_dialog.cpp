@@ -412,8 +412,8 @@ int32_t RunFileDialogOfKind(bool save, char *path, char *title, char *folder, in
 
 } // namespace
 
-int32_t RunSaveFileDialog(char *path, char *title, char *folder, int32_t filter, const char *prompt,
-                          SessionGlobals *globals)
+int32_t ShowSaveFileDialog(char *path, char *title, char *folder, int32_t filter,
+                           const char *prompt, SessionGlobals *globals)
 {
     return RunFileDialogOfKind(true, path, title, folder, filter, prompt, globals);
 }
@@ -441,7 +441,7 @@ bool SavePresetWithDialog(SessionGlobals *g, WindowId)
     CopyText(path, sizeof path, gSettings->presetName);
     StripExtension(path);
     title[0] = 0;
-    if (RunSaveFileDialog(path, title, gSettings->settingsFolder, 1, "Save a settings file", g) !=
+    if (ShowSaveFileDialog(path, title, gSettings->settingsFolder, 1, "Save a settings file", g) !=
         1)
         return false;
     char name[kSettingsTextSize];
@@ -488,7 +488,7 @@ bool LoadPresetWithDialog(SessionGlobals *g, WindowId)
     return read;
 }
 
-bool ChooseSourceFolder(SessionGlobals *g, char *folder, int32_t filter)
+bool ShowSourceFolderDialog(SessionGlobals *g, char *folder, int32_t filter)
 {
     char path[kPathMaxChars + 1], title[kPathMaxChars + 1];
     path[0] = title[0] = 0;

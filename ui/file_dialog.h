@@ -17,8 +17,8 @@ extern uint8_t FileDialogOpen;
 // path and title: 260-character buffers (path holds the suggested name on entry);
 // folder: the remembered folder (260 characters; it receives the chosen folder).
 // Returns 1 when a file was chosen.
-int32_t RunSaveFileDialog(char *path, char *title, char *folder, int32_t filter, const char *prompt,
-                          SessionGlobals *globals);
+int32_t ShowSaveFileDialog(char *path, char *title, char *folder, int32_t filter,
+                           const char *prompt, SessionGlobals *globals);
 int32_t RunOpenFileDialog(char *path, char *title, char *folder, int32_t filter, const char *prompt,
                           SessionGlobals *globals);
 
@@ -39,4 +39,4 @@ bool SavePresetWithDialog(SessionGlobals *globals, WindowId dialog);
 // Load: true when a file was read; a file that cannot be read changes nothing and is
 // reported.
 bool LoadPresetWithDialog(SessionGlobals *globals, WindowId dialog);
-bool ChooseSourceFolder(SessionGlobals *globals, char *folder, int32_t filter);
+bool ShowSourceFolderDialog(SessionGlobals *globals, char *folder, int32_t filter);

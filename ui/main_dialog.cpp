@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "base/rect.h"
-#include "export/export_commands_standin.h"
+#include "export/export_commands.h"
+#include "export/export_jobs.h"
+#include "export/gallery.h"
 #include "frame/alerts.h"
 #include "frame/frame_globals.h"
 #include "frame/preset_files.h"
@@ -179,9 +181,9 @@ void OnMainDialogInit(WindowId dialog, SessionGlobals *g)
             s->previewAvailable = 0;
             SetResult(kResultOk);
         } else {
-            SetWaitCursor();
+            DialogWaitCursor();
             RefreshProxy(g);
-            RestoreCursor();
+            DialogRestoreCursor();
         }
     }
     RefreshMemoryDots(dialog, g);
@@ -389,7 +391,7 @@ void OnMouseMove(WindowId dialog, SessionGlobals *g, WindowPoint p)
         if (inPreview && s->previewSampling != g->fitSamplingFactor)
             SetHoverCursor();
         else
-            RestoreCursor();
+            DialogRestoreCursor();
         for (int32_t slot = 0; slot < kDotCount; slot++) {
             int32_t id = MemoryDotControlId(slot);
             IntRect r = GetDlgItemClientRect(dialog, id);
@@ -449,7 +451,7 @@ void OnButtonUp(WindowId dialog, SessionGlobals *g, WindowPoint p)
         gControlTable.value[id] &= ~2;
         RedrawControl(dialog, id);
     }
-    if (id == kIdPreview) RestoreCursor();
+    if (id == kIdPreview) DialogRestoreCursor();
     if (IsMemoryDotKind(kind) || id == kIdLogo || id == kIdGallery) {
         // Only a release inside the control counts as its click.
         IntRect r = GetDlgItemClientRect(dialog, id);
@@ -676,12 +678,12 @@ void RunPresetFolderConverter(SessionGlobals *g, WindowId dialog)
     if (gFolderConverterBusy) return;
     // Busy from the folder chooser on: OK and Cancel wait for the converter.
     gFolderConverterBusy = 1;
-    bool chosen = ChooseSourceFolder(g, gSettings->sourceFolder, 1);
+    bool chosen = ShowSourceFolderDialog(g, gSettings->sourceFolder, 1);
     gFolderConverterBusy = 0;
     if (!chosen || Ended(dialog, g)) return;
-    SetWaitCursor();
+    DialogWaitCursor();
     ConvertPresetFolder(g, gSettings->sourceFolder, ConverterShowSettings);
-    RestoreCursor();
+    DialogRestoreCursor();
     if (Ended(dialog, g)) return;
     SettingsToDialog(dialog, g);
     RefreshPreview(dialog, g);

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "base/rect.h"
-#include "export/export_commands_standin.h"
+#include "export/export_commands.h"
+#include "export/export_jobs.h"
+#include "export/gallery.h"
 #include "frame/host_access.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "export/gallery.h"
 #include "frame/frame_globals.h"
 #include "frame/host_access.h"
-#include "images/metadata.h"
 #include "platform/alerts.h"
 #include "platform/window/draw.h"
 #include "ui/control_table.h"
@@ -138,11 +138,6 @@ void CentreDialog(WindowId window)
     left = std::max(left, 0);
     top = std::max(top, 0);
     MoveWindowTo(window, WindowRect{top, left, top + h, left + w});
-}
-
-void OpenMakerSite()
-{
-    WindowOpenAddress(kMakerWebAddress);
 }
 
 void ShowAboutBox()

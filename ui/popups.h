@@ -26,7 +26,6 @@ const void *DialogPlatformData();
 void CentreDialog(WindowId window);
 
 void ShowAboutBox();
-void OpenMakerSite();
 // The info command: opens the info box unless it is open.
 void ShowInfoBox();
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "export/export_commands_standin.h"
+#include "export/export_commands.h"
+#include "export/export_jobs.h"
 #include "export/export_status.h"
+#include "export/gallery.h"
 #include "frame/frame_globals.h"
 #include "frame/session_globals.h"
 #include "frame/work_store.h"
@@ -32,7 +34,7 @@ void ReportFraction(float fraction)
 void Forget(WindowId d)
 {
     SetExportProgressReport(nullptr);
-    RestoreCursor();
+    DialogRestoreCursor();
     EndModalDialog(d, 1);
     gProgressWindow = 0;
 }
@@ -45,7 +47,7 @@ intptr_t ProgressDialogProc(WindowId d, uint32_t message, uintptr_t wparam, intp
         gProgressWindow = d;
         gShownPercent = 0;
         CentreDialog(d);
-        SetWaitCursor();
+        DialogWaitCursor();
         SetWindowTimer(d, kProgressTimer, 1000);
         if (gProgressGlobals != nullptr && gProgressGlobals->workStore != nullptr)
             gProgressGlobals->workStore->pendingExport.cancelRequest = 0;
@@ -68,9 +70,9 @@ intptr_t ProgressDialogProc(WindowId d, uint32_t message, uintptr_t wparam, intp
 
 } // namespace
 
-int16_t RunProgressDialog(SessionGlobals *globals)
+int16_t ShowProgressDialog(SessionGlobals *globals)
 {
-    if (RaiseProgressDialog()) return kExportCancelled;
+    if (RaiseShownProgressDialog()) return kExportCancelled;
     if (!AttachDialogs(DialogPlatformData())) return RunPendingExportJob(globals);
     gJobStatus = kExportCancelled;
     intptr_t r = RunTemplateDialog("MONDO_PROGRESS", 0, ProgressDialogProc, (intptr_t)globals);
@@ -88,7 +90,7 @@ bool ProgressDialogOpen()
     return IsWindowAlive(gProgressWindow);
 }
 
-bool RaiseProgressDialog()
+bool RaiseShownProgressDialog()
 {
     if (!ProgressDialogOpen()) return false;
     RaiseWindowOf(gProgressWindow);
@@ -118,7 +120,7 @@ void ProgressFraction(float fraction)
     ProgressPercent(g, (int32_t)(f * 1000), 1000, g->exportLayerTotal);
 }
 
-void ProgressCancelling(SessionGlobals *globals)
+void ShowProgressCancelling(SessionGlobals *globals)
 {
     if (globals != nullptr && globals->workStore != nullptr)
         globals->workStore->pendingExport.cancelRequest = 1;

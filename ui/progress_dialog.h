@@ -8,9 +8,9 @@ struct SessionGlobals;
 
 // Runs the progress dialog (or, without a display, the job at once); returns the job's
 // status (199 when it was cancelled or the dialog closed before the job ran).
-int16_t RunProgressDialog(SessionGlobals *globals);
+int16_t ShowProgressDialog(SessionGlobals *globals);
 // When the progress dialog is open, brings it to the front and returns true.
-bool RaiseProgressDialog();
+bool RaiseShownProgressDialog();
 bool ProgressDialogOpen();
 // Shows (part + unit x layers done) of unit x total as a percentage 0..100 (0 for an
 // empty job) when the dialog is open.
@@ -18,6 +18,6 @@ void ProgressPercent(SessionGlobals *globals, int32_t part, int32_t unit, int32_
 // The finished fraction of the current layer of the export that runs.
 void ProgressFraction(float fraction);
 // Shows "Cancelling..." and sets the pending job's cancel-request byte.
-void ProgressCancelling(SessionGlobals *globals);
+void ShowProgressCancelling(SessionGlobals *globals);
 // The percentage the dialog shows now (-1 when none is open), for tests.
 int32_t ProgressShownPercent();
