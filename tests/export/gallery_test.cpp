@@ -13,6 +13,7 @@
 
 #include "frame/preset_files.h"
 #include "images/jpeg_image.h"
+#include "images/metadata.h"
 #include "tests/export/export_fixture.h"
 #include "tests/export/gallery_support.h"
 
@@ -286,15 +287,25 @@ TEST_F(GalleryTest, AnEmptyFolderGivesTheHeadingAndOneRowOfEmptyCells)
     EXPECT_EQ(Validate(fx.folder + "/p.html"), "");
 }
 
-TEST_F(GalleryTest, GalleryJpegsCarryTheirKeywords)
+TEST_F(GalleryTest, GalleryJpegsCarrySoftwareSourceKeywordsAndProfile)
 {
     if (!ToolPresent("/usr/bin/exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    std::vector<unsigned char> srgb = FileBytes("/usr/share/color/icc/ghostscript/srgb.icc");
+    if (srgb.empty()) GTEST_SKIP() << "no sRGB profile to embed";
+    fx.host.iCCprofileData = srgb.data();
+    fx.host.iCCprofileSize = (int32_t)srgb.size();
     MakePreset("k.v2v", 90);
     GalleryPage page;
     ASSERT_EQ(WritePage(&page), kFileOk);
-    std::string out = RunTool("/usr/bin/exiftool -s -s -s -Software -Keywords '" + fx.folder +
-                              "/web_images/k.jpg'");
-    EXPECT_EQ(out, "Panorel 2\nPanorel 2, panorama, gallery, preset\n");
+    std::string out = RunTool("/usr/bin/exiftool -s -s -s -Software -Source -Keywords "
+                              "-ProfileDescription '" +
+                              fx.folder + "/web_images/k.jpg'");
+    EXPECT_EQ(out, std::string("Panorel 2\n") + kMakerWebAddress +
+                       "\nPanorel 2, panorama, gallery, preset\n" +
+                       RunTool("/usr/bin/exiftool -s -s -s -ProfileDescription "
+                               "/usr/share/color/icc/ghostscript/srgb.icc"));
+    fx.host.iCCprofileData = nullptr;
+    fx.host.iCCprofileSize = 0;
 }
 
 TEST_F(GalleryTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
