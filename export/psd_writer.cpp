@@ -16,6 +16,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/metadata.h"
+#include "images/tile_address.h"
 #include "images/tiled_image.h"
 
 namespace {
@@ -324,39 +325,45 @@ bool CheckerLight(int32_t x, int32_t y)
     return ((x ^ y) & 8) == 0;
 }
 
+// Channel c (0 red .. 3 alpha) of the pixel at p: 8-bit, 15-bit (white 32768)
+// or float, as the surface's pixel type stores it.
+int32_t IntChannel(const unsigned char *p, int32_t b, int32_t c)
+{
+    return b == 1 ? (int32_t)((LoadU32(p) >> (24 - 8 * c)) & 255) : (int32_t)LoadU16(p + 2 * c);
+}
+
 // Channel c (0 red .. 3 alpha) of the whole surface as layer samples, or
 // (merged) composited over the checkerboard as the merged image shows it.
+// Rows are read straight from the tiles, one tile's run at a time.
 void WritePlane(BufferedWriter *w, const TiledImage *image, int32_t b, int32_t c, bool merged)
 {
-    int32_t width = image->baseWidth, height = image->baseHeight;
+    int32_t width = image->baseWidth, height = image->baseHeight, bpp = image->bytesPerPixel;
     for (int32_t y = 0; y < height; y++)
-        for (int32_t x = 0; x < width; x++) {
-            if (b == 4) {
-                float v[4];
-                GetPixelRgbaFloat(x, y, image, 0, &v[0], &v[1], &v[2], &v[3]);
-                BufferedPutFloat(v[c], w);
-                continue;
-            }
-            int32_t v[4];
-            if (b == 1)
-                GetPixelRgba8(x, y, image, 0, &v[0], &v[1], &v[2], &v[3]);
-            else
-                GetPixelRgba16(x, y, image, 0, &v[0], &v[1], &v[2], &v[3]);
-            if (!merged) {
-                if (b == 1)
-                    BufferedPutByte((uint8_t)v[c], w);
-                else
-                    Put16Buffered(Sample16(v[c]), w);
-            } else if (b == 1) {
-                int32_t back = CheckerLight(x, y) ? 255 : 204;
-                BufferedPutByte((uint8_t)(((255 - v[3]) * back + v[c] * v[3]) / 255), w);
-            } else if (c == 3) {
-                Put16Buffered(65535, w);
-            } else {
-                int64_t a = v[3] < 0 ? 0 : v[3] > 32768 ? 32768 : v[3];
-                int64_t value = v[c] < 0 ? 0 : v[c] > 32768 ? 32768 : v[c];
-                int64_t back = CheckerLight(x, y) ? 32640 : 26112;
-                Put16Buffered(Sample16((int32_t)((back * (32768 - a) + a * value) >> 15)), w);
+        for (int32_t x0 = 0; x0 < width; x0 += kTileSide) {
+            const unsigned char *p = TilePixelAddress(image, x0, y, 0);
+            int32_t run = width - x0 < kTileSide ? width - x0 : kTileSide;
+            for (int32_t k = 0; k < run; k++, p += bpp) {
+                int32_t x = x0 + k;
+                if (b == 4) {
+                    BufferedPutFloat(LoadF32(p + 4 * c), w);
+                } else if (!merged) {
+                    if (b == 1)
+                        BufferedPutByte((uint8_t)IntChannel(p, 1, c), w);
+                    else
+                        Put16Buffered(Sample16(IntChannel(p, 2, c)), w);
+                } else if (b == 1) {
+                    int32_t a = IntChannel(p, 1, 3), v = IntChannel(p, 1, c);
+                    int32_t back = CheckerLight(x, y) ? 255 : 204;
+                    BufferedPutByte((uint8_t)(((255 - a) * back + v * a) / 255), w);
+                } else if (c == 3) {
+                    Put16Buffered(65535, w);
+                } else {
+                    int64_t a = IntChannel(p, 2, 3), value = IntChannel(p, 2, c);
+                    a = a > 32768 ? 32768 : a;
+                    value = value > 32768 ? 32768 : value;
+                    int64_t back = CheckerLight(x, y) ? 32640 : 26112;
+                    Put16Buffered(Sample16((int32_t)((back * (32768 - a) + a * value) >> 15)), w);
+                }
             }
         }
 }

@@ -303,6 +303,29 @@ int16_t ClearLayer(SessionGlobals *, TiledImage *image, int32_t, uint8_t *, Expo
 
 } // namespace
 
+TEST_F(PsdWriterTest, SamplesCrossTileBoundaries)
+{
+    // The surface's tiles are 512 pixels square: 530 x 515 spans four.
+    for (int b : {1, 2, 4}) {
+        ASSERT_EQ(Write("t.psd", Descriptor(kExportResultImage, 1, 530, 515, b)), 0);
+        PsdWalk p = WalkPsd(FileBytes(fx.Path("t.psd")));
+        ASSERT_EQ(p.error, "");
+        const int order[4] = {3, 0, 1, 2};
+        for (int c = 0; c < 4; c++)
+            for (int y : {0, 511, 512, 514})
+                for (int x = 0; x < 530; x++)
+                    ASSERT_EQ(FileSample(p.layers[0].data[c], b, (size_t)(y * 530 + x)),
+                              LayerSample(b, order[c], x, y, 1))
+                        << "b " << b << " channel " << c << " at " << x << "," << y;
+        for (int c = 0; c < (int)p.merged.size(); c++)
+            for (int y : {0, 511, 512, 514})
+                for (int x = 0; x < 530; x++)
+                    ASSERT_EQ(FileSample(p.merged[c], b, (size_t)(y * 530 + x)),
+                              MergedSample(b, c, x, y, 1))
+                        << "b " << b << " merged " << c << " at " << x << "," << y;
+    }
+}
+
 TEST_F(PsdWriterTest, MergedImageShowsTheCheckerboardBehindTransparency)
 {
     // A transparent layer leaves the board itself: light where (row XOR
