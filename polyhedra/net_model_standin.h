@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// The store's limit of net and solid faces (records 0..3009), as
+// polyhedra/net_model.h gives it; goes with this file's content.
+constexpr int32_t kNetFaceLimit = 3010;
+
 struct NetModel {
     int32_t rebuildCacheKey; // -9999 at Start so that the first render rebuilds
     int32_t faceCount;

@@ -188,7 +188,7 @@ void DiscToHemisphere(double wx, double wy, const void *table, Vec3f *direction,
         *outside = 1;
         return;
     }
-    *direction = EquirectDirF(-AngleOfD(wx, wy) / 6.2831855, std::sqrt(r2));
+    *direction = EquirectDirF(-AngleOfD(wx, wy) / kTwoPiRounded, std::sqrt(r2));
 }
 
 void MapDiscHemisphere(const OutputPoint *p, const OutputParams *o, MapResult *r)

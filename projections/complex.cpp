@@ -11,15 +11,6 @@ Complex ComplexMake(double re, double im)
 {
     return Complex{re, im};
 }
-void Set2(Complex *z, double re, double im)
-{
-    z->re = re;
-    z->im = im;
-}
-void Copy2(Complex *dst, const Complex *src)
-{
-    *dst = *src;
-}
 Complex ComplexAdd(Complex a, Complex b)
 {
     return Complex{a.re + b.re, a.im + b.im};
@@ -122,10 +113,6 @@ double Dot2(Complex a, Complex b)
 Complex Normalize2(Complex z)
 {
     return ComplexScale(1.0 / ComplexAbs(z), z);
-}
-Complex Lerp2(Complex a, Complex b, double t)
-{
-    return Complex{a.re + t * (b.re - a.re), a.im + t * (b.im - a.im)};
 }
 Complex Perp2(Complex z)
 {

@@ -9,8 +9,6 @@ struct Complex {
 };
 
 Complex ComplexMake(double re, double im);
-void Set2(Complex *z, double re, double im);
-void Copy2(Complex *dst, const Complex *src);
 Complex ComplexAdd(Complex a, Complex b);
 Complex ComplexAdd3(Complex a, Complex b, Complex c);
 Complex ComplexSub(Complex a, Complex b);
@@ -29,7 +27,6 @@ double ComplexAbs(Complex z);
 double Distance2(Complex a, Complex b);
 double Dot2(Complex a, Complex b);
 Complex Normalize2(Complex z);
-Complex Lerp2(Complex a, Complex b, double t);
 Complex Perp2(Complex z);
 
 /* In place, single precision: multiplies (x, y) by the reciprocal square root

@@ -12,12 +12,6 @@ void InitFrame(AxisFrame *frame)
     Mat4Identity(&frame->matrix);
 }
 
-void InitLine(Line *line, Vec3 point, Vec3 direction)
-{
-    line->point = point;
-    line->direction = direction;
-}
-
 void InitPlane(Plane *plane, double a, double b, double c, double d)
 {
     plane->a = a;
@@ -44,12 +38,6 @@ void PlaneFromPoints(Vec3 p0, Vec3 p1, Vec3 p2, Plane *plane)
 {
     Vec3 n = Vec3Normalize(Vec3Cross(Vec3Sub(p1, p0), Vec3Sub(p2, p0)));
     PlaneFromPointNormal(p1, n, plane);
-}
-
-void PlaneFromCoords(double x0, double y0, double z0, double x1, double y1, double z1, double x2,
-                     double y2, double z2, Plane *plane)
-{
-    PlaneFromPoints(Vec3{x0, y0, z0}, Vec3{x1, y1, z1}, Vec3{x2, y2, z2}, plane);
 }
 
 int PlaneSide(const Plane *plane, Vec3 p, double tol)
@@ -96,15 +84,6 @@ double PointSegmentDistance(Vec3 a, Vec3 b, Vec3 p, Vec3 *foot, int clamp)
     double t = FootParameter(Vec3Dot(ab, Vec3Sub(p, a)) / len, clamp, 1e-8, 0.99999999);
     *foot = Vec3Add(a, Vec3Scale(t, ab));
     return Vec3Distance(p, *foot);
-}
-
-double PointSegmentDistanceFlat(Complex a, Complex b, Complex p, Complex *foot, int clamp)
-{
-    Vec3 f;
-    double d = PointSegmentDistance(Vec3FromXY(a.re, a.im), Vec3FromXY(b.re, b.im),
-                                    Vec3FromXY(p.re, p.im), &f, clamp);
-    *foot = Complex{f.x, f.y};
-    return d;
 }
 
 double PointSegmentDistanceSq2D(Complex a, Complex b, Complex p, double *length_sq, int clamp)

@@ -43,18 +43,14 @@ enum SegmentStatus {
 };
 
 void InitFrame(AxisFrame *frame);
-void InitLine(Line *line, Vec3 point, Vec3 direction);
 void InitPlane(Plane *plane, double a, double b, double c, double d);
 void PlaneFromPointNormal(Vec3 p, Vec3 normal, Plane *plane);
 void PlaneFromPoints(Vec3 p0, Vec3 p1, Vec3 p2, Plane *plane);
-void PlaneFromCoords(double x0, double y0, double z0, double x1, double y1, double z1, double x2,
-                     double y2, double z2, Plane *plane);
 int PlaneSide(const Plane *plane, Vec3 p, double tol);
 int PlaneSideOfCoords(const Plane *plane, double x, double y, double z, double tol);
 bool IntersectThreePlanes(const Plane *p, const Plane *q, const Plane *r, Vec3 *out);
 
 double PointSegmentDistance(Vec3 a, Vec3 b, Vec3 p, Vec3 *foot, int clamp);
-double PointSegmentDistanceFlat(Complex a, Complex b, Complex p, Complex *foot, int clamp);
 double PointSegmentDistanceSq2D(Complex a, Complex b, Complex p, double *length_sq, int clamp);
 double CosAngleAtVertex(Vec3 a, Vec3 b, Vec3 c);
 Vec3 CrossOfDirections(Vec3 a, Vec3 b, Vec3 c);

@@ -64,7 +64,7 @@ static Vec3 HyperbolicTurned(const OutputPoint *p)
 static int UnfishRemap(double e, double m, double *xo, double *yo)
 {
     double alpha = 3.0 * m;
-    if (alpha < -1.5707964 || alpha > 1.5707964) {
+    if (alpha < -kHalfPiRounded || alpha > kHalfPiRounded) {
         *xo = *yo = -1.0;
         return 1;
     }
@@ -136,7 +136,7 @@ void MapOculus(const OutputPoint *p, const OutputParams *o, MapResult *r)
     Vec3f n = A <= 1.0 ? Vec3fMake((float)(-F * p->a / A), 1.0f, (float)(F * p->b))
                        : Vec3fMake((float)(-F * p->a), 1.0f, (float)(F * A * p->b));
     Vec3fNormalizeSafe(&n);
-    double tr = FastAcos(n.y) * 0.31830987;
+    double tr = FastAcos(n.y) * kInvPiRounded;
     double dd = std::sqrt(p->a * p->a + p->b * p->b);
     double t = tr + (th - tr) * dd;
     r->direction = TurnA(EquirectDirF(theta / kTwoPi, t));

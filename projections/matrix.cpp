@@ -18,11 +18,6 @@ void Mat4Identity(Mat4 *out)
     for (int i = 0; i < 16; i++) out->m[i] = (i % 5 == 0) ? 1.0 : 0.0;
 }
 
-void Mat4Copy(Mat4 *dst, const Mat4 *src)
-{
-    *dst = *src;
-}
-
 void MatrixTranslate(double tx, double ty, double tz, Mat4 *out)
 {
     Mat4Identity(out);

@@ -21,7 +21,6 @@ struct Mat4f {
 };
 
 void Mat4Identity(Mat4 *out);
-void Mat4Copy(Mat4 *dst, const Mat4 *src);
 void MatrixTranslate(double tx, double ty, double tz, Mat4 *out);
 /* Translation t and three axes: the axes become columns 0..2, t column 3. */
 void MatrixFromValues(Vec3 t, Vec3 x_axis, Vec3 y_axis, Vec3 z_axis, Mat4 *out);

@@ -13,6 +13,19 @@
 
 struct OutputParams;
 
+/* Rounded values of pi that the maps have always used: their digits decide
+   pixels, so they stay as they are instead of becoming M_PI. */
+constexpr double kPiRounded8 = 3.1415927;           /* pi to 8 digits (the float's pi) */
+constexpr double kPiRounded10 = 3.141592653;        /* pi to 10 digits */
+constexpr float kPiRounded10F = 3.141592653f;       /* the same as a float */
+constexpr double kInvPiRounded = 0.31830987;        /* 1 / pi to 8 digits */
+constexpr double kTwoPiRounded = 6.2831855;         /* 2 pi to 8 digits */
+constexpr double kHalfPiRounded = 1.5707964;        /* pi / 2 to 8 digits */
+constexpr float kHalfPiRoundedF = 1.5707964f;       /* the same as a float */
+constexpr double kQuarterPiRounded = 0.78539816325; /* pi / 4 to 11 digits */
+constexpr double kSixthPiRounded = 0.5235987755;    /* pi / 6 to 10 digits */
+constexpr double kTenthPiRounded = 0.3141592653;    /* pi / 10 to 10 digits */
+
 struct OutputPoint {
     double u, v;   /* unit position, u rightwards, v downwards */
     double a, b;   /* u - 0.5, v - 0.5 */

@@ -119,7 +119,7 @@ static void ComplexPowerMap(const OutputPoint *p, bool cube, bool mercator, MapR
         InverseStereographicF(5.0 * p->F * z.re, 5.0 * p->F * z.im, &r->direction);
     } else {
         Complex w = ComplexScale(F2, z);
-        double t = (std::atan(std::sinh(2.0 * M_PI * w.im)) + M_PI / 2.0) * 0.31830987;
+        double t = (std::atan(std::sinh(2.0 * M_PI * w.im)) + M_PI / 2.0) * kInvPiRounded;
         r->direction = EquirectDirF(1.0 - (w.re + 0.5), t);
     }
 }
@@ -163,7 +163,8 @@ void TurnSemicircleDirection(Vec3f *direction)
 {
     direction->x = -direction->x;
     direction->y = -direction->y;
-    Complex zy = ComplexMul(ComplexMake(direction->z, direction->y), ComplexCis(-0.78539816325));
+    Complex zy =
+        ComplexMul(ComplexMake(direction->z, direction->y), ComplexCis(-kQuarterPiRounded));
     direction->z = (float)zy.re;
     direction->y = (float)zy.im;
 }
@@ -175,7 +176,7 @@ void MapSemicircle(const OutputPoint *p, const OutputParams *o, MapResult *r)
         r->outside = 1;
         return;
     }
-    Complex w = ComplexSquare(ComplexMul(c, ComplexCis(0.78539816325)));
+    Complex w = ComplexSquare(ComplexMul(c, ComplexCis(kQuarterPiRounded)));
     LagrangeInto(w.re, w.im, 2.0, 1, r);
     TurnSemicircleDirection(&r->direction);
 }

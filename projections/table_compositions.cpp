@@ -20,9 +20,9 @@ struct NCunx {
 
 static const NCunx kTrecunx = {0.5, 2, 1.5707963267948966, 0.5, 0.0, 0.0};
 static const NCunx kQuadracunx = {
-    0.75, 3, 0.5235987755, 0.727802037845706, 0.0, -0.21398305084745764};
-static const NCunx kSexacunx = {1.25, 5, -0.3141592653, 0.7955812101910829, 0.0, -0.101};
-static const NCunx kSeptecunx = {1.5, 6, 0.5235987755, 0.7911392405063291, 0.0, 0.0};
+    0.75, 3, kSixthPiRounded, 0.727802037845706, 0.0, -0.21398305084745764};
+static const NCunx kSexacunx = {1.25, 5, -kTenthPiRounded, 0.7955812101910829, 0.0, -0.101};
+static const NCunx kSeptecunx = {1.5, 6, kSixthPiRounded, 0.7911392405063291, 0.0, 0.0};
 
 static void NCunxInto(const OutputPoint *p, const OutputParams *o, const NCunx &n, MapResult *r)
 {

@@ -9,14 +9,6 @@ Vec3 Vec3Make(double x, double y, double z)
 {
     return Vec3{x, y, z};
 }
-void Vec3Set(Vec3 *v, double x, double y, double z)
-{
-    *v = Vec3{x, y, z};
-}
-void Vec3Copy(Vec3 *dst, const Vec3 *src)
-{
-    *dst = *src;
-}
 Vec3 Vec3FromXY(double x, double y)
 {
     return Vec3{x, y, 0.0};
@@ -37,17 +29,9 @@ Vec3 Vec3Sub(Vec3 a, Vec3 b)
 {
     return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
 }
-Vec3 Vec3Between(Vec3 a, Vec3 b)
-{
-    return Vec3Sub(b, a);
-}
 Vec3 Vec3Scale(double s, Vec3 v)
 {
     return Vec3{s * v.x, s * v.y, s * v.z};
-}
-Vec3 Vec3Lerp(Vec3 a, Vec3 b, double t)
-{
-    return Vec3{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
 }
 Vec3 Vec3Midpoint(Vec3 a, Vec3 b)
 {
@@ -83,10 +67,6 @@ Vec3 Vec3Normalize(Vec3 v)
 Vec3 Vec3Direction(Vec3 a, Vec3 b)
 {
     return Vec3Normalize(Vec3Sub(b, a));
-}
-Vec3 Vec3DirectionScaled(Vec3 v, double length)
-{
-    return Vec3Scale(length, Vec3Normalize(v));
 }
 
 Vec3f Vec3fMake(float x, float y, float z)

@@ -18,25 +18,20 @@ struct Vec3f {
 };
 
 Vec3 Vec3Make(double x, double y, double z);
-void Vec3Set(Vec3 *v, double x, double y, double z);
-void Vec3Copy(Vec3 *dst, const Vec3 *src);
 Vec3 Vec3FromXY(double x, double y);
 Vec3 Vec3FromFloat(Vec3f v);
 Vec3 Vec3Add(Vec3 a, Vec3 b);
 Vec3 Vec3Add3(Vec3 a, Vec3 b, Vec3 c);
 Vec3 Vec3Sub(Vec3 a, Vec3 b);
-Vec3 Vec3Between(Vec3 a, Vec3 b); /* b - a */
 Vec3 Vec3Scale(double s, Vec3 v);
-Vec3 Vec3Lerp(Vec3 a, Vec3 b, double t);
 Vec3 Vec3Midpoint(Vec3 a, Vec3 b);
 Vec3 Vec3Cross(Vec3 a, Vec3 b);
 double Vec3Dot(Vec3 a, Vec3 b);
 double Vec3LengthSq(Vec3 v);
 double Vec3Length(Vec3 v);
 double Vec3Distance(Vec3 a, Vec3 b);
-Vec3 Vec3Normalize(Vec3 v);                      /* zero gives zero */
-Vec3 Vec3Direction(Vec3 a, Vec3 b);              /* normalised b - a */
-Vec3 Vec3DirectionScaled(Vec3 v, double length); /* normalised v times length */
+Vec3 Vec3Normalize(Vec3 v);         /* zero gives zero */
+Vec3 Vec3Direction(Vec3 a, Vec3 b); /* normalised b - a */
 
 Vec3f Vec3fMake(float x, float y, float z);
 float Vec3fDot(Vec3f a, Vec3f b);

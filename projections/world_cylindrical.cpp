@@ -21,13 +21,13 @@ int EquirectInverse(double X, double Y, double *s, double *t)
 void MercatorInverse(double u, double b, double aspect, double *s, double *t)
 {
     *s = 1.0 - u;
-    *t = (std::atan(std::sinh(2.0 * M_PI * b * aspect)) + M_PI / 2.0) * 0.31830987;
+    *t = (std::atan(std::sinh(2.0 * M_PI * b * aspect)) + M_PI / 2.0) * kInvPiRounded;
 }
 
 void EqualAreaCylinderInverse(double u, double b, double *s, double *t)
 {
     *s = -u;
-    *t = AsinClamped(2.0 * b) / 3.141592653 + 0.5;
+    *t = AsinClamped(2.0 * b) / kPiRounded10 + 0.5;
 }
 
 Vec3 EquiTallDirection(double a, double b)
@@ -42,7 +42,7 @@ Vec3 EquiTallDirection(double a, double b)
 Vec3 CylinderDirectionD(double aspect, double Px, double Py)
 {
     double k = aspect < 1.0 ? aspect : 1.0;
-    double angle = 2.0 * 3.1415927 * k * Px;
+    double angle = 2.0 * kPiRounded8 * k * Px;
     Vec3 d = Vec3Make(-std::sin(angle), -8.0 * k * Py, std::cos(angle));
     Vec3NormalizeSafe(&d);
     return d;

@@ -40,7 +40,7 @@ int MollweideInverse(double X, double Y, double *s, double *t)
 int SinusoidalInverse(double X, double Y, double *s, double *t)
 {
     double phi = 2.0 * M_PI * Y;
-    if ((float)phi >= 1.5707964f || (float)phi <= -1.5707964f) return 1;
+    if ((float)phi >= kHalfPiRoundedF || (float)phi <= -kHalfPiRoundedF) return 1;
     double lambda = -2.0 * M_PI * X / std::cos(phi);
     if (lambda >= M_PI || lambda <= -M_PI) return 1;
     double l = lambda + M_PI;

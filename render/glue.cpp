@@ -376,6 +376,11 @@ static void GlueWhole(int32_t mode, const Fix s[3], const Fix b[3], Fix r[3])
     }
 }
 
+bool GlueReadsUnderneath(int32_t glueMode)
+{
+    return glueMode >= 2 && glueMode <= 62;
+}
+
 void ApplyGlue(const float source[4], const float underlying[4], float result[4], int32_t glueMode)
 {
     if (glueMode == 63) {
@@ -393,7 +398,7 @@ void ApplyGlue(const float source[4], const float underlying[4], float result[4]
         s[i] = ToFix(source[i]);
         b[i] = ToFix(underlying[i]);
     }
-    if (glueMode >= 2 && glueMode <= 62)
+    if (GlueReadsUnderneath(glueMode))
         GlueWhole(glueMode, s, b, r);
     else
         for (int i = 0; i < 3; i++) r[i] = s[i];

@@ -6,6 +6,11 @@
 #pragma once
 #include <cstdint>
 
+// The glue modes that mix the source with the pixel underneath (2 to 62);
+// the others ("normal", "starbright", anything outside 1..63) need only the
+// source.
+bool GlueReadsUnderneath(int32_t glueMode);
+
 // Colours are four floats, straight alpha.  `result` may alias neither input.
 // Mode 1 ("normal") and any mode outside 1..63 give the source's colour in
 // 15-bit steps.

@@ -24,6 +24,7 @@
 #include "render/brick_sphere_standin.h"
 #include "render/output_map.h"
 #include "render/overlays.h"
+#include "render/render_driver.h"
 #include "render/render_layer.h"
 #include "render/tile_shading.h"
 
@@ -66,7 +67,8 @@ static void InitImageFrame(const JobContext *ctx, RenderLayer *layer)
     layer->hostHeight = hh;
     layer->hostAspect = hh / hw;
     float w = hw, h = hh;
-    if (ctx->settings->renderTarget == 2 && ctx->store && ctx->store->exportSurface.baseWidth > 0) {
+    if (ctx->settings->renderTarget == RenderTargetExport && ctx->store &&
+        ctx->store->exportSurface.baseWidth > 0) {
         w = (float)ctx->store->exportSurface.baseWidth;
         h = (float)ctx->store->exportSurface.baseHeight;
     }
@@ -81,7 +83,7 @@ static void InitImageFrame(const JobContext *ctx, RenderLayer *layer)
 static void CopyViewIntoLayer(const JobContext *ctx, RenderLayer *layer)
 {
     const SettingsRecord *s = ctx->settings;
-    bool preview = s->renderTarget == 1;
+    bool preview = s->renderTarget == RenderTargetPreview;
     layer->samplingFactor = preview && s->previewSampling > 0 ? s->previewSampling : 1;
     layer->panX = preview ? s->previewPanX : 0;
     layer->panY = preview ? s->previewPanY : 0;
@@ -106,7 +108,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     SessionGlobals *g = ctx->globals;
     WorkStore *ws = ctx->store;
     const void *allocator = ctx->host ? (const void *)ctx->host->bufferProcs : nullptr;
-    int32_t notPreview = s->renderTarget != 1;
+    int32_t notPreview = s->renderTarget != RenderTargetPreview;
 
     layer->source = &g->sourceImage;
     CopyViewIntoLayer(ctx, layer);
@@ -159,7 +161,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
             // A per-face export: the face's offset, angle and the common scale come
             // from the per-face layout (built with the net builder).
             if (layer->net->exportFace < 0) layer->net->exportFace = 0;
-            if (layer->net->exportFace > 3009) layer->net->exportFace = 3009;
+            if (layer->net->exportFace >= kNetFaceLimit) layer->net->exportFace = kNetFaceLimit - 1;
             UpdateNetIfChanged(mode, layer->net, layer->out.aspect, tabSize, 2, 0.0f, 3, 0,
                                allocator, notPreview);
         }
@@ -198,7 +200,8 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
         st->viewFactor = std::pow(2.0f, layer->out.fieldOfView / 180.0f * 5.0f);
     }
 
-    bool alphaAllowed = HostHasEditableTransparency(ctx->host) || s->renderTarget == 2;
+    bool alphaAllowed =
+        HostHasEditableTransparency(ctx->host) || s->renderTarget == RenderTargetExport;
     layer->transparentResult = alphaAllowed && (s->noBackdrop || s->transparentGaps);
     layer->transparentGaps = alphaAllowed && s->transparentGaps;
     layer->lonLatWanted = s->graticule != 1;
@@ -223,13 +226,14 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->out.locateFace = LocateFaceAtPoint;
 
     // What the worker reads in place of the settings.
-    layer->quality = s->renderTarget == 1 ? s->previewQuality : 3;
+    layer->quality = s->renderTarget == RenderTargetPreview ? s->previewQuality : 3;
     if (layer->quality < 1) layer->quality = 1;
     if (layer->quality > 3) layer->quality = 3;
     layer->sharpen = s->sharpening / 100.0f;
     layer->graticuleBands = layer->lonLatWanted ? GraticuleBands(s->graticule) : 0;
     for (int i = 0; i < 6; i++) layer->cubeFaces[i] = &g->cubeFaces[i];
-    layer->frameImage = s->renderTarget == 2 && ws ? &ws->exportSurface : &g->sourceImage;
+    layer->frameImage =
+        s->renderTarget == RenderTargetExport && ws ? &ws->exportSurface : &g->sourceImage;
     float sw = (float)layer->source->baseWidth, sh = (float)layer->source->baseHeight;
     layer->sourceAspect = sw > 0.0f ? sh / sw : layer->out.aspect;
 }
@@ -276,7 +280,7 @@ void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
         case kLazyNone: break;
         }
     }
-    if (layer->inputProjection == 7 && ws) MollweideTheta(0.0f, &ws->mollweideTable);
+    if (layer->inputProjection == kInputMollweide && ws) MollweideTheta(0.0f, &ws->mollweideTable);
 }
 
 void PrepareJobLayer(const JobContext *ctx, RenderLayer *layer)

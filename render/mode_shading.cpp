@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "projections/input_projection.h"
+#include "projections/output_point.h"
 #include "render/brick_sphere_standin.h"
 #include "render/colour_ops.h"
 #include "render/render_layer.h"
@@ -140,7 +142,8 @@ void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLa
     ModeShading shading = layer->shading;
     if (shading == kShadeLitGlobe && code == kSampleInside)
         ShadeLitGlobe(&sample->globeNormal, colour);
-    if (layer->inputProjection == 26 && code == kSampleInside) colour[3] *= sample->sourceAlpha;
+    if (layer->inputProjection == kInputZenithNadir && code == kSampleInside)
+        colour[3] *= sample->sourceAlpha;
     if (shading == kShadeFoldingSphere && code == kSampleSecondRegion)
         for (int c = 0; c < 3; c++) colour[c] += (1.0f - colour[c]) * 0.6f;
     if (shading == kShadeDiscSphereA && sample->stripKind == 0 && code == kSampleSecondRegion) {
@@ -158,7 +161,7 @@ void ApplyModeShading(const PixelSample *sample, float colour[4], const RenderLa
         SetRgba(colour, layer->tabColour, 1.0f);
     if (shading == kShadeCosineFalloff && code == kSampleInside) {
         float b =
-            std::cos(((CentredPlaneY(sample->unitY, layer) + 0.25f) * 2.0f - 0.5f) * 3.141592653f);
+            std::cos(((CentredPlaneY(sample->unitY, layer) + 0.25f) * 2.0f - 0.5f) * kPiRounded10F);
         for (int c = 0; c < 3; c++) colour[c] *= b;
     }
 }

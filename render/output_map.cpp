@@ -7,6 +7,7 @@
 
 #include "render/output_map.h"
 
+#include "polyhedra/net_model_standin.h"
 #include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"
@@ -47,7 +48,7 @@ void PolyEdgeDistance(const RenderLayer *layer, const double point[3], PixelSamp
 {
     sample->edgeValid = 0;
     if (!layer->net || NetDiscCount(layer->net) <= 0) return;
-    if (sample->netFace < 0 || sample->netFace > 3009) return;
+    if (sample->netFace < 0 || sample->netFace >= kNetFaceLimit) return;
     double value = 99999.0;
     int positive = 0;
     int found = NetNearestDiscEdge(layer->net, sample->netFace,

@@ -182,7 +182,7 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
         out[3] = c[3];
         return 1;
     }
-    if (glueMode >= 2 && glueMode <= 62) { // these read the pixel underneath
+    if (GlueReadsUnderneath(glueMode)) {
         std::memcpy(out, c, sizeof c);
         return 0;
     }
@@ -194,9 +194,9 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
 static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
                                 const FinishTarget *t)
 {
-    // The pixel underneath is read only where something uses it: glue modes
-    // 2 to 62, a half-transparent result over an image without transparency,
-    // and the selection mask.
+    // The pixel underneath is read only where something uses it: the glue
+    // modes that mix with it, a half-transparent result over an image without
+    // transparency, and the selection mask.
     float under[4] = {0, 0, 0, 0}, result[4];
     bool haveUnder = false;
     auto underneath = [&]() {
