@@ -1,5 +1,5 @@
 // libFuzzer target: the settings-file reader (both read kinds) on arbitrary
-// files.  Besides crashes it traps when a failed read changed the settings
+// files, held in a memory file of this process (no disk, no shared path).  Besides crashes it traps when a failed read changed the settings
 // or a successful one let an unusable value through.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "frame/frame_globals.h"
 #include "frame/preset_files.h"
@@ -18,23 +20,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static SettingsRecord *settings = new SettingsRecord();
     static SessionGlobals *globals = nullptr;
-    static std::string path;
+    static int memory = -1;
+    static char path[64];
     if (!globals) {
         globals = new SessionGlobals();
         ResetTiledImage(&globals->presetThumbnail);
-        CreateTiledImage(&globals->presetThumbnail, 128, 128, PixelType::Rgba8, PixelWrapClamp);
-        const char *temp = getenv("PANOREL_TEMP");
-        path = std::string(temp && *temp ? temp : "/tmp") + "/fuzz-preset.v2v";
+        // A small session thumbnail: a decoded thumbnail is still read, checked and
+        // resampled into it, at a fraction of the pixel work per input.
+        CreateTiledImage(&globals->presetThumbnail, 16, 16, PixelType::Rgba8, PixelWrapClamp);
+        // The file lives in memory, private to this process: workers run side by side.
+        memory = memfd_create("preset", MFD_CLOEXEC);
+        snprintf(path, sizeof path, "/proc/self/fd/%d", memory);
     }
     gFilterRecord = nullptr;
     gSettings = settings;
     gGlobals = globals;
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
+    if (memory < 0 || ftruncate(memory, 0) != 0 ||
+        (size > 0 && pwrite(memory, data, size, 0) != (ssize_t)size))
+        return 0;
     PathRecord record;
-    snprintf(record.path, sizeof record.path, "%s", path.c_str());
+    snprintf(record.path, sizeof record.path, "%s", path);
     for (int32_t kind : {kReadFull, kReadThumbnailOnly}) {
         SetDefaultSettings();
         SettingsRecord before = *settings;

@@ -41,18 +41,25 @@ void StorePhase(KernelTables *tables, int32_t phase, const double raw[kKernelTap
 
 } // namespace
 
+// Every TiledImage reset loads this kernel: it is computed once (25,600 sines)
+// and copied after that.
 void BuildLanczosKernel(KernelTables *tables)
 {
-    for (int32_t i = 0; i < kKernelPhases; i++) {
-        double raw[kKernelTaps];
-        for (int32_t t = 0; t < kKernelTaps; t++) {
-            // Twenty sub-positions 1/21 apart average the kernel over most of a pixel.
-            double s = 0.0;
-            for (int32_t j = 0; j < 20; j++) s += Lanczos2(i / 128.0 - 2.0 + t - j / 21.0);
-            raw[t] = s;
+    static const KernelTables lanczos = [] {
+        KernelTables built;
+        for (int32_t i = 0; i < kKernelPhases; i++) {
+            double raw[kKernelTaps];
+            for (int32_t t = 0; t < kKernelTaps; t++) {
+                // Twenty sub-positions 1/21 apart average the kernel over most of a pixel.
+                double s = 0.0;
+                for (int32_t j = 0; j < 20; j++) s += Lanczos2(i / 128.0 - 2.0 + t - j / 21.0);
+                raw[t] = s;
+            }
+            StorePhase(&built, i, raw);
         }
-        StorePhase(tables, i, raw);
-    }
+        return built;
+    }();
+    *tables = lanczos;
 }
 
 static void BuildGaussianKernel(KernelTables *tables)

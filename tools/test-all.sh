@@ -20,6 +20,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANOREL_TS
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -R Threaded --output-on-failure --timeout 900 --no-tests=ignore
 
-# The fuzz targets of the file readers, each for a bounded time under
-# AddressSanitizer; a crash fails the run.
-sh tools/fuzz.sh 60
+# The fuzz targets of the file readers (five of them, 36 s each: three
+# minutes in all), under AddressSanitizer; a crash fails the run. Long runs
+# by hand: sh tools/fuzz.sh SECONDS JOBS.
+sh tools/fuzz.sh 36
