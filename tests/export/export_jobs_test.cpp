@@ -422,3 +422,27 @@ TEST_F(JobsTest, ThreadedCubeExportOnFourWorkers)
         EXPECT_GT(std::max({fabs(c.x), fabs(c.y), fabs(c.z)}), 0.999) << suffix;
     }
 }
+
+TEST_F(JobsTest, TheJpegJobWritesTheTextureOrSaysWhyNot)
+{
+    fx.settings.exportKind = kExportObjTexture;
+    fx.settings.faceSize = 64;
+    PathRecord path;
+    snprintf(path.path, sizeof path.path, "%s", fx.Path("t.jpg").c_str());
+    uint8_t cancel = 0;
+    ASSERT_EQ(ExportJpeg(&fx.globals, &path, &cancel), 0);
+    // A square texture of the face size, the source's colours in it.
+    EXPECT_GT(JpegMean(fx.Path("t.jpg"), 0), 20);
+    std::vector<unsigned char> jpeg = FileBytes(fx.Path("t.jpg"));
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    if (ToolPresent("/usr/bin/identify")) {
+        EXPECT_EQ(RunTool("/usr/bin/identify -format '%wx%h' '" + fx.Path("t.jpg") + "'"), "64x64");
+    }
+    // The open failure is the job's status, not success.
+    snprintf(path.path, sizeof path.path, "%s", fx.Path("missing/t.jpg").c_str());
+    EXPECT_EQ(ExportJpeg(&fx.globals, &path, &cancel), kFileOpenFailed);
+    EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"t.jpg"});
+    EXPECT_EQ(fx.settings.noBackdrop, 0);
+}
