@@ -172,6 +172,8 @@ struct NetModel {
     const int16_t *solidFaceList;
     const int16_t *netToSolid; /* per net vertex, may be null */
     const int16_t *faceLayer;  /* per face, may be null */
+    int32_t netXYCapacity;     /* entries the net vertex table holds */
+    int32_t solidXYZCapacity;  /* entries the solid vertex table holds */
     /* The dynamic tables while tablesAllocated is set (the same blocks). */
     double *dynNetXY;
     double *dynSolidXYZ;
