@@ -24,6 +24,18 @@ Vec3 CombineBarycentric3(double w0, double w1, double w2, Vec3 P, Vec3 Q, Vec3 R
 void WrapTriangleTiling(float count, const NetModel *net, double x, double y, double *outX,
                         double *outY, const FaceLookupState *state);
 
+/* The 3-D point of a net triangle at the weights (w0, w1, w2) of its
+   corners: the plain interpolation of the corners' 3-D positions (not
+   normalised). */
+Vec3f InterpolateTrianglePointF(int32_t triangle, float w0, float w1, float w2,
+                                const NetModel *net);
+/* The fitted plane position of net vertex i (GetNetVertexComplex). */
+Complex NetVertexPosition(const NetModel *net, int32_t i);
+/* The direction of a net face's centroid on the solid, as floats. */
+Vec3f NetFaceCentroidDirection(const NetModel *net, int32_t face);
+/* The net's frame offset (x, y). */
+Complex NetFrameOffset(const NetModel *net);
+
 /* Net queries. */
 int32_t NetSolidId(const NetModel *net);
 int32_t NetSolidFaceCount(const NetModel *net);

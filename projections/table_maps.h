@@ -10,6 +10,10 @@
 
 struct TiledImage;
 
+/* The conformal map of the unit square [0, 1]^2 onto the unit disc: the
+   corners go to the axes, the side midpoints to the diagonals (table 1). */
+Complex QuincuncialCore(Complex z, TiledImage *slot);
+
 void PeirceQuincunx(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot,
                     double exponent, double angle);
 void NCunxMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot,
@@ -24,6 +28,7 @@ void AdamsSquareMap(double a, double b, uint8_t *outside, Vec3 *direction, Tiled
 void GuyouMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot,
               Complex *planeOut);
 void WideRectMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot);
+void EllipseCore(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot);
 void EllipseMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot);
 void EqualSquareaMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage *slot);
 void WinkelTripelInverse(double a, double b, TiledImage *slot, Vec3f *direction, uint8_t *outside);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "images/tiled_image.h"
 #include "projections/lazy_tables.h"
 #include "tests/projections/output_test_util.h"
 
@@ -24,13 +25,26 @@ struct RoundTrip {
 TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack)
 {
     const RoundTrip cases[] = {
-        {1, 1, 0.5f, 90.0f, 2.5e-5},  {2, 2, 1.0f, 90.0f, 1e-6},     {3, 3, 1.0f, 90.0f, 2.5e-5},
-        {16, 15, 1.0f, 90.0f, 4e-5},  {62, 20, 0.5f, 90.0f, 2.5e-5}, {138, 24, 0.5f, 90.0f, 4e-5},
-        {17, 5, 0.5f, 90.0f, 2.5e-5}, {11, 23, 0.5f, 90.0f, 4e-5},   {46, 7, 0.5f, 90.0f, 1e-4},
+        {1, 1, 0.5f, 90.0f, 2.5e-5},
+        {2, 2, 1.0f, 90.0f, 1e-6},
+        {3, 3, 1.0f, 90.0f, 2.5e-5},
+        {16, 15, 1.0f, 90.0f, 4e-5},
+        {62, 20, 0.5f, 90.0f, 2.5e-5},
+        {138, 24, 0.5f, 90.0f, 4e-5},
+        {17, 5, 0.5f, 90.0f, 2.5e-5},
+        {11, 23, 0.5f, 90.0f, 4e-5},
+        {46, 7, 0.5f, 90.0f, 1e-4},
         {80, 17, 0.5f, 90.0f, 4e-5},
+        /* the Winkel Tripel's inverse is its 50 grid table, worst next to
+           the corners where the pole line meets the outline: 8e-4 in plane
+           units, 2.6e-4 of the height */
+        {35, 22, 0.611f, 90.0f, 3.5e-4},
     };
     static MollweideThetaTable mollweide;
     static RobinsonInverseTable robinson;
+    static TiledImage slot; /* the conformal tables' slot */
+    ResetTiledImage(&slot);
+    CreateTiledImage(&slot, 50, 50, PixelType::RgbaFloat, PixelWrapClamp);
     for (const RoundTrip &c : cases) {
         mollweide.values[0] = kLazyTableNotBuilt;
         robinson.values[0] = kLazyTableNotBuilt;
@@ -38,6 +52,7 @@ TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack)
         t->inputProjection = c.input;
         t->sourceAspect = c.aspect;
         t->out.lazyTableA = &robinson;
+        t->out.conformalSlot = &slot;
         t->lazyTableB = &mollweide;
         double worst = 0.0;
         int inside = 0;
@@ -56,4 +71,5 @@ TEST(OutputRoundTrips, OutputMapThenMatchingInputGivesThePointBack)
         EXPECT_LT(worst, c.tolerance) << "output " << c.output << " input " << c.input;
         std::printf("output %d -> input %d: largest difference %.2e\n", c.output, c.input, worst);
     }
+    ReleaseTiledImage(&slot);
 }
