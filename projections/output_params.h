@@ -44,6 +44,9 @@ enum {
     kAnamorphosisNet = 3
 };
 
+/* The most faces a views grid shows (72 views). */
+constexpr int32_t kMaxGridFaces = 80;
+
 struct OutputParams {
     int32_t mode;         /* the OutputMode */
     OutputMapFn map;      /* the mode's map, taken from its row at set-up; null: none */
@@ -53,6 +56,7 @@ struct OutputParams {
     float fieldOfView;    /* degrees */
     float heightRatio;    /* output height / host height: 1 but for exports */
     float lensShift;      /* the shift lens's tan of the clamped latitude, else 0 */
+    float tabs;           /* the tab size setting (the disc spheres' scale 1 + tabs / 100) */
     /* the mode parameters of SetOutputExtents */
     float goreCount;
     int32_t gridColumns, gridRows;
@@ -70,6 +74,9 @@ struct OutputParams {
     const NetModel *net;
     const void *netTable;
     LocateFaceFn locateFace;
+    /* the views grids: the directions of the faces of the grid's solid */
+    int32_t gridFaceCount;
+    Vec3f gridCentroids[kMaxGridFaces];
 };
 
 struct MapResult {
@@ -79,7 +86,22 @@ struct MapResult {
     int32_t code;            /* the SampleCode as the map leaves it (starts outside) */
     Vec3f globeNormal;       /* the lit globes' normal; starts (0, 0, 1) */
     FaceLookupState *lookup; /* the job's face lookup of the output net (null: none) */
+    /* the special shapes' sample fields: the strip kind and the second-region
+       shade value (both start -1), the views-grid face (-1) and the tab flag
+       of the strip gap (0) */
+    int32_t stripKind;
+    float secondShade;
+    int32_t gridFace;
+    uint8_t tabHit;
 };
+
+/* The working state every map starts from: no direction, inside, no code
+   override, the code "outside", the given globe normal, no sample fields. */
+inline MapResult StartMapResult(Vec3f globeNormal, FaceLookupState *lookup)
+{
+    return MapResult{
+        Vec3fMake(0.0f, 0.0f, 0.0f), 0, -1, kSampleOutside, globeNormal, lookup, -1, -1.0f, -1, 0};
+}
 
 /* Host's thread: the layer's PlaneView window and mode parameters (views-grid
    size, gore count and factor, panel layout) from the mode's row. faceCount

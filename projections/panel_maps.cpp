@@ -9,8 +9,9 @@
 
 void MapPanel(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    MapPanelPointF(p->Px, p->Py, &r->outside, &r->direction, o->conformalSlot, o->netTable,
-                   &o->panel, o->net, r->lookup);
+    int32_t panelFace = 0; /* these panels hit no net face */
+    MapPanelPointF(p->Px, p->Py, &r->outside, &r->direction, o->conformalSlot, &o->panel, nullptr,
+                   nullptr, ComplexMake(0.0, 0.0), &panelFace);
 }
 
 void MapMaltaPanel(const OutputPoint *p, const OutputParams *o, MapResult *r)

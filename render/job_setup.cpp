@@ -123,6 +123,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     layer->latitude = s->latitude;
     layer->spin = s->spin;
     layer->tabs = s->tabs;
+    layer->out.tabs = layer->tabs;
     layer->out.mode = s->outputMode;
     const OutputModeRow *row = FindOutputMode(layer->out.mode);
     // The map is chosen here, once: the workers call it for every pixel.
@@ -173,6 +174,15 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
         UpdateNetIfChanged(row->gridNetMode, layer->net, layer->out.aspect, tabSize, 0, 0.0f, 1, 0,
                            allocator, notPreview);
     layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
+    // The views grid's cells look at the directions of its solid's faces.
+    layer->out.gridFaceCount = 0;
+    if ((flags & kRowViewsGrid) && layer->net) {
+        int32_t count = NetSolidFaceCount(layer->net);
+        if (count > kMaxGridFaces) count = kMaxGridFaces;
+        for (int32_t i = 0; i < count; i++)
+            layer->out.gridCentroids[i] = NetFaceCentroidDirection(layer->net, i);
+        layer->out.gridFaceCount = count < 0 ? 0 : count;
+    }
     if (!layer->netMode) {
         int32_t faces = layer->net ? NetSolidFaceCount(layer->net) : 0;
         SetOutputExtents(faces, &layer->out.view, layer->out.aspect, &layer->out, s->anamorphosis,

@@ -109,6 +109,23 @@ void BrickPreviewPixel(uint8_t *result, const BrickGrid *grid, float u, float v,
     *result = TraceBrickRay(grid, BrickPreviewRay(u, v, layer), sample);
 }
 
+/* The composite panels' face lookup in the net of their secondary solid:
+   the hit and the net face it found. */
+struct PanelNetLookup {
+    const NetModel *net;
+    const void *table;
+    FaceLookupState *state;
+};
+
+static int32_t LookUpPanelNet(const void *context, double x, double y, Vec3f *direction,
+                              uint8_t *outside)
+{
+    const PanelNetLookup *c = (const PanelNetLookup *)context;
+    LocateFaceAtPoint(direction, c->net, c->table, x, y, outside, c->state);
+    if (!c->state->found || c->state->lastHit < 0) return -1;
+    return NetTriangleFace(c->net, c->state->lastHit);
+}
+
 void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, JobMapping *job)
 {
     FaceLookupState *look = &job->output;
@@ -135,18 +152,16 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     /* 4. the mode's map, chosen at set-up */
     OutputPoint p;
     SetOutputPoint(u, v, o, &p);
-    MapResult m;
-    m.direction = Vec3fMake(0.0f, 0.0f, 0.0f);
-    m.outside = 0;
-    m.codeOverride = -1;
-    m.code = kSampleOutside;
-    m.globeNormal = sample->globeNormal;
-    m.lookup = look;
+    MapResult m = StartMapResult(sample->globeNormal, look);
     int mapped = 0;
     if (o->map) {
         o->map(&p, o, &m);
         sample->code = m.code;
         sample->globeNormal = m.globeNormal;
+        sample->stripKind = m.stripKind;
+        sample->secondShade = m.secondShade;
+        sample->gridFace = m.gridFace;
+        if (m.tabHit) look->tabHit = 1;
         mapped = 1;
     }
 
@@ -154,8 +169,9 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     if (layer->netMode && layer->specialKind == kSpecialNone && layer->net) {
         const void *table = NetTablePointer(layer->net);
         if (NetIsPanelSolid(layer->net)) {
-            MapPanelPointF(p.Px, p.Py, &m.outside, &m.direction, o->conformalSlot, table, &o->panel,
-                           layer->net, look);
+            PanelNetLookup lookup = {layer->net, table, look};
+            MapPanelPointF(p.Px, p.Py, &m.outside, &m.direction, o->conformalSlot, &o->panel,
+                           LookUpPanelNet, &lookup, NetFrameOffset(layer->net), &look->panelFace);
         } else {
             double vs = (double)v * o->aspect;
             LocateFaceAtPoint(&m.direction, layer->net, table, u, vs, &m.outside, look);

@@ -214,7 +214,7 @@ static inline bool CompareWithProj(const ProjCase &c, int n, ProjErrors *e)
             e->core = std::fmax(e->core, AngleBetween(d, truth));
         OutputPoint p;
         SetOutputPoint((float)u, (float)w, &layer, &p);
-        MapResult r = {Vec3fMake(0, 0, 0), 0, -1, kSampleOutside, Vec3fMake(0, 0, 1), nullptr};
+        MapResult r = StartMapResult(Vec3fMake(0, 0, 1), nullptr);
         if (layer.map) layer.map(&p, &layer, &r);
         if (!layer.map || r.outside)
             e->wholeOutside++;

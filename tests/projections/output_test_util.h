@@ -57,7 +57,7 @@ inline MappedPoint MapAt(TestOutput *t, double u, double v)
 {
     OutputPoint p;
     SetOutputPoint((float)u, (float)v, &t->out, &p);
-    MapResult r = {Vec3fMake(0, 0, 0), 0, -1, kSampleOutside, Vec3fMake(0, 0, 1), nullptr};
+    MapResult r = StartMapResult(Vec3fMake(0, 0, 1), nullptr);
     MappedPoint m = {kSampleOutside, r.direction, -1.0f, -1.0f};
     if (!t->out.map) return m;
     t->out.map(&p, &t->out, &r);
