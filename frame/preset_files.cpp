@@ -594,8 +594,12 @@ bool LoadPresetThumbnail(SessionGlobals *globals, PathRecord *path, TiledImage *
     FillPlaceholderThumbnail(globals);
     uint8_t has = 0;
     if (ReadSettings(globals, path, kReadThumbnailOnly, &has) != 0 || !has) return false;
+    // The image may be a heap record of its own (the memory-dot thumbnail): it stays
+    // one, so that whoever made it still frees it.
+    auto owned = image->heapOwned;
     ReleaseTiledImage(image);
     ResetTiledImage(image);
+    image->heapOwned = owned;
     if (!CreateTiledImage(image, side, side, PixelType::Rgba8, PixelWrapClamp)) return false;
     CopyPresetThumbnailTo(globals, image);
     return true;

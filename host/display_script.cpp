@@ -63,7 +63,8 @@ struct ScriptDisplay {
     uint32_t now = 0;
     int32_t waitLeft = 0;
     bool inWait = false;
-    std::string aimTitle; /* empty: the topmost dialog */
+    bool yieldOnce = false; /* a wait just ended: the plug-in's due timers go first */
+    std::string aimTitle;   /* empty: the topmost dialog */
     SurfaceStore store;
     std::string failure;
     bool endedOpen = false;
@@ -357,7 +358,11 @@ void Expand(ScriptDisplay *d, int32_t timeout)
             d->waitLeft = 0;
             d->inWait = false;
             d->next++;
-            if (timeout > 0) return; /* the plug-in looks at its timers first */
+            if (timeout > 0) {
+                /* The plug-in looks at its timers before the next line's input. */
+                d->yieldOnce = true;
+                return;
+            }
             continue;
         case kShot:
             if (timeout == 0) return;
@@ -449,6 +454,10 @@ void Expand(ScriptDisplay *d, int32_t timeout)
 int32_t NextInput(void *c, HostInputEvent *event, int32_t timeout)
 {
     ScriptDisplay *d = (ScriptDisplay *)c;
+    if (d->yieldOnce && d->pending.empty()) {
+        d->yieldOnce = false;
+        if (timeout == 0) return 0;
+    }
     Expand(d, timeout);
     if (!d->pending.empty()) {
         *event = d->pending.front();

@@ -1,7 +1,7 @@
 /* host_session.cpp: the FilterRecord, advanceState and the selector sequence. */
 #include "host/host_session.h"
 
-#include "host/draw_target.h"
+#include "platform/draw_target.h"
 
 #include <dlfcn.h>
 #include <string.h>

@@ -79,7 +79,9 @@ def expand(words, out):
 
 
 def quote(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    """The text in quotes: backslash, quote and newline written as \\\\, \\" and \\n."""
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+    return '"' + escaped + '"'
 
 
 def generate():
@@ -104,7 +106,7 @@ def generate():
                 for c in controls:
                     cid, kind, text, top, left, bottom, right, image = c
                     lines.append("%d %s %s %d %d %d %d %d" %
-                                 (cid, kind, quote(text.replace("\n", "\\n")), top, left, bottom,
+                                 (cid, kind, quote(text), top, left, bottom,
                                   right, image))
                 lines.append("end")
                 dialog = None

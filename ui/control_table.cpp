@@ -549,8 +549,8 @@ void ApplyControlEnable(int32_t id, WindowId dialog)
     // only redraw, and their drawing shows the disabled look. The glue controls and the
     // slider edits follow too, so that a disabled setting cannot be typed or picked.
     bool windowed = IsPushButtonKind(kind) || IsCheckBoxKind(kind) || kind == 6 ||
-                    id == kIdZoomIn || id == kIdZoomOut || id == kIdGlue || id == kIdGlueCycle ||
-                    kind == ControlKindSliderEdit;
+                    id == kIdZoomIn || id == kIdZoomOut || id == kIdZoom100 || id == kIdGlue ||
+                    id == kIdGlueCycle || kind == ControlKindSliderEdit;
     if (windowed) EnableWindowOf(Item(dialog, id), ControlEnabled(id));
     RedrawControl(dialog, id);
 }

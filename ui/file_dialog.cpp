@@ -273,7 +273,7 @@ intptr_t FileDialogProc(WindowId d, uint32_t message, uintptr_t wparam, intptr_t
             SendWindowMessage(box, kMsgAddString, 0, (intptr_t)FilterDescription(5, false));
         SendWindowMessage(box, kMsgSetCurSel, 0, 0);
         SetWindowTextOf(DialogItemOf(d, kNameEdit), s->path);
-        if (!Navigate(d, s, s->current)) {
+        if (s->current.empty() || !Navigate(d, s, s->current)) {
             char cwd[4096];
             const char *home = getenv("HOME");
             Navigate(d, s, getcwd(cwd, sizeof cwd) ? cwd : (home ? home : "/"));
@@ -366,7 +366,7 @@ void FilterDefaultExtension(int32_t filter, bool save, char *out, int32_t capaci
     const char *p = FilterPattern(filter, save);
     if (p == nullptr || strncmp(p, "*.", 2) != 0) return;
     int32_t n = 0;
-    for (p += 2; *p && *p != ';' && *p != '*' && n + 1 < capacity; p++) out[n++] = *p;
+    for (p += 2; *p && *p != ';' && n + 1 < capacity; p++) out[n++] = *p;
     out[n] = 0;
 }
 

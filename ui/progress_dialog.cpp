@@ -17,6 +17,8 @@
 #include "ui/popups.h"
 #include "ui/ui_templates.h"
 
+int16_t (*gProgressDialogJob)(SessionGlobals *globals) = RunPendingExportJob;
+
 namespace {
 
 constexpr int32_t kProgressTimer = 993;
@@ -56,7 +58,7 @@ intptr_t ProgressDialogProc(WindowId d, uint32_t message, uintptr_t wparam, intp
     case kMsgTimer:
         if ((int32_t)wparam != kProgressTimer) return 0;
         KillWindowTimer(d, kProgressTimer);
-        gJobStatus = RunPendingExportJob(gProgressGlobals);
+        gJobStatus = gProgressDialogJob(gProgressGlobals);
         Forget(d);
         return 1;
     case kMsgClose:

@@ -19,5 +19,7 @@ void ProgressPercent(SessionGlobals *globals, int32_t part, int32_t unit, int32_
 void ProgressFraction(float fraction);
 // Shows "Cancelling..." and sets the pending job's cancel-request byte.
 void ShowProgressCancelling(SessionGlobals *globals);
+// The job the dialog runs at its timer: RunPendingExportJob (tests put theirs).
+extern int16_t (*gProgressDialogJob)(SessionGlobals *globals);
 // The percentage the dialog shows now (-1 when none is open), for tests.
 int32_t ProgressShownPercent();

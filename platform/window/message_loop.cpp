@@ -165,13 +165,14 @@ void TranslateInput(const HostInputEvent &e)
     }
 }
 
-/* Takes every input event the host has ready (bounded, so a flood cannot starve). */
+/* Takes the next input event the host has ready, if any: one at a time, so that each
+ * event is taken only after the one before it has been handled. */
 void PollInput()
 {
     const HostDisplayProcs *d = LayerDisplay();
     if (d == nullptr || d->nextInput == nullptr) return;
     HostInputEvent e;
-    for (int32_t n = 0; n < 256; n++) {
+    for (int32_t n = 0; n < 1; n++) {
         e = HostInputEvent{};
         if (d->nextInput(d->context, &e, 0) == 0) break;
         if (e.kind == kHostInputQuit) {

@@ -1,10 +1,14 @@
 /* fake_display.h: an in-test display for the window layer: surfaces kept as pixel
- * copies, input fed from a list, a clock that moves only when the layer waits (by the
- * time it waits), and a log of beeps, cursors and opened addresses. With no input left,
- * a wait without a timeout answers "quit", so a test never hangs. */
+ * copies, input fed from a list, a clock that moves only when the layer waits, and a log
+ * of beeps, cursors and opened addresses. When the layer waits with no input left, the
+ * next step runs (a test's code, which may queue input or Wait); with no steps left a
+ * wait with a timeout moves the clock by it, and one without answers "quit", so a test
+ * never hangs. */
 #pragma once
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +39,10 @@ struct FakeDisplay {
     std::vector<std::string> log;
     std::string clipboard;
     int32_t waits = 0;
+    int32_t waitLeft = 0; /* milliseconds the clock still has to move (Wait) */
+    std::deque<std::function<void(FakeDisplay *)>> steps;
+    bool inStep = false; /* steps queued by a running step come right after it */
+    size_t insertAt = 0;
     /* Called each time the layer takes an event, before it is taken. */
     void (*beforeInput)(FakeDisplay *) = nullptr;
 
@@ -58,6 +66,7 @@ struct FakeDisplay {
             s.self = r->self;
             d->surfaces[s.id] = s;
             d->order.push_back(s.id);
+            d->log.push_back("open " + s.title);
             return s.id;
         };
         procs.closeSurface = [](void *c, int32_t id) {
@@ -106,6 +115,26 @@ struct FakeDisplay {
             }
             if (timeout == 0) return 0;
             d->waits++;
+            for (;;) {
+                if (!d->input.empty()) {
+                    *e = d->input.front();
+                    d->input.pop_front();
+                    return 1;
+                }
+                if (d->waitLeft > 0) {
+                    int32_t t = timeout < 0 ? d->waitLeft : std::min(d->waitLeft, timeout);
+                    d->now += (uint32_t)t;
+                    d->waitLeft -= t;
+                    return 0;
+                }
+                if (d->steps.empty()) break;
+                auto step = d->steps.front();
+                d->steps.pop_front();
+                d->inStep = true;
+                d->insertAt = 0;
+                step(d);
+                d->inStep = false;
+            }
             if (timeout > 0) {
                 d->now += (uint32_t)timeout;
                 return 0;
@@ -188,6 +217,19 @@ struct FakeDisplay {
             e.text[0] = c;
             input.push_back(e);
         }
+    }
+    /* Queues a step: run when the layer next waits with nothing to do. */
+    void Then(std::function<void(FakeDisplay *)> step)
+    {
+        if (inStep)
+            steps.insert(steps.begin() + (ptrdiff_t)insertAt++, std::move(step));
+        else
+            steps.push_back(std::move(step));
+    }
+    /* A step that moves the clock by ms (the layer's timers fire on the way). */
+    void Wait(int32_t ms)
+    {
+        Then([ms](FakeDisplay *d) { d->waitLeft = ms; });
     }
     void Close(int32_t surface)
     {

@@ -1,5 +1,5 @@
 /* draw_target.cpp: a PSPixelMap drawn into a HostDrawTarget, clip by clip. */
-#include "host/draw_target.h"
+#include "platform/draw_target.h"
 
 #include <algorithm>
 
