@@ -115,6 +115,21 @@ struct DriverFixture {
         gAdvanceCalls = 0;
         PlatformSetProcessorCountOverride(2);
     }
+    // The run's work store and conformal raster, as Start makes them.
+    bool StartRun()
+    {
+        WorkStore *ws = (WorkStore *)AllocWorkBlock((int64_t)sizeof(WorkStore),
+                                                    &globals->workStoreHandle, nullptr);
+        if (!ws) return false;
+        std::memset(ws, 0, sizeof(WorkStore));
+        ws->mollweideTable.values[0] = 999.0f;
+        ws->robinsonTable.values[0] = 999.0f;
+        InitNetModel(&ws->outputNet);
+        ws->outputNet.rebuildCacheKey = -9999;
+        globals->workStore = ws;
+        return CreateTiledImage(&globals->conformalTableSlot, 50, 50, PixelType::RgbaFloat,
+                                PixelWrapClamp);
+    }
     ~DriverFixture()
     {
         // What the renders made: the row buffer of the input preparation, the
@@ -199,24 +214,14 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount)
     DriverFixture f(600, 300);
     f.record.advanceState = PatternHost;
     f.globals->previewBounds = IntRect{0, 0, 300, 600}; // six jobs
-    // The run's work store and conformal raster, as Start makes them.
-    WorkStore *ws = (WorkStore *)AllocWorkBlock((int64_t)sizeof(WorkStore),
-                                                &f.globals->workStoreHandle, nullptr);
-    ASSERT_NE(ws, nullptr);
-    std::memset(ws, 0, sizeof(WorkStore));
-    ws->mollweideTable.values[0] = 999.0f;
-    ws->robinsonTable.values[0] = 999.0f;
-    InitNetModel(&ws->outputNet);
-    ws->outputNet.rebuildCacheKey = -9999;
-    f.globals->workStore = ws;
-    CreateTiledImage(&f.globals->conformalTableSlot, 50, 50, PixelType::RgbaFloat, PixelWrapClamp);
+    ASSERT_TRUE(f.StartRun());
     struct Case {
         int32_t input, mode;
     };
     // Plain, table-driven outputs (Winkel, meridian arcs, Robinson, quincuncial),
     // a net, and inputs with a table (Mollweide), cube faces (cross) or a net.
-    const Case cases[] = {{1, 1},  {1, 35}, {1, 73}, {1, 80}, {1, 90},
-                          {1, 30}, {7, 1},  {27, 1}, {29, 1}};
+    const Case cases[] = {{1, 1},  {1, 35}, {1, 73}, {1, 80}, {1, 90}, {1, 94},
+                          {1, 51}, {1, 30}, {7, 1},  {27, 1}, {29, 1}};
     for (const Case &c : cases) {
         f.settings->inputProjection = c.input;
         f.settings->outputMode = c.mode;
@@ -232,6 +237,37 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount)
             pictures[k].assign(p.data, p.data + p.byteSize);
         }
         EXPECT_TRUE(pictures[0] == pictures[1]) << c.input << " " << c.mode;
+    }
+}
+
+// Each render makes its own conformal table resident on the host's thread
+// before the workers start: Peirce quincunx, equal squarea and Peirce again
+// rebuild the slot each time, and a render gives the same picture after the
+// slot held another table.
+TEST(RenderDriverThreaded, EachRenderLoadsItsConformalTable)
+{
+    DriverFixture f(400, 200);
+    f.record.advanceState = PatternHost;
+    f.globals->previewBounds = IntRect{0, 0, 200, 400};
+    ASSERT_TRUE(f.StartRun());
+    PlatformSetProcessorCountOverride(4);
+    struct Step {
+        int32_t mode, table;
+    } steps[] = {{94, 1}, {140, 12}, {94, 1}};
+    std::vector<unsigned char> first;
+    for (const Step &st : steps) {
+        f.settings->outputMode = st.mode;
+        RefreshProxy(f.globals.get());
+        ASSERT_EQ(f.result, 0);
+        EXPECT_EQ(f.globals->conformalTableSlot.contentTag, st.table) << st.mode;
+        const PreviewBuffer &p = f.globals->preview;
+        std::vector<unsigned char> picture(p.data, p.data + p.byteSize);
+        if (st.mode != 94) continue;
+        if (first.empty()) {
+            first = picture;
+        } else {
+            EXPECT_TRUE(picture == first);
+        }
     }
 }
 
