@@ -66,7 +66,7 @@ void PrepareExportDescriptor(SessionGlobals *globals, ExportDescriptor *d)
     case kExportFaceImages: {
         WorkStore *ws = globals->workStore;
         d->layerCount = CountFaceLayers(&ws->outputNet);
-        float a = PrepareFaceExportLayoutTemp(s->outputMode, ws->outputNet.faceCount,
+        float a = PrepareFaceExportLayoutTemp(s->outputMode, ws->outputNet.solidFaceCount,
                                               HostBufferProcs(), &ws->outputNet);
         int32_t side = s->faceSize;
         if (a > 1.0f) {

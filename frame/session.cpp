@@ -14,7 +14,7 @@
 #include "frame/script_params.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
-#include "polyhedra/net_model_standin.h"
+#include "polyhedra/net_model.h"
 #include "render/host_region.h"
 #include "ui/main_dialog.h"
 
@@ -145,7 +145,6 @@ void InitSession(SessionGlobals *g)
     InitNetModel(&ws->outputNet);
     ws->brickSphere.state = 0;
     g->netBuilderWord = 0;
-    ws->outputNet.rebuildCacheKey = -9999;
     for (UndoSnapshot &u : ws->undo) u.undoValid = u.undoHasFile = 0;
     g->undoSlot = 0;
     ws->renderFloats[0] = ws->renderFloats[1] = ws->renderFloats[2] = 0.0f;

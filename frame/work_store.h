@@ -9,7 +9,7 @@
 #include "base/path_record.h"
 #include "frame/settings_record.h"
 #include "images/tiled_image.h"
-#include "polyhedra/net_model_standin.h"
+#include "polyhedra/net_model.h"
 #include "projections/lazy_tables.h"
 
 constexpr int32_t kWorkStoreReady = 123456;

@@ -12,10 +12,12 @@
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
-#include "polyhedra/net_builder_standin.h"
-#include "polyhedra/net_model_standin.h"
+#include "polyhedra/net_builder.h"
+#include "polyhedra/net_model.h"
+#include "polyhedra/solid_catalogue.h"
 #include "projections/input_projection.h"
 #include "projections/lazy_tables.h"
+#include "projections/output_modes.h"
 #include "render/host_region.h"
 #include "render/input_modes.h"
 #include "render/source_image.h"
@@ -26,9 +28,6 @@ static const struct {
     int32_t face, hx, hy, vx, vy;
 } kCrossLayout[6] = {{5, 1, 0, 1, 0}, {2, 1, 2, 1, 2}, {4, 0, 1, 0, 1},
                      {1, 2, 1, 2, 1}, {3, 1, 1, 1, 1}, {0, 3, 1, 1, 3}};
-
-// A rebuild key no real net input matches.
-static const int32_t kNetKeyInvalid = -9999;
 
 static int32_t KernelKindForSettings()
 {
@@ -110,7 +109,7 @@ static void BuildInputPolyhedron(SessionGlobals *g, int32_t input)
     if (!net) return; // the soccer input then has no net; the render goes on
     InitNetModel(net);
     ResetNetModelFrame(net, aspect, 0.0f);
-    BuildNet(net, LookupSolidForMode(30), 6, 0, 0.0f, 0, procs, 1);
+    BuildNet(net, SolidIdForMode(kModeSoccerBall), kLayoutTiles, kFitScale, 0.0, 0, procs, 1);
     g->inputNet = net;
 }
 
@@ -138,10 +137,6 @@ void PrepareRenderInput(SessionGlobals *g)
     }
     if (IsSoccerInput(input)) BuildInputPolyhedron(g, input);
     if (g->workStore) {
-        // The output net's tables are freed after every render; a net without
-        // them must not pass for built, so its rebuild key is made invalid.
-        NetModel *net = &g->workStore->outputNet;
-        if (!net->tablesAllocated) net->rebuildCacheKey = kNetKeyInvalid;
         g->workStore->mollweideTable.values[0] = kLazyTableNotBuilt;
         g->workStore->robinsonTable.values[0] = kLazyTableNotBuilt;
     }

@@ -12,8 +12,11 @@
 #include "frame/work_store.h"
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
-#include "polyhedra/net_builder_standin.h"
+#include "polyhedra/face_lookup.h"
+#include "polyhedra/net_builder.h"
+#include "polyhedra/net_model.h"
 #include "polyhedra/output_map_deps.h"
+#include "polyhedra/solid_catalogue.h"
 #include "projections/angles.h"
 #include "projections/conformal_tables.h"
 #include "projections/input_projection.h"
@@ -108,7 +111,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     const SettingsRecord *s = ctx->settings;
     SessionGlobals *g = ctx->globals;
     WorkStore *ws = ctx->store;
-    const void *allocator = ctx->host ? (const void *)ctx->host->bufferProcs : nullptr;
+    BufferProcs *allocator = ctx->host ? ctx->host->bufferProcs : nullptr;
     int32_t notPreview = s->renderTarget != RenderTargetPreview;
 
     layer->source = &g->sourceImage;
@@ -157,22 +160,31 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     float tabSize = layer->tabs * 0.005f;
     if (layer->netMode && layer->net && ctx->firstOfPass) {
         if (layer->net->exportFace == -1) {
-            UpdateNetIfChanged(netOf, layer->net, layer->out.aspect, tabSize, 0, 0.0f, 1, 0,
-                               allocator, notPreview);
+            UpdateNetIfChanged(netOf, layer->net, layer->out.aspect, tabSize, kFitScale, 0.0f,
+                               kLayoutFull, 0, allocator, notPreview);
         } else {
-            // A per-face export: the face's offset, angle and the common scale come
-            // from the per-face layout (built with the net builder).
-            if (layer->net->exportFace < 0) layer->net->exportFace = 0;
-            if (layer->net->exportFace >= kNetFaceLimit) layer->net->exportFace = kNetFaceLimit - 1;
-            UpdateNetIfChanged(mode, layer->net, layer->out.aspect, tabSize, 2, 0.0f, 3, 0,
-                               allocator, notPreview);
+            // A per-face export: the face's offset, angle and the common scale
+            // come from the per-face layout.
+            NetModel *net = layer->net;
+            if (net->exportFace < 0) net->exportFace = 0;
+            if (net->exportFace >= kNetFaceLimit) net->exportFace = kNetFaceLimit - 1;
+            const FaceExportLayout *fl = ws ? &ws->faceLayout : nullptr;
+            float angle = 0.0f;
+            if (fl) {
+                net->faceOffsetX = fl->centreX[net->exportFace];
+                net->faceOffsetY = fl->centreY[net->exportFace];
+                net->faceScale = fl->scale;
+                angle = fl->angle[net->exportFace];
+            }
+            UpdateNetIfChanged(mode, net, layer->out.aspect, tabSize, kFitOffsets, angle,
+                               kLayoutFaceExport, 0, allocator, notPreview);
         }
     }
     if (layer->netMode && layer->net) CopyNetScale(layer->net, &layer->out.view);
     // The views grids take their cells from the faces of another mode's net.
     if ((flags & kRowViewsGrid) && layer->net && ctx->firstOfPass)
-        UpdateNetIfChanged(row->gridNetMode, layer->net, layer->out.aspect, tabSize, 0, 0.0f, 1, 0,
-                           allocator, notPreview);
+        UpdateNetIfChanged(row->gridNetMode, layer->net, layer->out.aspect, tabSize, kFitScale,
+                           0.0f, kLayoutFull, 0, allocator, notPreview);
     layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
     // The views grid's cells look at the directions of its solid's faces.
     layer->out.gridFaceCount = 0;

@@ -7,7 +7,7 @@
 
 #include "render/output_map.h"
 
-#include "polyhedra/net_model_standin.h"
+#include "polyhedra/net_model.h"
 #include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"

@@ -12,7 +12,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/tiled_image.h"
-#include "polyhedra/net_model_standin.h"
+#include "polyhedra/net_model.h"
 #include "render/host_region.h"
 #include "render/input_prep.h"
 #include "render/preview_region.h"

@@ -56,7 +56,7 @@ TEST_F(SelectorsThreaded, FullRunCreatesDefaultsAndFreesTheRun)
     EXPECT_EQ(s->exportKind, 3);
     EXPECT_EQ(s->psdSizeMode, 1);
     EXPECT_EQ(s->psdWidth, 100);
-    EXPECT_EQ(g->workStore->outputNet.rebuildCacheKey, -9999);
+    EXPECT_EQ(g->workStore->outputNet.key.mode, kNetKeyInvalid);
     EXPECT_EQ(g->workStore->mollweideTable.values[0], 999.0f);
     EXPECT_EQ(g->workStore->controlFlags.cells[8], kControlCellUnset);
     EXPECT_EQ(g->conformalTableSlot.levelWidth[0], 50);

@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-#include "polyhedra/net_builder_standin.h"
-#include "polyhedra/solid_catalogue_standin.h"
+#include "polyhedra/solid_catalogue.h"
 #include "projections/output_modes.h"
 #include "projections/panel_layout.h"
 

@@ -376,17 +376,13 @@ TEST(RenderPipeline, CheckerboardAcrossTheSourceSeam)
 
 namespace {
 
-TEST(InputPreparation, WrapModesAndAFreedNetsKey)
+TEST(InputPreparation, WrapModes)
 {
     RenderFixture f;
     f.MakeSource(64, 32, 1, [](float, float, float c[4]) { c[0] = c[1] = c[2] = c[3] = 1.0f; });
-    // A net whose tables were freed after the last render must be rebuilt.
-    f.store->outputNet.rebuildCacheKey = 46;
-    f.store->outputNet.tablesAllocated = 0;
     // Mercator keeps the horizontal wrap of equirectangular but clamps v.
     f.settings.inputProjection = 20;
     PrepareRenderInput(&f.globals);
-    EXPECT_EQ(f.store->outputNet.rebuildCacheKey, -9999);
     EXPECT_EQ(f.globals.sourceImage.pixelWrapMode, PixelWrapX);
     EXPECT_EQ(f.globals.sourceImage.uvEdgeMode, UvEdgeWrapU);
     EXPECT_EQ(f.store->mollweideTable.values[0], 999.0f);
