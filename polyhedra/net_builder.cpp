@@ -25,6 +25,21 @@ static bool KeyMatches(const NetModel *m, int32_t mode, float aspect, float tabH
            k.offsetX == m->faceOffsetX && k.offsetY == m->faceOffsetY && k.scale == m->faceScale;
 }
 
+void ResolveLayout(const SolidCatalogueEntry *entry, int32_t layoutKind, int32_t fitMode,
+                   float angle, int32_t *useKind, int32_t *useFit, float *useAngle)
+{
+    *useKind = layoutKind;
+    *useFit = fitMode;
+    *useAngle = angle;
+    if (entry->layoutSource == kSourceCatalogue) {
+        *useKind = entry->layoutKind;
+        *useFit = entry->fitMode;
+        *useAngle = entry->angle;
+    } else if (entry->layoutSource == kSourceMixed && layoutKind != kLayoutFaceExport) {
+        *useAngle = entry->angle;
+    }
+}
+
 int32_t UpdateNetIfChanged(int32_t mode, NetModel *model, float aspect, float tabHeight,
                            int32_t fitMode, float angle, int32_t layoutKind, int32_t reserved,
                            BufferProcs *allocator, int32_t fullDetail)
@@ -35,15 +50,9 @@ int32_t UpdateNetIfChanged(int32_t mode, NetModel *model, float aspect, float ta
         return 0;
     SolidCatalogueEntry entry;
     LookupSolidForMode(mode, &entry);
-    int32_t kind = layoutKind, fit = fitMode;
-    float useAngle = angle;
-    if (entry.layoutSource == kSourceCatalogue) {
-        kind = entry.layoutKind;
-        fit = entry.fitMode;
-        useAngle = entry.angle;
-    } else if (entry.layoutSource == kSourceMixed && layoutKind != kLayoutFaceExport) {
-        useAngle = entry.angle;
-    }
+    int32_t kind, fit;
+    float useAngle;
+    ResolveLayout(&entry, layoutKind, fitMode, angle, &kind, &fit, &useAngle);
     model->baseFaceOffset = Vec3{0.0, 0.0, 0.0};
     ResetNetModelFrame(model, aspect, tabHeight);
     BuildNet(model, entry.solidId, kind, fit, useAngle, reserved, allocator, fullDetail);

@@ -17,6 +17,7 @@
 
 struct NetModel;
 struct PlaneView;
+struct SolidCatalogueEntry;
 
 /* Rebuilds the net of the mode's solid unless every key field (mode, aspect,
    tab height, fit mode, angle, layout kind, reserved, fullDetail and the
@@ -26,6 +27,12 @@ struct PlaneView;
 int32_t UpdateNetIfChanged(int32_t mode, NetModel *model, float aspect, float tabHeight,
                            int32_t fitMode, float angle, int32_t layoutKind, int32_t reserved,
                            BufferProcs *allocator, int32_t fullDetail);
+/* The layout kind, fit mode and angle a build uses: by the catalogue
+   entry's LayoutSource, the caller's (0), the catalogue's (1), or the
+   caller's kind and fit with the catalogue's angle unless the caller's kind
+   is the per-face export layout (2). */
+void ResolveLayout(const SolidCatalogueEntry *entry, int32_t layoutKind, int32_t fitMode,
+                   float angle, int32_t *useKind, int32_t *useFit, float *useAngle);
 /* Builds solid `solidId` into the model as a net of the layout kind, turned
    by angle (radians) and fitted by fitMode. Returns the triangle count (0
    for SolidId -1). */

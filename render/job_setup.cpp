@@ -384,11 +384,12 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
         OutputPixelCentreToUnit((float)(job->right + 1), (float)(8 * band + 7),
                                 (float)layer->samplingFactor, (float)layer->panX,
                                 (float)layer->panY, layer->frameImage, &u1, &v1);
-        // The map of faces and the tiled net sweep every triangle.
+        // The map of faces and the tiled net sweep every triangle; other nets
+        // cull by their own option (the composite panels' solids do not).
         int32_t cull = layer->specialKind == kSpecialFacesMap ||
                                (OutputModeFlags(layer->out.mode) & kRowTiledNet)
                            ? 0
-                           : 1;
+                           : layer->net->cullFaces;
         BuildFaceSweepList(layer->net, v0 * layer->out.aspect, v1 * layer->out.aspect,
                            layer->net->exportFace, margin, &m->output, u0, u1, cull);
         m->output.cachedBand = band;

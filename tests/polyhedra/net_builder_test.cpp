@@ -153,12 +153,25 @@ TEST(NetBuilder, LayoutSourcesDecideKindFitAndAngle)
     // Source 1 (horizontal cross): the catalogue's kind 6 and fit 0, angle 0.
     Update(m.get(), 172, 1.0f, 0.0f, 1, 0.5f, 1);
     EXPECT_NEAR(m->fittedRight - m->fittedLeft, 1.0, 1e-5); // fitted to the frame's width
-    // Source 2 (geodesic 88): the catalogue's angle with kind 1, the
-    // caller's with kind 3. Its solid is generated, so compare the keys'
-    // effect through a stored stand-in: mode 181's row.
-    SolidCatalogueEntry e;
-    LookupSolidForMode(181, &e);
-    ASSERT_EQ(e.layoutSource, kSourceMixed);
+    // Each source's choice, kinds 1 and 3 (source 2 rows have generated
+    // solids, so the choice is read where the build makes it).
+    struct Case {
+        int32_t mode, kind, useKind, useFit;
+        float useAngle;
+    } cases[] = {
+        {7, 1, 1, 1, 0.5f},   {7, 3, 3, 1, 0.5f},        {172, 1, 6, 0, 0.0f},
+        {172, 3, 6, 0, 0.0f}, {181, 1, 1, 1, 2.670354f}, {181, 3, 3, 1, 0.5f},
+    };
+    for (const Case &c : cases) {
+        SolidCatalogueEntry e;
+        LookupSolidForMode(c.mode, &e);
+        int32_t kind, fit;
+        float angle;
+        ResolveLayout(&e, c.kind, kFitNone, 0.5f, &kind, &fit, &angle);
+        EXPECT_EQ(kind, c.useKind) << c.mode << " " << c.kind;
+        EXPECT_EQ(fit, c.useFit) << c.mode << " " << c.kind;
+        EXPECT_EQ(angle, c.useAngle) << c.mode << " " << c.kind;
+    }
     Update(m.get(), 181, 1.0f, 0.0f, 1, 0.5f, 1);
     EXPECT_EQ(m->solidId, 88);
 }

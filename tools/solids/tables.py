@@ -157,7 +157,7 @@ def arrange_pieces(piece_points, gap=0.15, columns=None):
     for i, (lo, hi) in enumerate(boxes):
         col, row = i % columns, i // columns
         cx = col * wmax * (1 + gap) + wmax / 2
-        cy = -row * hmax * (1 + gap) - hmax / 2
+        cy = row * hmax * (1 + gap) + hmax / 2
         offsets.append(np.array([cx - (lo[0] + hi[0]) / 2, cy - (lo[1] + hi[1]) / 2]))
     return offsets
 
