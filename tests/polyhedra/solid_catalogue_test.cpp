@@ -99,7 +99,7 @@ TEST(SolidCatalogue, ExportableModesAndExportVariants)
                                     124, 125, 126, 127, 128, 129, 137, 144, 150, 167};
     for (int32_t i = 0; i < SolidCatalogueRowCount(); i++) {
         int32_t m = SolidCatalogueRowAt(i)->mode;
-        EXPECT_EQ(IsExportableSolidMode(m), !flat.count(m)) << m;
+        EXPECT_EQ(IsExportableSolidMode(m), !flat.count(m) && !HasPanelSolid(m)) << m;
     }
     EXPECT_FALSE(IsExportableSolidMode(1));
     const int32_t pairs[][2] = {{256, 4035}, {257, 4037}, {258, 4036}, {259, 4038}, {260, 4039},

@@ -315,8 +315,9 @@ def table_72(t9):
 
 def table_68(t17):
     """Assumed: the icosahedron's own net of 68, unfolded around a vertex so
-    that the five faces there meet in a 300 degree corner at the net's
-    centre; the 3-D tables are those of 17."""
+    that the five faces there meet in a 300 degree corner at the middle of
+    the net's box (where the fit puts the frame's centre, which the panel
+    mapper looks up about); the 3-D tables are those of 17."""
     v, f = [np.asarray(p) for p in t17.solid_xyz], t17.solid_faces
     around = [i for i, face in enumerate(f) if 0 in face]
     adj = unfold.face_adjacency(f)
@@ -325,11 +326,18 @@ def table_68(t17):
         # the five faces at vertex 0 form one fan (four glued edges among them)
         glued = sum(1 for g in around if parent.get(g) and parent[g][0] in around)
         return glued == 4
-    parent, order, pos = unfold.find_unfolding(v, f, roots=around, tries=300, fixed=fan_kept)
+    def off_centre(pos):
+        pts = np.array([p for g in pos for p in pos[g]])
+        mid = (pts.max(axis=0) + pts.min(axis=0)) / 2
+        g = around[0]
+        return float(np.linalg.norm(pos[g][f[g].index(0)] - mid))
+    parent, order, pos = unfold.find_unfolding(v, f, roots=around, tries=600, fixed=fan_kept,
+                                               score=off_centre)
     pts, nf, _ = unfold.number_net_vertices(f, pos)
-    # centre the net on vertex 0's net point
-    c = next(pos[g][f[g].index(0)] for g in around)
-    pts = [p - c for p in pts]
+    # the net's box centred on the origin
+    arr = np.array(pts)
+    mid = (arr.max(axis=0) + arr.min(axis=0)) / 2
+    pts = [p - mid for p in pts]
     t = Table([68], "panel icosahedron")
     t.net_xy = pad(clean(pts), 22)
     t.net_faces = nf

@@ -199,10 +199,10 @@ def compactness(pos):
     return side * side / area
 
 
-def find_unfolding(verts, faces, seed=1, tries=400, roots=None, fixed=None):
-    """A non-overlapping one-piece unfolding; the most compact of the
-    candidates tried (breadth-first trees from each root, then random
-    trees). Returns (parent, order, positions)."""
+def find_unfolding(verts, faces, seed=1, tries=400, roots=None, fixed=None, score=None):
+    """A non-overlapping one-piece unfolding; the best (by default the most
+    compact) of the candidates tried (breadth-first trees from each root,
+    then random trees). Returns (parent, order, positions)."""
     adj = face_adjacency(faces)
     rng = random.Random(seed)
     best = None
@@ -218,9 +218,9 @@ def find_unfolding(verts, faces, seed=1, tries=400, roots=None, fixed=None):
             continue
         if overlaps([pos[f] for f in range(len(faces))]):
             continue
-        score = compactness(pos)
-        if best is None or score < best[0] - 1e-9:
-            best = (score, parent, order, pos)
+        value = score(pos) if score else compactness(pos)
+        if best is None or value < best[0] - 1e-9:
+            best = (value, parent, order, pos)
     release_flattening(verts)
     if best is None:
         raise RuntimeError("no unfolding without overlaps found")
