@@ -125,7 +125,6 @@ struct DriverFixture {
         ws->mollweideTable.values[0] = 999.0f;
         ws->robinsonTable.values[0] = 999.0f;
         InitNetModel(&ws->outputNet);
-        ws->outputNet.rebuildCacheKey = -9999;
         globals->workStore = ws;
         return CreateTiledImage(&globals->conformalTableSlot, 50, 50, PixelType::RgbaFloat,
                                 PixelWrapClamp);
