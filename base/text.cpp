@@ -196,7 +196,7 @@ int32_t TakeExtension(char *out, int32_t capacity, const char *text)
 
 bool AppendBreak(char *text, int32_t capacity)
 {
-    return AppendText(text, capacity, "<br>\r");
+    return AppendText(text, capacity, "\r\n");
 }
 
 bool ParseSignedInt(unsigned char *text, int32_t *value)

@@ -43,7 +43,7 @@ void StripExtension(char *text);
 // The extension of text from its last "." into out: 0, or -1 when there is
 // none or it does not fit (out is then empty).
 int32_t TakeExtension(char *out, int32_t capacity, const char *text);
-// Appends the HTML line break "<br>" and CR; false when it does not fit.
+// Appends a line end of the HTML pages, CR LF; false when it does not fit.
 bool AppendBreak(char *text, int32_t capacity);
 // Parses a length-prefixed decimal integer (leading spaces, an optional
 // "-", digits, trailing spaces); false for anything else.  More than ten

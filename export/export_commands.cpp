@@ -50,6 +50,13 @@ void ShowExportFailure(const char *path, int16_t status)
     ShowAlertDialog("EXPORTFAILED");
 }
 
+void NoteExportFailure(int16_t *first, int16_t status, const char *path)
+{
+    if (status == kExportOk) return;
+    ShowExportFailure(path, status);
+    if (*first == kExportOk) *first = status;
+}
+
 bool ChooseExportPath(SessionGlobals *globals, const char *suggested, int32_t filter,
                       const char *prompt, PathRecord *out)
 {
@@ -59,15 +66,20 @@ bool ChooseExportPath(SessionGlobals *globals, const char *suggested, int32_t fi
            1;
 }
 
+int16_t ExportPsdWithDialogTo(SessionGlobals *globals, const char *defaultName, PathRecord *chosen)
+{
+    if (!ChooseExportPath(globals, defaultName, 2, "Save a PSD file", chosen))
+        return kExportCancelled;
+    uint8_t dirty = 0;
+    int16_t status = StartExport(globals, chosen, &dirty, kExportJobPsd);
+    ShowExportFailure(chosen->path, status);
+    return status;
+}
+
 int16_t ExportPsdWithDialog(SessionGlobals *globals, const char *defaultName)
 {
     PathRecord path;
-    if (!ChooseExportPath(globals, defaultName, 2, "Save a PSD file", &path))
-        return kExportCancelled;
-    uint8_t dirty = 0;
-    int16_t status = StartExport(globals, &path, &dirty, kExportJobPsd);
-    ShowExportFailure(path.path, status);
-    return status;
+    return ExportPsdWithDialogTo(globals, defaultName, &path);
 }
 
 int16_t ExportResultPsd(SessionGlobals *globals)

@@ -23,6 +23,8 @@ int16_t ExportBrickSphereFiles(SessionGlobals *globals);
 // The save dialog "Save a PSD file" on exportFolder suggesting defaultName,
 // then a PSD job on the chosen path.
 int16_t ExportPsdWithDialog(SessionGlobals *globals, const char *defaultName);
+// The same, keeping the chosen file in *chosen.
+int16_t ExportPsdWithDialogTo(SessionGlobals *globals, const char *defaultName, PathRecord *chosen);
 
 // The save dialog, or the host's export request when there is one: path
 // (260 characters, the suggested name on entry) receives the file, title
@@ -39,6 +41,9 @@ const HostExportRequest *CurrentExportRequest();
 
 // Shows "EXPORTFAILED" for a failure (nothing for 0 or a cancel).
 void ShowExportFailure(const char *path, int16_t status);
+// For exports of several files: shows a failure with its file and keeps the
+// first in *first.
+void NoteExportFailure(int16_t *first, int16_t status, const char *path);
 
 // Runs the host's request in place of the dialog: applies its answers to
 // the settings (PSD size), runs the command and returns the selector's

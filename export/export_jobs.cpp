@@ -20,6 +20,7 @@
 #include "frame/work_store.h"
 #include "images/image_ops.h"
 #include "polyhedra/face_export_standin.h"
+#include "render/brick_sphere.h"
 #include "render/render_driver.h"
 
 const char *CubeFaceSuffix(int32_t face)
@@ -175,6 +176,10 @@ int16_t ExportPsd(SessionGlobals *globals, const PathRecord *path, uint8_t *canc
     JobState state;
     ExportDescriptor d;
     int16_t status = BeginJob(globals, &state, &d);
+    // A sphere plan's grid is built with its first layer; it goes with the
+    // job, however the job ends.
+    BrickGrid planGrid = {};
+    if (d.exportKind == kExportSpherePlan) d.brickGrid = &planGrid;
     if (status == kExportOk) {
         if (d.exportKind == kExportFaceImages && d.layerCount < 1)
             status = kExportNoFaces;
@@ -183,6 +188,7 @@ int16_t ExportPsd(SessionGlobals *globals, const PathRecord *path, uint8_t *canc
         else
             status = WritePsdFile(globals, path, cancel, &d, RenderPsdLayerByKind);
     }
+    FreeBrickGrid(&planGrid);
     EndJob(globals, &state);
     return status;
 }

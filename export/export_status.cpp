@@ -16,6 +16,8 @@ const char *ExportFailureText(int16_t status)
         return "the layers need more than 2 GB, the most a PSD file holds; choose a smaller size";
     case kExportNoFaces: return "the output has no faces";
     case kExportNotAvailable: return "this export is not available yet";
+    case kExportNoBrickGrid: return "not enough memory for the brick sphere";
+    case kExportNoPolyhedron: return "the output has no polyhedron";
     case kFileOpenFailed: return "the file could not be created";
     case kFileWriteError: return "writing the file failed (disk full or too large?)";
     case kFileReadError: return "reading a file failed";

@@ -10,6 +10,8 @@ constexpr int16_t kExportSideTooLarge = -97; // a side outside 1..kPsdMaxSide
 constexpr int16_t kExportDataTooLarge = -96; // layer data past a 32-bit length field
 constexpr int16_t kExportNoFaces = -95;      // a face export of an output without faces
 constexpr int16_t kExportNotAvailable = -94; // an export this build does not offer yet
+constexpr int16_t kExportNoBrickGrid = -93;  // the brick sphere's cells could not be allocated
+constexpr int16_t kExportNoPolyhedron = -92; // a geometry export of an output without a solid
 
 // The cause as a short phrase ("writing the file failed"); never null.
 const char *ExportFailureText(int16_t status);

@@ -143,7 +143,7 @@ void InitSession(SessionGlobals *g)
     ws->mollweideTable.values[0] = 999.0f;
     ws->robinsonTable.values[0] = 999.0f;
     InitNetModel(&ws->outputNet);
-    ws->brickSphere.state = 0;
+    ws->brickSphere.cells = nullptr;
     g->netBuilderWord = 0;
     for (UndoSnapshot &u : ws->undo) u.undoValid = u.undoHasFile = 0;
     g->undoSlot = 0;

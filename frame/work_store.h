@@ -32,9 +32,32 @@ struct BrickColorCounts {
     int32_t visible[13];
 };
 
-// STAND-IN shape until the brick model lands.
+// One cell of the brick sphere (render/brick_sphere.h): 8 bytes.
+struct BrickCell {
+    // bits 0-4 the colour (0 empty; while building 1 inside, 2 enclosed; then a
+    // brick colour 1..12); bit 5 fixed by the error diffusion; bit 6 near a
+    // filled cell; bit 7 visible (a face neighbour is empty)
+    uint8_t flags;
+    uint8_t exposure; // empty face neighbours (0..6) of a filled cell
+    int16_t error[3]; // colour error diffused into the cell
+};
+
+// The voxel model of the brick sphere: nx x ny cells across, nz layers, cell
+// (x, y, z) at index x + (y + z ny) nx; the four preview views; the sampler's
+// last colour.  Built on the host's thread, only read by the render workers.
 struct BrickGrid {
-    int32_t state; // cleared at Start
+    BrickCell *cells; // null while there is no model (cleared at Start)
+    int32_t cellsHandle;
+    int32_t layers; // brickLayers, 3..150
+    int32_t nx, ny, nz;
+    float centre[3];           // 0.5 each: the sphere's centre in unit grid coordinates
+    float viewDirection[4][3]; // the preview's views: direction, right and up
+    float viewRight[4][3];
+    float viewUp[4][3];
+    uint8_t diffusion, plates;
+    int32_t lastSample[4]; // red, green, blue, alpha 0..255 of the last sample
+    int32_t colourMask;    // BrickColorMask: bit i - 1 enables brick colour i
+    int32_t layerHeight;   // LDraw units: 8 for plates, 24 for bricks
 };
 
 constexpr int32_t kControlEnableCells = 9;

@@ -2,6 +2,7 @@
  * the requested export instead of its dialog and the render to the image. */
 #include "host/export_command.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,7 +37,95 @@ const ExportKindRow kExportKinds[] = {
     {"presets", kHostExportPresets, "[--open]",
      "a web page of the presets of a folder (INPUT is the folder)"},
     {"dots", kHostExportDots, "[--open]", "a web page of the stored memory dots"},
+    {"obj", kHostExportObj, "[--face-size N]",
+     "the solid as OUT.obj with its MTL, binary STL and JPEG texture of the net beside it"},
+    {"bricks", kHostExportBricks,
+     "[--layers N] [--plates] [--diffuse] [--colours LIST] [--no-plan] [--no-stats] [--ldraw]",
+     "the brick sphere: OUT.psd (its plan, a layer per brick layer), OUT.html (its "
+     "statistics) and OUT.ldr (its LDraw model); LIST names colours (black,blue,...) or is "
+     "all"},
 };
+
+/* The brick colours in the order of their mask bits, as the statistics page names them. */
+const char *const kBrickColourNames[12] = {"black", "blue",     "green",      "red",
+                                           "white", "yellow",   "light grey", "dark grey",
+                                           "brown", "sand red", "tan",        "green-gray"};
+
+/* The mask of a comma-separated list of colour names, or "all". */
+bool ParseBrickColours(const std::string &list, int32_t *mask, std::string *error)
+{
+    *mask = 0;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string name =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        for (char &c : name) c = (char)tolower((unsigned char)c);
+        int32_t bits = name == "all" ? 0xFFF : 0;
+        for (int32_t i = 0; i < 12 && bits == 0; i++)
+            if (name == kBrickColourNames[i]) bits = 1 << i;
+        if (bits == 0) {
+            *error = "--colours takes colour names (black, blue, green, red, white, yellow, "
+                     "light grey, dark grey, brown, sand red, tan, green-gray) or all, not \"" +
+                     name + "\"";
+            return false;
+        }
+        *mask |= bits;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+/* The brick sphere's files are OUT with their own extensions: the plan OUT.psd. */
+std::string WithPsdExtension(const std::string &path)
+{
+    size_t slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".psd";
+    return path.substr(0, dot) + ".psd";
+}
+
+/* A brick option: 1 taken (its setting added to *settings), 0 not one, -1 a usage error. */
+int TakeBrickOption(const std::vector<std::string> &args, size_t *i,
+                    std::vector<std::string> *settings, std::string *error)
+{
+    const std::string &a = args[*i];
+    static const struct {
+        const char *flag, *setting;
+    } kSwitches[] = {{"--plates", "brick plates=1"},
+                     {"--diffuse", "brick diffusion=1"},
+                     {"--no-plan", "sphere plan=0"},
+                     {"--no-stats", "sphere stats=0"},
+                     {"--ldraw", "LDraw=1"}};
+    for (const auto &sw : kSwitches)
+        if (a == sw.flag) {
+            settings->push_back(sw.setting);
+            return 1;
+        }
+    if (a != "--layers" && a != "--colours") return 0;
+    if (*i + 1 >= args.size()) {
+        *error = a + (a == "--layers" ? " needs a whole number from 3 to 150" : " needs a list");
+        return -1;
+    }
+    const std::string &value = args[++*i];
+    if (a == "--layers") {
+        char *end = nullptr;
+        long n = strtol(value.c_str(), &end, 10);
+        if (value.empty() || end == nullptr || *end != 0 || n < 3 || n > 150) {
+            *error = "--layers needs a whole number from 3 to 150";
+            return -1;
+        }
+        settings->push_back("brick layers=" + std::to_string(n));
+        return 1;
+    }
+    int32_t mask = 0;
+    if (!ParseBrickColours(value, &mask, error)) return -1;
+    settings->push_back("brick colorset=" + std::to_string(mask));
+    return 1;
+}
 
 constexpr int32_t kPathLimit = 260;
 
@@ -109,7 +198,13 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
         if (taken > 0) continue;
         bool psdSide = kind->kind == kHostExportPsd && (a == "--width" || a == "--height");
         bool cubeSide = kind->kind == kHostExportCube && a == "--side";
-        bool faceSize = (kind->kind == kHostExportFaces || kind->kind == kHostExportFacesMap) &&
+        if (kind->kind == kHostExportBricks) {
+            int brick = TakeBrickOption(args, &i, &kindSettings, &error);
+            if (brick < 0) return usage(error);
+            if (brick > 0) continue;
+        }
+        bool faceSize = (kind->kind == kHostExportFaces || kind->kind == kHostExportFacesMap ||
+                         kind->kind == kHostExportObj) &&
                         a == "--face-size";
         int32_t n = 0;
         if (psdSide || cubeSide || faceSize) {
@@ -141,6 +236,7 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
                                   ? kHostPsdCustom
                                   : kHostPsdSameProportions;
     std::string output = Absolute(positional[1]), folder = Absolute(positional[0]);
+    if (kind->kind == kHostExportBricks) output = WithPsdExtension(output);
     if (output.size() > (size_t)kPathLimit || (presets && folder.size() > (size_t)kPathLimit))
         return usage("paths may have at most 260 characters");
     request.path = output.c_str();

@@ -25,7 +25,7 @@
 #include "projections/panel_layout.h"
 #include "projections/plane_view.h"
 #include "projections/special_shapes.h"
-#include "render/brick_sphere_standin.h"
+#include "render/brick_sphere.h"
 #include "render/output_map.h"
 #include "render/overlays.h"
 #include "render/render_driver.h"
@@ -273,14 +273,8 @@ void WarmUpModeTables(const JobContext *ctx, RenderLayer *layer)
     }
     const OutputModeRow *row = FindOutputMode(layer->out.mode);
     if (row) {
-        if (row->family == kFamilyBrick && layer->bricks && !BrickGridHasCells(layer->bricks)) {
-            const SettingsRecord *s = ctx->settings;
-            CreateBrickGrid(layer->bricks, s->brickLayers, s->brickPlates, s->brickDiffusion,
-                            s->brickColorSet);
-            RotationFromDegrees(layer->longitude, layer->latitude, layer->spin,
-                                &layer->out.rotation);
-            BuildBrickSphere(layer->bricks);
-        }
+        if (row->family == kFamilyBrick && layer->bricks && !BrickGridHasCells(layer->bricks))
+            BuildBrickSphereFromSettings(layer->bricks, ctx->globals, ctx->settings);
         // One lookup in the mode's conformal table loads it into the slot.
         Vec3f point;
         switch (row->conformalTable) {

@@ -5,7 +5,7 @@
 
 #include "projections/input_projection.h"
 #include "projections/output_point.h"
-#include "render/brick_sphere_standin.h"
+#include "render/brick_sphere.h"
 #include "render/colour_ops.h"
 #include "render/render_layer.h"
 
@@ -57,7 +57,7 @@ void SampleCodeColor(int32_t code, const RenderLayer *layer, float out[4])
         else
             SetRgba(out, layer->outsideColour, 1.0f);
     } else if (code >= 0 && layer->specialKind == 1) {
-        BrickHitColor(code, layer->bricks, out);
+        BrickHitColor(code, out);
     } else if (code >= 0 && layer->colouredFaces) {
         FaceIndexColor(code + 1, out);
     } else {

@@ -13,6 +13,7 @@
 #include "frame/work_store.h"
 #include "images/tiled_image.h"
 #include "polyhedra/net_model.h"
+#include "render/brick_sphere.h"
 #include "render/host_region.h"
 #include "render/input_prep.h"
 #include "render/preview_region.h"
@@ -106,10 +107,14 @@ void FreeRenderData(SessionGlobals *globals)
 {
     if (!globals) return;
     // The brick grid of the brick preview and the nets' dynamic tables are
-    // rebuilt by the next render. The input net lives for one render: its block
-    // goes too, so that the next render's input preparation builds it afresh
-    // rather than finding a net whose tables are gone.
-    if (globals->workStore) FreeNetModelTables(&globals->workStore->outputNet);
+    // rebuilt by the next render, from the settings it finds. The input net
+    // lives for one render: its block goes too, so that the next render's
+    // input preparation builds it afresh rather than finding a net whose
+    // tables are gone.
+    if (globals->workStore) {
+        FreeBrickGrid(&globals->workStore->brickSphere);
+        FreeNetModelTables(&globals->workStore->outputNet);
+    }
     if (globals->inputNet) {
         FreeNetModelTables(globals->inputNet);
         FreeWorkBlock(&globals->inputNet, &globals->inputNetHandle, HostBufferProcs());

@@ -112,16 +112,8 @@ void ReportProgress()
         // The host sees truncate(f x 1000) + 1 of 1000, never more than 1000.
         int32_t done = (int32_t)(f * 1000.0f);
         ReportHostProgress(done > 999 ? 999 : done, 1000);
-    } else if (target == RenderTargetExport && gExportProgress) {
-        gExportProgress(f);
-    } else if (target == 2) {
-        // A host without a progress dialog sees the whole export: the layers
-        // done plus this layer's fraction, over the export's layers.
-        const SessionGlobals *g = gGlobals;
-        int32_t layers = g && g->exportLayerTotal > 0 ? g->exportLayerTotal : 1;
-        float done = g ? (float)g->exportLayersDone : 0.0f;
-        int32_t part = (int32_t)((done + f) / (float)layers * 1000.0f);
-        ReportHostProgress(part > 999 ? 999 : part < 0 ? 0 : part, 1000);
+    } else if (target == RenderTargetExport) {
+        ReportExportLayerProgress(f);
     }
 }
 
@@ -137,6 +129,21 @@ void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished, PoolThre
 void SetExportProgressReport(ExportProgressReport report)
 {
     gExportProgress = report;
+}
+
+void ReportExportLayerProgress(float fraction)
+{
+    if (gExportProgress) {
+        gExportProgress(fraction);
+        return;
+    }
+    // A host without a progress dialog sees the whole export: the layers
+    // done plus this layer's fraction, over the export's layers.
+    const SessionGlobals *g = gGlobals;
+    int32_t layers = g && g->exportLayerTotal > 0 ? g->exportLayerTotal : 1;
+    float done = g ? (float)g->exportLayersDone : 0.0f;
+    int32_t part = (int32_t)((done + fraction) / (float)layers * 1000.0f);
+    ReportHostProgress(part > 999 ? 999 : part < 0 ? 0 : part, 1000);
 }
 
 static bool IsMipLevelJob(const RenderJob *job)

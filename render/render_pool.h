@@ -27,6 +27,9 @@ bool RenderPassCancelled();
 // passes, at most once a second.  Null (the default) reports nothing.
 typedef void (*ExportProgressReport)(float fraction);
 void SetExportProgressReport(ExportProgressReport report);
+// The progress of an export layer made without a render (a brick plan's):
+// the fraction of the layer done, reported as a render of it reports.
+void ReportExportLayerProgress(float fraction);
 
 // Pyramid levels as passes of the pool (JobKind -1000 and -1001), one pass
 // per level.  RunMipLevelPass is the MipLevelRunner that the plug-in gives

@@ -72,7 +72,7 @@ TEST(TextBounds, GrowingHelpersNeverOverflow)
     EXPECT_STREQ(buf, "");
     char html[16] = "x";
     EXPECT_TRUE(AppendBreak(html, sizeof html));
-    EXPECT_STREQ(html, "x<br>\r");
+    EXPECT_STREQ(html, "x\r\n");
     EXPECT_EQ(TextLength16(std::string(40000, 'a').c_str()), 32767);
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host_export.h"
+#include "platform/host_window.h"
 #include "tests/platform/test_support.h"
 #include "tests/render/render_fixture.h"
 
@@ -34,6 +36,38 @@ struct ExportFixture : RenderFixture {
     }
     ~ExportFixture() { ReleaseTiledImage(&store->exportSurface); }
     std::string Path(const std::string &name) const { return folder + "/" + name; }
+};
+
+// The host's side of an export run in place of its dialogs: a window
+// record that collects the alerts and can abort, and the export request
+// whose path answers the save dialog.
+struct HostAnswers {
+    HostWindowRecord window = {};
+    HostExportRequest request = {};
+    std::vector<std::string> alerts;
+    std::string path;
+    static inline bool abortNow = false;
+
+    static void Alert(void *context, const char *, const char *text)
+    {
+        static_cast<HostAnswers *>(context)->alerts.push_back(text);
+    }
+    static uint8_t Abort() { return abortNow ? 1 : 0; }
+    void Install(FilterRecord *host)
+    {
+        abortNow = false;
+        window = {kHostWindowMagic, kHostWindowVersion, this, Alert, nullptr, nullptr, nullptr,
+                  nullptr};
+        host->platformData = &window;
+        host->abortProc = Abort;
+    }
+    void Answer(int32_t kind, const std::string &file)
+    {
+        path = file;
+        request.kind = kind;
+        request.path = path.c_str();
+        window.exportRequest = &request;
+    }
 };
 
 inline std::vector<unsigned char> FileBytes(const std::string &path)

@@ -79,6 +79,9 @@ TEST_F(ExportCommandTest, ExitCodesAndMessages)
         {"psd " + input + " " + out + "/no/o.psd", 3,
          "could not write \"" + out + "/no/o.psd\": the file could not be created."},
         {"faces " + input + " " + out + "/f.psd", 3, "the output has no faces"},
+        {"bricks " + input + " o --layers 2", 2, "--layers needs a whole number from 3 to 150"},
+        {"bricks " + input + " o --colours black,pink", 2, "not \"pink\""},
+        {"obj " + input + " o.obj --plates", 2, "unknown option --plates for export obj"},
     };
     for (const Case &c : cases) {
         CommandResult r = Export(c.arguments);
@@ -169,4 +172,40 @@ TEST_F(ExportCommandTest, ACancelledExportLeavesNothing)
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cancelled"), std::string::npos) << r.output;
     EXPECT_EQ(Names(out), std::vector<std::string>{});
+}
+
+// The brick sphere's files are OUTPUT with .psd, .html and .ldr; each option
+// sets its parameter.
+TEST_F(ExportCommandTest, BrickSphereFilesBesideTheName)
+{
+    CommandResult r = Export("bricks " + input + " " + out + "/sphere --layers 20 --ldraw");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"sphere.html", "sphere.ldr", "sphere.psd"}));
+    if (FileExists("/usr/bin/identify")) {
+        std::string sizes =
+            RunCommand("/usr/bin/identify -format '%wx%h\\n' " + out + "/sphere.psd").output;
+        std::string all;
+        for (int i = 0; i < 21; i++) all += "217x217\n";
+        EXPECT_EQ(sizes, all);
+    }
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    r = Export("bricks " + input + " " + out + "/p.psd --no-plan --no-stats --ldraw --plates " +
+               "--diffuse --colours 'black, white' --layers 5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Names(out), std::vector<std::string>{"p.ldr"});
+    std::string model = ReadWholeFile(out + "/p.ldr");
+    EXPECT_NE(model.find("0 Layer 5 of 5\r\n"), std::string::npos);
+    size_t parts = 0;
+    for (size_t at = model.find("\r\n1 "); at != std::string::npos;
+         at = model.find("\r\n1 ", at + 1)) {
+        parts++;
+        std::string code = model.substr(at + 4, model.find(' ', at + 4) - at - 4);
+        EXPECT_TRUE(code == "0" || code == "15" || code == "7") << code;
+        EXPECT_EQ(model.substr(model.find("\r\n", at + 2) - 8, 8), "3024.DAT");
+    }
+    EXPECT_GT(parts, 0u);
+    r = RunCommand(Panorel("list exports"));
+    EXPECT_NE(r.output.find("\nobj\t[--face-size N]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nbricks\t[--layers N]"), std::string::npos) << r.output;
 }

@@ -220,7 +220,7 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount)
     // Plain, table-driven outputs (Winkel, meridian arcs, Robinson, quincuncial),
     // a net, and inputs with a table (Mollweide), cube faces (cross) or a net.
     const Case cases[] = {{1, 1},  {1, 35}, {1, 73}, {1, 80}, {1, 90}, {1, 94},
-                          {1, 51}, {1, 30}, {7, 1},  {27, 1}, {29, 1}};
+                          {1, 51}, {1, 30}, {7, 1},  {27, 1}, {29, 1}, {1, 45}};
     for (const Case &c : cases) {
         f.settings->inputProjection = c.input;
         f.settings->outputMode = c.mode;
@@ -234,6 +234,8 @@ TEST(RenderDriverThreaded, PreviewIsTheSameForAnyWorkerCount)
             ASSERT_EQ(p.width, 600);
             ASSERT_EQ(p.height, 300);
             pictures[k].assign(p.data, p.data + p.byteSize);
+            // The brick preview's grid lives for one render.
+            EXPECT_EQ(f.globals->workStore->brickSphere.cells, nullptr) << c.mode;
         }
         EXPECT_TRUE(pictures[0] == pictures[1]) << c.input << " " << c.mode;
     }
