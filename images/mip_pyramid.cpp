@@ -3,9 +3,9 @@
 // Integer filter: destination pixel (x, y) of level L + 1 takes the 6 x 6
 // block of level L at columns 2x - 2 .. 2x + 3 and rows 2y - 2 .. 2y + 3 with
 // weights a_i x a_j / 16, a = (1, 16, 64, 64, 16, 1), the four corner taps
-// (1/16 each) left out; the 32 integer weights sum to 1640. Integer types
-// divide the exact sum by 1630 (so each level is about 0.6 % brighter before
-// the cap), float types by 1640.
+// (1/16 each) left out; the 32 integer weights sum to 1640, and every type
+// divides the exact sum by 1640, so that a level keeps the brightness of the
+// one below (integer types truncate).
 //
 // The weights are separable apart from the corners, so each source row is
 // filtered horizontally once (H = p0 + p5 + 16 (p1 + p4) + 64 (p2 + p3)) and
@@ -125,7 +125,7 @@ constexpr uint64_t kLow32Lanes = 0x0000FFFF0000FFFFull;
 
 inline uint32_t LevelByte(uint64_t lanes, int shift)
 {
-    uint32_t v = (uint32_t)(lanes >> shift) / 26080u;
+    uint32_t v = (uint32_t)(lanes >> shift) / 26240u;
     return v > 255u ? 255u : v;
 }
 
@@ -189,32 +189,32 @@ void BuildLevelRgba8Packed(TiledImage *image, int32_t level, IntRect rect)
 template <typename T, int NCH, PixelType TYPE>
 void StorePixel(unsigned char *p, const T *s);
 
-// Integer sums S are 16 x the weighted sum; S / 26080 = (sum / 1630) truncated.
+// Integer sums S are 16 x the weighted sum; S / 26240 = (sum / 1640) truncated.
 template <>
 void StorePixel<int32_t, 4, PixelType::Rgba16>(unsigned char *p, const int32_t *s)
 {
     for (int k = 0; k < 4; k++) {
-        int32_t v = s[k] / 26080;
+        int32_t v = s[k] / 26240;
         StoreU16(p + 2 * k, (uint16_t)(v > 32768 ? 32768 : v));
     }
 }
 template <>
 void StorePixel<int32_t, 1, PixelType::Gray8>(unsigned char *p, const int32_t *s)
 {
-    int32_t v = s[0] / 26080;
+    int32_t v = s[0] / 26240;
     *p = (unsigned char)(v > 255 ? 255 : v);
 }
 template <>
 void StorePixel<int32_t, 1, PixelType::Gray16>(unsigned char *p, const int32_t *s)
 {
-    int32_t v = s[0] / 26080;
+    int32_t v = s[0] / 26240;
     StoreU16(p, (uint16_t)(v < 0 ? 0 : (v > 32768 ? 32768 : v)));
 }
 // Raw 16-bit values have no white point: capped at the largest 16-bit value.
 template <>
 void StorePixel<int32_t, 1, PixelType::Gray16Raw>(unsigned char *p, const int32_t *s)
 {
-    int32_t v = s[0] / 26080;
+    int32_t v = s[0] / 26240;
     StoreU16(p, (uint16_t)(v > 65535 ? 65535 : v));
 }
 float ClampFloatLevel(float v)

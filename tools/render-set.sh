@@ -3,11 +3,14 @@
 # tools/render_set_preview.cpp) with one build into a folder and, given a
 # baseline folder, compares the two byte for byte.
 #
-# Usage: tools/render-set.sh BUILD-DIR OUT-FOLDER [BASELINE-FOLDER]
+# Usage: tools/render-set.sh BUILD-DIR OUT-FOLDER [BASELINE-FOLDER [MIN-PSNR-DB]]
 #   Renders into OUT-FOLDER (emptied first). With BASELINE-FOLDER, every file
 #   of either folder is compared with cmp; the names that differ or exist in
 #   only one folder are printed and the exit status is 1; otherwise it prints
-#   "identical: N files" and exits 0.
+#   "identical: N files" and exits 0. With MIN-PSNR-DB the files are compared
+#   by their PSNR instead (BUILD-DIR/tools/px_compare): each file that
+#   differs is printed with its PSNR, and the exit status is 1 when one lies
+#   below MIN-PSNR-DB or exists in one folder only.
 #
 # To check that a change leaves every pixel as it was: render the baseline
 # once from the commit before the change (a separate worktree and build),
@@ -19,11 +22,13 @@ set -eu
 build=$1
 out=$2
 base=${3:-}
+psnr=${4:-}
 mkdir -p "$out"
 find "$out" -maxdepth 1 -name '*.px' -delete
 "$build/tools/render_set" "$out"
 "$build/tools/render_set_preview" "$out"
 [ -n "$base" ] || exit 0
+[ -z "$psnr" ] || exec "$build/tools/px_compare" "$base" "$out" "$psnr"
 status=0
 count=0
 for f in "$base"/*.px "$out"/*.px; do

@@ -73,9 +73,9 @@ void Expected(const TiledImage *im, int32_t x, int32_t y, double out[4])
         double v;
         switch (im->pixelType) {
         case PixelType::Rgba8:
-        case PixelType::Gray8: v = std::min(std::floor(sum[k] / 1630.0), 255.0); break;
+        case PixelType::Gray8: v = std::min(std::floor(sum[k] / 1640.0), 255.0); break;
         case PixelType::Rgba16:
-        case PixelType::Gray16: v = std::min(std::floor(sum[k] / 1630.0), 32768.0); break;
+        case PixelType::Gray16: v = std::min(std::floor(sum[k] / 1640.0), 32768.0); break;
         default: v = std::min(std::max(sum[k] / 1640.0, 0.0), 65535.0); break;
         }
         out[k] = v;
@@ -169,38 +169,43 @@ TEST(MipLevelFilter, MatchesTheDirectSumForEveryType)
     }
 }
 
-TEST(MipLevelFilter, UniformLevelsKeepTheirValueUpToTheDivisor)
+// A uniform level builds the same value on every coarser level: the
+// divisor is the weights' own sum, so no level drifts brighter than the one
+// below (integer types truncate, 16-bit white stays 32768).
+TEST(MipLevelFilter, UniformImagesKeepTheirValueOnEveryLevel)
 {
     struct Case {
         PixelType type;
         float value;
-        float next;
     };
     const Case cases[] = {
-        {PixelType::Rgba8, 100, 100},      {PixelType::Rgba8, 200, 201},
-        {PixelType::Rgba8, 255, 255},      {PixelType::Rgba8, 10, 10},
-        {PixelType::Rgba16, 32768, 32768}, {PixelType::RgbaFloat, 0.5f, 0.5f},
+        {PixelType::Rgba8, 100},    {PixelType::Rgba8, 200},      {PixelType::Rgba8, 255},
+        {PixelType::Rgba8, 10},     {PixelType::Gray8, 200},      {PixelType::Gray16, 20000},
+        {PixelType::Rgba16, 32768}, {PixelType::RgbaFloat, 0.5f},
     };
     for (const Case &c : cases) {
         ImageHolder h;
-        ASSERT_TRUE(CreateTiledImage(&h.image, 40, 40, c.type, PixelWrapClamp));
-        for (int y = 0; y < 40; y++)
-            for (int x = 0; x < 40; x++) {
+        ASSERT_TRUE(CreateTiledImage(&h.image, 600, 300, c.type, PixelWrapX));
+        for (int y = 0; y < 300; y++)
+            for (int x = 0; x < 600; x++) {
                 if (c.type == PixelType::RgbaFloat)
                     TiledImagePutRgbaFloat(x, y, &h.image, 0, c.value, c.value, c.value, c.value);
                 else
                     PutPixelInts(x, y, &h.image, 0, (int32_t)c.value, (int32_t)c.value,
                                  (int32_t)c.value, (int32_t)c.value);
             }
-        BuildMipLevel(&h.image, 0, IntRect{0, 0, 20, 20});
-        int32_t ch[4];
-        GetPixelChannels(7, 3, &h.image, 1, &ch[0], &ch[1], &ch[2], &ch[3]);
-        float got;
-        if (c.type == PixelType::RgbaFloat)
-            std::memcpy(&got, &ch[0], 4);
-        else
-            got = (float)ch[0];
-        EXPECT_EQ(got, c.next) << (int)c.type << " " << c.value;
+        BuildImagePyramid(&h.image);
+        for (int32_t level = 1; level <= h.image.lastLevel; level++) {
+            int32_t ch[4];
+            GetPixelChannels(h.image.levelWidth[level] / 2, h.image.levelHeight[level] / 2,
+                             &h.image, level, &ch[0], &ch[1], &ch[2], &ch[3]);
+            float got;
+            if (c.type == PixelType::RgbaFloat)
+                std::memcpy(&got, &ch[0], 4);
+            else
+                got = (float)ch[0];
+            EXPECT_EQ(got, c.value) << (int)c.type << " " << c.value << " level " << level;
+        }
     }
 }
 
