@@ -33,11 +33,14 @@ void PutBytes(TextOutput *out, const char *bytes, int32_t n)
 
 } // namespace
 
-FileStatus BeginTextOutput(TextOutput *out, const PathRecord *path)
+TextOutput *OpenTextOutput(const PathRecord *path, FileStatus *status)
 {
+    TextOutput *out = new TextOutput;
     out->fill = 0;
-    out->status = OpenPathRecord(path, &out->file, kOpenForWrite);
-    return out->status;
+    out->status = *status = OpenPathRecord(path, &out->file, kOpenForWrite);
+    if (*status == kFileOk) return out;
+    delete out;
+    return nullptr;
 }
 
 void PutText(TextOutput *out, const char *text)
@@ -61,20 +64,16 @@ void PutFixed8(TextOutput *out, double value)
     PutBytes(out, text, (int32_t)(r.ptr - text));
 }
 
-FileStatus FinishTextOutput(TextOutput *out)
+FileStatus CloseTextOutput(TextOutput *out)
 {
     Flush(out);
-    if (out->status != kFileOk) {
+    FileStatus status = out->status;
+    if (status != kFileOk)
         PlatformAbandon(&out->file);
-        return out->status;
-    }
-    out->status = CloseFile(&out->file);
-    return out->status;
-}
-
-void AbandonTextOutput(TextOutput *out)
-{
-    PlatformAbandon(&out->file);
+    else
+        status = CloseFile(&out->file);
+    delete out;
+    return status;
 }
 
 void FormatDateText(char *out, int32_t capacity, int64_t seconds)

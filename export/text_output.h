@@ -17,19 +17,18 @@ struct TextOutput {
     char buffer[kTextOutputBuffer];
 };
 
-// Opens path for writing (a new file that replaces the old one only when
-// FinishTextOutput commits it): the open's status.
-FileStatus BeginTextOutput(TextOutput *out, const PathRecord *path);
+// A new output for path (a new file that replaces the old one only when
+// CloseTextOutput commits it), or null with *status the open's failure.
+TextOutput *OpenTextOutput(const PathRecord *path, FileStatus *status);
 // Appends text, a decimal integer ("%d"), or a number with eight decimals
 // ("%.8f", always with a "."); nothing once a write has failed.
 void PutText(TextOutput *out, const char *text);
 void PutDecimal(TextOutput *out, int64_t value);
 void PutFixed8(TextOutput *out, double value);
-// Writes what is buffered and commits the file when every write succeeded,
-// else drops it (the old file stays).  kFileOk or the first failure.
-FileStatus FinishTextOutput(TextOutput *out);
-// Drops the file without writing the rest.
-void AbandonTextOutput(TextOutput *out);
+// Writes what is buffered, commits the file when every write succeeded,
+// else drops it (the old file stays), and frees the output.  kFileOk or the
+// first failure.
+FileStatus CloseTextOutput(TextOutput *out);
 
 // "on 5 March 2024 at 09:07:03": the day, English month name, year and time
 // of seconds since 1970, in UTC.  out holds at least 40 characters.

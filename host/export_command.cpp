@@ -79,13 +79,14 @@ bool ParseBrickColours(const std::string &list, int32_t *mask, std::string *erro
     return true;
 }
 
-/* The brick sphere's files are OUT with their own extensions: the plan OUT.psd. */
-std::string WithPsdExtension(const std::string &path)
+/* The path with its extension replaced, or extension appended when it has none: the brick
+ * sphere's files and the geometry bundle are named after OUT. */
+std::string WithExtension(const std::string &path, const char *extension)
 {
     size_t slash = path.rfind('/'), dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return path + ".psd";
-    return path.substr(0, dot) + ".psd";
+        return path + extension;
+    return path.substr(0, dot) + extension;
 }
 
 /* A brick option: 1 taken (its setting added to *settings), 0 not one, -1 a usage error. */
@@ -236,7 +237,8 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
                                   ? kHostPsdCustom
                                   : kHostPsdSameProportions;
     std::string output = Absolute(positional[1]), folder = Absolute(positional[0]);
-    if (kind->kind == kHostExportBricks) output = WithPsdExtension(output);
+    if (kind->kind == kHostExportBricks) output = WithExtension(output, ".psd");
+    if (kind->kind == kHostExportObj) output = WithExtension(output, ".obj");
     if (output.size() > (size_t)kPathLimit || (presets && folder.size() > (size_t)kPathLimit))
         return usage("paths may have at most 260 characters");
     request.path = output.c_str();

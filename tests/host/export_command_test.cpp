@@ -82,6 +82,7 @@ TEST_F(ExportCommandTest, ExitCodesAndMessages)
         {"bricks " + input + " o --layers 2", 2, "--layers needs a whole number from 3 to 150"},
         {"bricks " + input + " o --colours black,pink", 2, "not \"pink\""},
         {"obj " + input + " o.obj --plates", 2, "unknown option --plates for export obj"},
+        {"obj " + input + " " + out + "/flat", 3, "flat.obj\": the output has no polyhedron"},
     };
     for (const Case &c : cases) {
         CommandResult r = Export(c.arguments);
