@@ -25,4 +25,3 @@ int32_t SolidVertexOfNetVertex(const NetModel *, int32_t)
 void PrepareNetTriangle(NetModel *, int32_t) {}
 void PrepareQuadFaces(NetModel *) {}
 void PrepareTriangleCorners(NetModel *) {}
-void MergeSecondaryTriangles(const NetModel *, NetModel *) {}

@@ -8,6 +8,7 @@
 #include "polyhedra/solid_catalogue.h"
 #include "polyhedra/solid_generators.h"
 #include "polyhedra/solid_tables.h"
+#include "polyhedra/sphericon.h"
 
 namespace {
 enum : uint32_t {
@@ -126,27 +127,6 @@ void SetUpStoredSolid(NetModel *m, const StaticSolidTables *t, const StoredOptio
     m->tablesAllocated = 0;
 }
 
-/* The sphericon parameters: n, k, plus, half-step. */
-struct SphericonRow {
-    int32_t solidId, n, k, plus, half;
-};
-// clang-format off
-const SphericonRow kSphericons[] = {
-    {106, 3, 0, 0, 0}, {107, 3, 1, 0, 0}, {108, 4, 0, 0, 0}, {110, 4, 0, 1, 0},
-    {140, 4, 0, 0, 1}, {109, 4, 1, 0, 0}, {111, 4, 1, 1, 0}, {112, 5, 0, 0, 0},
-    {113, 5, 1, 0, 0}, {114, 5, 2, 0, 0}, {115, 6, 0, 0, 0}, {117, 6, 0, 1, 0},
-    {141, 6, 0, 0, 1}, {116, 6, 1, 0, 0}, {118, 6, 1, 1, 0}, {142, 6, 1, 0, 1},
-    {119, 7, 0, 0, 0}, {120, 7, 1, 0, 0}, {121, 7, 2, 0, 0}, {122, 7, 3, 0, 0},
-    {123, 8, 0, 0, 0}, {126, 8, 0, 1, 0}, {143, 8, 0, 0, 1}, {124, 8, 1, 0, 0},
-    {127, 8, 1, 1, 0}, {144, 8, 0, 0, 1}, {125, 8, 2, 0, 0}, {128, 8, 2, 1, 0},
-    {129, 9, 0, 0, 0}, {130, 9, 1, 0, 0}, {131, 9, 2, 0, 0}, {132, 9, 3, 0, 0},
-    {133, 9, 4, 0, 0}, {134, 10, 0, 0, 0}, {137, 10, 0, 1, 0}, {145, 10, 0, 0, 1},
-    {135, 10, 1, 0, 0}, {138, 10, 1, 1, 0}, {146, 10, 1, 0, 1}, {136, 10, 2, 0, 0},
-    {139, 10, 2, 1, 0}, {147, 10, 2, 0, 1}, {148, 11, 0, 0, 0}, {149, 11, 1, 0, 0},
-    {150, 11, 2, 0, 0}, {151, 11, 3, 0, 0}, {152, 11, 4, 0, 0}, {153, 11, 5, 0, 0},
-};
-// clang-format on
-
 bool In(int32_t v, int32_t lo, int32_t hi)
 {
     return v >= lo && v <= hi;
@@ -188,8 +168,8 @@ void RunGenerator(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
     } else if (In(id, 102, 105)) {
         BuildGeodesic(m, a, id - 100, 17);
     } else if (IsSphericonSolid(id)) {
-        for (const SphericonRow &r : kSphericons)
-            if (r.solidId == id) BuildSphericon(m, a, full, r.n, r.k, r.plus, r.half);
+        SphericonShape s = SphericonParameters(id);
+        BuildSphericon(m, a, full, s.n, s.k, s.plus, s.halfStep);
     } else if (In(id, 155, 164) || IsCellVariantSolid(id)) {
         BuildCellSolid(m, a, id, full);
     } else if (In(id, 165, 190)) {

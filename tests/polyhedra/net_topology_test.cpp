@@ -10,7 +10,7 @@
 
 #include "polyhedra/net_model.h"
 #include "polyhedra/net_topology.h"
-#include "sixty_rhombus_fixture.h"
+#include "polyhedra/solid_generators.h"
 
 namespace {
 
@@ -163,14 +163,12 @@ struct SixtyRhombus : ::testing::Test {
     {
         InitNetModel(m.get());
         ResetNetModelFrame(m.get(), 1.0f, 0.0f);
-        BeginNetModel(m.get(), nullptr, kNetVertexLimit, kNetFaceLimit);
-        BuildSixtyRhombusSolid(m.get(), cutMode);
-        LinkSolidFaces(m.get());
+        BuildSixtyQuadSolid(m.get(), nullptr, cutMode);
     }
     ~SixtyRhombus() override { FreeNetModelTables(m.get()); }
 };
 
-TEST_F(SixtyRhombus, TheFixtureIsTheRhombicHexecontahedron)
+TEST_F(SixtyRhombus, TheSolidIsTheRhombicHexecontahedron)
 {
     Build(0);
     EXPECT_EQ(m->solidFaceCount, 60);

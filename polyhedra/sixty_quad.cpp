@@ -1,15 +1,19 @@
-/* The sixty-rhombus solid (the rhombic hexecontahedron of the sixty-quad
-   generator): its 64-row vertex table and 60-face table, and a builder that
-   adds them through the store as that generator does, for the tests of the
-   cut strategies that pair and number its faces. */
-#pragma once
-
-#include <cstdint>
-
+/* The sixty-rhombus solid (rhombic hexecontahedron, edge 1.7204774): 12
+   five-valent vertices at radius 1.7204774, 30 four-valent at 2.9270510 and
+   20 three-valent at 4.1015552. Its two cut modes number and pair the faces
+   by vertex id, so the net depends on the exact rows of both tables: the
+   vertex ids follow the order of first use in the face table. */
+#include "polyhedra/generator_support.h"
 #include "polyhedra/net_model.h"
+#include "polyhedra/net_topology.h"
+#include "polyhedra/solid_generators.h"
 
+namespace {
+
+/* The 64 rows of the vertex table (two repeat rows 22 and 23) and the 60
+   faces as one-based rows. */
 // clang-format off
-inline const double kSixtyRhombusVertices[64][3] = {
+const double kSixtyQuadVertices[64][3] = {
     {0, 0, -1.7204774006},
     {0, 0, 1.7204774006},
     {0, -2.9270509831, 0},
@@ -75,39 +79,37 @@ inline const double kSixtyRhombusVertices[64][3] = {
     {-1.2449491424, 0.90450849719, -0.76942088429},
     {-1.2449491424, 0.90450849719, -2.4898982849},
 };
-inline const int16_t kSixtyRhombusFaces[60][4] = {
-    {9, 10, 44, 43}, {6, 40, 39, 5}, {7, 41, 42, 8}, {45, 46, 12, 11},
-    {61, 13, 21, 35}, {36, 24, 15, 63}, {28, 38, 30, 19}, {17, 25, 37, 26},
-    {61, 51, 59, 47}, {43, 57, 37, 9}, {63, 47, 59, 52}, {38, 58, 45, 11},
-    {26, 53, 60, 49}, {39, 55, 35, 5}, {28, 49, 60, 54}, {36, 56, 41, 7},
-    {5, 3, 25, 17}, {41, 56, 52, 31}, {7, 19, 30, 4}, {51, 55, 39, 31},
-    {9, 3, 21, 13}, {45, 58, 54, 33}, {11, 15, 24, 4}, {53, 57, 43, 33},
-    {5, 17, 18, 6}, {47, 48, 62, 61}, {63, 64, 48, 47}, {8, 20, 19, 7},
-    {26, 49, 50, 27}, {13, 14, 10, 9}, {11, 12, 16, 15}, {29, 50, 49, 28},
-    {2, 27, 50, 29}, {52, 59, 51, 31}, {1, 22, 48, 23}, {54, 60, 53, 33},
-    {2, 29, 20, 8}, {35, 21, 3, 5}, {7, 4, 24, 36}, {6, 18, 27, 2},
-    {9, 37, 25, 3}, {23, 16, 12, 1}, {1, 10, 14, 22}, {4, 30, 38, 11},
-    {61, 35, 55, 51}, {12, 46, 34, 1}, {63, 52, 56, 36}, {34, 44, 10, 1},
-    {26, 37, 57, 53}, {8, 42, 32, 2}, {28, 54, 58, 38}, {32, 40, 6, 2},
-    {61, 62, 14, 13}, {32, 42, 41, 31}, {31, 39, 40, 32}, {15, 16, 64, 63},
-    {33, 34, 46, 45}, {27, 18, 17, 26}, {28, 19, 20, 29}, {43, 44, 34, 33},
+const int16_t kSixtyQuadFaces[60][4] = {
+    {9, 10, 44, 43}, {6, 40, 39, 5}, {7, 41, 42, 8}, {45, 46, 12, 11}, {61, 13, 21, 35},
+    {36, 24, 15, 63}, {28, 38, 30, 19}, {17, 25, 37, 26}, {61, 51, 59, 47}, {43, 57, 37, 9},
+    {63, 47, 59, 52}, {38, 58, 45, 11}, {26, 53, 60, 49}, {39, 55, 35, 5}, {28, 49, 60, 54},
+    {36, 56, 41, 7}, {5, 3, 25, 17}, {41, 56, 52, 31}, {7, 19, 30, 4}, {51, 55, 39, 31},
+    {9, 3, 21, 13}, {45, 58, 54, 33}, {11, 15, 24, 4}, {53, 57, 43, 33}, {5, 17, 18, 6},
+    {47, 48, 62, 61}, {63, 64, 48, 47}, {8, 20, 19, 7}, {26, 49, 50, 27}, {13, 14, 10, 9},
+    {11, 12, 16, 15}, {29, 50, 49, 28}, {2, 27, 50, 29}, {52, 59, 51, 31}, {1, 22, 48, 23},
+    {54, 60, 53, 33}, {2, 29, 20, 8}, {35, 21, 3, 5}, {7, 4, 24, 36}, {6, 18, 27, 2},
+    {9, 37, 25, 3}, {23, 16, 12, 1}, {1, 10, 14, 22}, {4, 30, 38, 11}, {61, 35, 55, 51},
+    {12, 46, 34, 1}, {63, 52, 56, 36}, {34, 44, 10, 1}, {26, 37, 57, 53}, {8, 42, 32, 2},
+    {28, 54, 58, 38}, {32, 40, 6, 2}, {61, 62, 14, 13}, {32, 42, 41, 31}, {31, 39, 40, 32},
+    {15, 16, 64, 63}, {33, 34, 46, 45}, {27, 18, 17, 26}, {28, 19, 20, 29}, {43, 44, 34, 33},
 };
 // clang-format on
 
-/* Builds the solid into a model that BeginNetModel prepared: each face's
-   corners added at tolerance 1e-8 in face order, each face not deferred
-   (duplicate test, geometry and linking per face), then the cut mode. */
-inline void BuildSixtyRhombusSolid(NetModel *model, int32_t cutMode)
+} // namespace
+
+void BuildSixtyQuadSolid(NetModel *model, BufferProcs *allocator, int32_t cutMode)
 {
-    model->cutMode = 0;
-    for (const auto &face : kSixtyRhombusFaces) {
+    BeginNetModel(model, allocator, kNetVertexLimit, kNetFaceLimit);
+    for (const int16_t *face : kSixtyQuadFaces) {
         int32_t ids[4];
         for (int32_t k = 0; k < 4; k++) {
-            const double *p = kSixtyRhombusVertices[face[k] - 1];
-            ids[k] = AddSolidVertexXYZ(model, p[0], p[1], p[2], 1e-8);
+            const double *v = kSixtyQuadVertices[face[k] - 1];
+            ids[k] = AddSolidVertexXYZ(model, v[0], v[1], v[2], 1e-8);
         }
         AddGeneratedFace(model, ids, 4, -1, 0, 0, -1, -1, -1);
     }
     model->depthFirst = 1;
     model->cutMode = cutMode;
+    ComputeFaceGeometry(model);
+    LinkSolidFaces(model);
 }
