@@ -428,8 +428,19 @@ void Info()
             y += 6;
             DrawTextAt(dc, 24, y, it.head, C(0x1A3E7A));
         }
-        DrawTextAt(dc, 120, y, it.text, C(0x202830));
-        y += 16;
+        // Wrapped at spaces to the page's width.
+        std::string rest = it.text;
+        while (!rest.empty()) {
+            size_t cut = rest.size();
+            while (TextWidth(rest.c_str(), (int32_t)cut) > 695 - 120 - 24) {
+                size_t space = rest.rfind(' ', cut - 1);
+                if (space == std::string::npos || space == 0) break;
+                cut = space;
+            }
+            DrawTextRun(dc, 120, y, rest.c_str(), (int32_t)cut, C(0x202830));
+            y += 16;
+            rest = cut < rest.size() ? rest.substr(cut + 1) : "";
+        }
     }
     FrameRectColour(dc, WindowRect{0, 0, 560, 695}, C(0xC3CAD4));
     Save(219, "info", c.ToArt());

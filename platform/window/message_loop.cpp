@@ -147,6 +147,11 @@ void TranslateInput(const HostInputEvent &e)
     case kHostInputKeyDown:
     case kHostInputKeyUp:
     case kHostInputText: {
+        // A popup (an open list, a tooltip) never has the keyboard: its owner does.
+        if (top->windowClass != kClassDialog) {
+            WindowRecord *owner = FindWindowRecord(top->owner);
+            if (owner != nullptr) top = owner;
+        }
         if (!top->enabled) break;
         if (top->windowClass == kClassDialog) gActiveTop = top->id;
         WindowId target = top->focus != 0 && IsWindowAlive(top->focus) ? top->focus : top->id;

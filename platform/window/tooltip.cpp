@@ -109,7 +109,15 @@ void RelayToTooltips(WindowId window, uint32_t message, intptr_t lparam)
         if (t == nullptr) continue;
         bool any = false;
         for (const TooltipTool &tool : t->control.tools) any = any || tool.relayed;
-        if (any) Relay(t, message, ScreenToClientPoint(top->id, screen), true);
+        if (any) {
+            Relay(t, message, ScreenToClientPoint(top->id, screen), true);
+        } else if (window != t->owner) {
+            // An area tooltip learns of the pointer only from its owner: the pointer is
+            // over a control of its own now, so the area's tip goes.
+            Hide(t);
+            KillWindowTimer(t->id, kShowTimer);
+            t->control.hoverTool = -1;
+        }
     }
 }
 
