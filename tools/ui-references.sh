@@ -5,6 +5,10 @@
 #
 #   sh tools/ui-references.sh [--check] [BUILD_FOLDER]
 #
+# The pictures that renders draw (the preview, the gallery's thumbnail, the preset
+# thumbnail of the open dialog) are left out of the comparison: the scripted runs'
+# own tests check what the renders give, and a change to a render needs no new shots.
+#
 # The scripts run in /tmp/panorel-ui-screens, a folder of that fixed name because the
 # file dialogs show it; each run has a temp folder of its own.
 set -e
@@ -16,7 +20,7 @@ if [ "$1" = --check ]; then
 fi
 build=$(cd "${1:-$here/build}" && pwd)
 panorel=$build/host/panorel
-for tool in /usr/bin/compare /usr/bin/oiiotool "$panorel"; do
+for tool in /usr/bin/compare /usr/bin/convert /usr/bin/identify /usr/bin/oiiotool "$panorel"; do
   if [ ! -x "$tool" ]; then
     echo "ui-references: $tool is missing" >&2
     exit 77
@@ -53,13 +57,31 @@ if [ "$check" -eq 0 ]; then
   ls "$here/tests/ui/reference"
   exit 0
 fi
+# Paints the rendered pictures of a shot over, by the shot's size.
+masked() {
+  size=$(/usr/bin/identify -format '%wx%h' "$1")
+  case "$size" in
+    865x644) areas="rectangle 349,2 861,486 rectangle 352,509 439,596" ;;
+    630x360) areas="rectangle 486,42 615,171" ;;
+    *) areas="" ;;
+  esac
+  if [ -n "$areas" ]; then
+    /usr/bin/convert "$1" -fill '#ff00ff' -draw "$areas" "$2"
+  else
+    cp "$1" "$2"
+  fi
+}
 failed=0
 for reference in "$here/tests/ui/reference/"*.png; do
   shot="$scratch/shots/$(basename "$reference")"
   if [ ! -f "$shot" ]; then
     echo "ui-references: no shot $(basename "$reference")" >&2
     failed=1
-  elif ! /usr/bin/compare -metric AE "$reference" "$shot" null: 2>/dev/null; then
+    continue
+  fi
+  masked "$reference" "$scratch/reference.png"
+  masked "$shot" "$scratch/shot.png"
+  if ! /usr/bin/compare -metric AE "$scratch/reference.png" "$scratch/shot.png" null: 2>/dev/null; then
     echo "ui-references: $(basename "$reference") differs" >&2
     failed=1
   fi
