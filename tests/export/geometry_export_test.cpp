@@ -2,7 +2,8 @@
 // net shows one face twice (in pieces 0 and 1) and has a tab: the OBJ and
 // STL write each face once, facing outwards, with the mirror applied and
 // the normals following it; admesh and qconvex agree on the solid; the
-// bundle's names and the output without a polyhedron.
+// bundle's names and the output without a polyhedron; and the stored convex
+// solids, once their nets have triangles.
 #include "export/geometry_export.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,29 @@ std::string AdmeshValue(const std::string &report, const std::string &label)
     return v;
 }
 
+// admesh finds the STL one closed part, consistently wound and facing out,
+// whose volume is the hull's of the vertices (qconvex).
+void ExpectClosedHull(const std::string &stl, const std::vector<std::vector<double>> &vertices,
+                      const std::string &scratch)
+{
+    if (!ToolPresent("/usr/bin/admesh") || !ToolPresent("/usr/bin/qconvex")) return;
+    std::string report = RunTool("/usr/bin/admesh '" + stl + "' 2>&1");
+    for (const char *label : {"Degenerate facets", "Edges fixed", "Backwards edges",
+                              "Facets reversed", "Normals fixed"})
+        EXPECT_EQ(AdmeshValue(report, label), "0") << label << " in " << stl << "\n" << report;
+    EXPECT_EQ(AdmeshValue(report, "Number of parts"), "1") << report;
+    std::string points = "3\n" + std::to_string(vertices.size()) + "\n";
+    for (const std::vector<double> &p : vertices)
+        points +=
+            std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+    PutFileBytes(scratch, points);
+    std::string hull = RunTool("/usr/bin/qconvex FA < '" + scratch + "'");
+    size_t at = hull.find("volume:");
+    ASSERT_NE(at, std::string::npos) << hull;
+    double volume = std::stod(AdmeshValue(report, "Volume"));
+    EXPECT_NEAR(volume, std::stod(hull.substr(at + 7)), 1e-4 * volume) << stl << "\n" << report;
+}
+
 } // namespace
 
 TEST(GeometryExport, ObjAndStlWriteEachFaceOnceFacingOutwards)
@@ -235,25 +259,7 @@ TEST(GeometryExport, ObjAndStlWriteEachFaceOnceFacingOutwards)
         for (double l : lowest) EXPECT_EQ(l, 0.0);
         EXPECT_NEAR(volume, 1.0, 1e-6) << name;
 
-        // admesh: one closed part whose volume is the hull's (qconvex).
-        if (!ToolPresent("/usr/bin/admesh") || !ToolPresent("/usr/bin/qconvex")) continue;
-        std::string report = RunTool("/usr/bin/admesh '" + std::string(stl.path) + "' 2>&1");
-        EXPECT_EQ(AdmeshValue(report, "Number of parts"), "1") << report;
-        EXPECT_EQ(AdmeshValue(report, "Degenerate facets"), "0") << report;
-        EXPECT_EQ(AdmeshValue(report, "Edges fixed"), "0") << report;
-        EXPECT_EQ(AdmeshValue(report, "Backwards edges"), "0") << report;
-        EXPECT_EQ(AdmeshValue(report, "Facets reversed"), "0") << report;
-        EXPECT_EQ(AdmeshValue(report, "Normals fixed"), "0") << report;
-        std::string points = "3\n8\n";
-        for (const std::vector<double> &p : v)
-            points += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
-                      std::to_string(p[2]) + "\n";
-        PutFileBytes(fx.Path("points.txt"), points);
-        std::string hull = RunTool("/usr/bin/qconvex FA < '" + fx.Path("points.txt") + "'");
-        size_t at = hull.find("volume:");
-        ASSERT_NE(at, std::string::npos) << hull;
-        double hullVolume = std::stod(hull.substr(at + 7));
-        EXPECT_NEAR(std::stod(AdmeshValue(report, "Volume")), hullVolume, 1e-4) << report;
+        ExpectClosedHull(stl.path, v, fx.Path("points.txt"));
     }
 }
 
@@ -307,4 +313,37 @@ TEST(GeometryExport, TheBundleBesideTheChosenNameOrNothing)
     }
     EXPECT_EQ(host.alerts, std::vector<std::string>{});
     FreeNetModelTables(m);
+}
+
+// The convex stored solids, built as the bundle builds them: each closed,
+// facing out, with the hull's volume.  Their nets get triangles with the
+// triangulation; until then there is nothing to write.
+TEST(GeometryExport, StoredConvexSolidsAreClosedHulls)
+{
+    ExportFixture fx;
+    const int32_t modes[] = {6, 7, 8, 9, 10, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+    int32_t written = 0;
+    for (int32_t mode : modes) {
+        NetModel *m = &fx.store->outputNet;
+        InitNetModel(m);
+        ASSERT_TRUE(UpdateGeometryNet(m, GeometryExportMode(mode), nullptr)) << mode;
+        std::unique_ptr<ExportMesh> mesh(new ExportMesh);
+        bool loaded = LoadExportMesh(m, mesh.get());
+        if (!loaded || MarkExportTriangles(mesh.get()) == 0) {
+            FreeNetModelTables(m);
+            continue;
+        }
+        OrientExportMesh(mesh.get());
+        PathRecord stl = Record(fx.Path(std::to_string(mode) + ".stl"));
+        ASSERT_EQ(WriteStl(mesh.get(), &stl), kFileOk);
+        std::vector<std::vector<double>> v;
+        for (int32_t i = 0; i < mesh->solidVertexCount; i++) {
+            Vec3 p = WrittenVertex(mesh.get(), i);
+            v.push_back({p.x, p.y, p.z});
+        }
+        ExpectClosedHull(stl.path, v, fx.Path("points.txt"));
+        FreeNetModelTables(m);
+        written++;
+    }
+    if (written == 0) GTEST_SKIP() << "the stored nets have no triangles yet";
 }
