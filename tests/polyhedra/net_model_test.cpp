@@ -48,6 +48,23 @@ TEST(NetModelStore, InitInvalidatesTheKeyAndFillsTheCornerSuccessors)
     EXPECT_EQ(m->nextCorner[10][9 + 1], 0);
 }
 
+TEST(NetModelStore, FreeingTheTablesInvalidatesTheKey)
+{
+    // A generated net reads its dynamic tables, so once they are freed (at the
+    // end of every render) the net must be rebuilt.
+    Model m;
+    ASSERT_TRUE(m->tablesAllocated);
+    m->key.mode = 46;
+    FreeNetModelTables(m.get());
+    EXPECT_EQ(m->key.mode, kNetKeyInvalid);
+    EXPECT_FALSE(m->tablesAllocated || m->solidReady || m->netReady);
+    EXPECT_EQ(m->solidXYZ, nullptr);
+    // A stored solid's static tables stay: freeing changes nothing.
+    m->key.mode = 47;
+    FreeNetModelTables(m.get());
+    EXPECT_EQ(m->key.mode, 47);
+}
+
 TEST(NetModelStore, SolidVerticesAddOrFindAndFillUp)
 {
     Model m;

@@ -213,11 +213,11 @@ TEST_F(SixtyRhombus, FaceGroupsPairIntoTenWithThreeCutsEach)
                 int32_t nb, pe;
                 ASSERT_TRUE(SolidEdgePartner(m.get(), f, k, &nb, &pe));
                 EXPECT_TRUE(m->faces[nb].edgeFlags[pe] & kEdgeCut);
+                EXPECT_EQ(m->faces[nb].group, m->faces[f].group); // a seam inside its pair
                 if (f < nb) cuts[m->faces[f].group]++;
             }
-    int32_t total = 0;
-    for (const auto &[g, n] : cuts) total += n;
-    EXPECT_EQ(total, 30);
+    ASSERT_EQ(cuts.size(), 10u);
+    for (const auto &[g, n] : cuts) EXPECT_EQ(n, 3) << g;
 }
 
 } // namespace
