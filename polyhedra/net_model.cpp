@@ -60,7 +60,7 @@ void InitNetModel(NetModel *model)
     model->fixedXMax = model->fixedYMax = -999.0f;
     for (int32_t &h : model->tableHandles) h = -1;
     for (int32_t &d : model->discIndex) d = -1;
-    for (int32_t &j : model->joinEdgeList) j = -1;
+    for (int32_t &j : model->joinEdges) j = -1;
     for (int32_t &s : model->seamVertex) s = -1;
     FillNextCornerTable(model);
     ResetNetModel(model);

@@ -285,7 +285,7 @@ struct NetModel {
 
     int32_t secondaryMode; /* an OutputMode drawn together with the net, -1 none */
 
-    int32_t joinEdgeList[kJoinEdgeListLength]; /* pairs of solid vertex ids, -1 ends */
+    int32_t joinEdges[kJoinEdgeListLength]; /* pairs of solid vertex ids, -1 ends */
     int32_t seamVertex[6];
 
     NetDisc discs[kNetDiscLimit];
