@@ -18,6 +18,7 @@
 
 #include "base/text.h"
 #include "export/export_commands.h"
+#include "export/export_jobs.h"
 #include "export/export_status.h"
 #include "polyhedra/net_model.h"
 #include "tests/export/export_fixture.h"
@@ -346,4 +347,27 @@ TEST(GeometryExport, StoredConvexSolidsAreClosedHulls)
         written++;
     }
     if (written == 0) GTEST_SKIP() << "the stored nets have no triangles yet";
+}
+
+// The texture's render finds the net that the export reads (built with the
+// same inputs), so that the texture coordinates address the texture.
+TEST(GeometryExport, TheTexturesRenderUsesTheExportsNet)
+{
+    ExportFixture fx;
+    fx.MakeSource(64, 32, 1,
+                  [](float u, float v, float c[4]) { c[0] = u, c[1] = v, c[2] = 0.5f, c[3] = 1; });
+    fx.settings.sourceLoaded = 1;
+    fx.settings.faceSize = 32;
+    fx.settings.outputMode = 10;
+    fx.settings.tabs = 0.0f;
+    NetModel *m = &fx.store->outputNet;
+    InitNetModel(m);
+    ASSERT_TRUE(UpdateGeometryNet(m, 10, nullptr));
+    int32_t builds = m->buildCount;
+    fx.settings.exportKind = kExportObjTexture;
+    uint8_t cancel = 0;
+    PathRecord jpg = Record(fx.Path("t.jpg"));
+    ASSERT_EQ(ExportJpeg(&fx.globals, &jpg, &cancel), kExportOk);
+    EXPECT_EQ(m->buildCount, builds);
+    FreeNetModelTables(m);
 }
