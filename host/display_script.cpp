@@ -572,7 +572,11 @@ bool CloseScriptDisplay(ScriptDisplay *d, std::string *error)
     } else if (d->endedOpen) {
         *error = d->path + ": the script ended with a window open; it was cancelled";
         ok = false;
-    } else if (d->next < d->lines.size()) {
+    } else {
+        /* Waits after the last window closed change nothing. */
+        while (d->next < d->lines.size() && d->lines[d->next].command == kWait) d->next++;
+    }
+    if (ok && d->next < d->lines.size()) {
         *error = d->path + ":" + std::to_string(d->lines[d->next].number) +
                  ": the windows closed before this line";
         ok = false;

@@ -1,6 +1,7 @@
 // The main dialog run by the plug-in on a fake display: opening, typing, undo, cancel,
 // the cycles, the check boxes, memory dots, the enables of 32-bit images and of the
 // output modes, zoom and pan, colours, presets that cannot be written or read.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,22 @@ TEST(MainDialog, MemoryDotClicks)
     s.Run();
 }
 
+TEST(MainDialog, ADotThatCannotBeWrittenStaysEmpty)
+{
+    DialogSession s;
+    // A folder where the dot's file would go: the dot cannot be written.
+    PathRecord path;
+    ASSERT_TRUE(MemoryDotPath(&path, 5));
+    std::filesystem::create_directories(path.path);
+    s.display.Then([&](FakeDisplay *) { s.Click(MemoryDotControlId(5)); });
+    s.display.Then([](FakeDisplay *d) {
+        EXPECT_EQ(MemoryDotMarks[5], 0);
+        EXPECT_EQ(MemoryDotStates[5], 0);
+        EXPECT_GE(std::count(d->log.begin(), d->log.end(), "beep"), 1);
+    });
+    s.Run();
+}
+
 TEST(MainDialog, GlueStaysOffOnA32BitImage)
 {
     DialogSession s(64, 32, 3, 32, kImageModeRGB96);
@@ -263,7 +280,7 @@ TEST(MainDialog, OutputModesGreyTheirUnusedControls)
     s.Run();
 }
 
-TEST(MainDialog, SliderThumbSitsAtTheFormula)
+TEST(MainDialog, DrawingFollowsTheFormulas)
 {
     DialogSession s;
     s.display.Then([&](FakeDisplay *) {
@@ -279,6 +296,20 @@ TEST(MainDialog, SliderThumbSitsAtTheFormula)
         EXPECT_EQ(SliderThumbLeft(r, -90, 90, 90), r.right - 14);
         EXPECT_EQ(SliderValueAt(r, -90, 90, r.left + 1), -90);
         EXPECT_EQ(SliderValueAt(r, -90, 90, r.left + 114), 0);
+        // A progress bar in the status line's place: percent x (inner width + 1) / 100
+        // black, clamped to 0..100.
+        IntRect bar = GetDlgItemClientRect(Dialog(), kIdStatus);
+        int32_t inner = RectWidth(bar) - 2;
+        struct Bar {
+            int32_t percent, black;
+        } bars[] = {{50, 50 * (inner + 1) / 100}, {150, inner}, {-5, 0}, {1, (inner + 1) / 100}};
+        for (const Bar &b : bars) {
+            DrawProgressBar(Dialog(), kIdStatus, b.percent);
+            int32_t y = bar.top + RectHeight(bar) / 2, black = 0;
+            for (int32_t x = bar.left + 1; x < bar.right - 1; x++)
+                if (s.Pixel(x, y) == 0) black++;
+            EXPECT_EQ(black, b.black) << b.percent;
+        }
     });
     // A drag: the pointer's x moved left by 4 gives the value.
     s.display.Then([&](FakeDisplay *d) {

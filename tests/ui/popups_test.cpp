@@ -79,6 +79,11 @@ TEST(Popups, ASecondRequestRaisesTheOpenOne)
         EXPECT_EQ(Opened(*d, "Info"), 1);
         EXPECT_EQ(Opened(*d, "Export PSD image"), 1);
         EXPECT_STREQ(Top(d)->title.c_str(), "Export PSD image");
+        s.Click(kIdBricks); // a dialog of its own, not the PSD dialog raised
+    });
+    s.display.Then([&](FakeDisplay *d) {
+        EXPECT_EQ(Opened(*d, "Brick sphere"), 1);
+        EXPECT_STREQ(Top(d)->title.c_str(), "Brick sphere");
         s.Click(kIdCancel);
     });
     EXPECT_EQ(s.Run(), -128);
@@ -264,4 +269,57 @@ TEST(Popups, ProgressPercentIsSafeForAnEmptyJob)
     // Not open: nothing happens whatever the numbers.
     ProgressPercent(nullptr, 5, 0, 0);
     EXPECT_EQ(ProgressShownPercent(), -1);
+}
+
+namespace {
+
+int32_t gDrawn = 0;
+DialogSession *gRenderSession = nullptr;
+
+// displayPixels of the preview: while the typing timer's render runs, the clock moves by
+// three seconds and the user types again.
+int16_t SlowDisplay(const PSPixelMap *map, const HostRect32 *src, int32_t row, int32_t col,
+                    void *target)
+{
+    if (gRenderSession != nullptr && map->colBytes == 1) {
+        gDrawn++;
+        if (gDrawn == 1) {
+            EXPECT_EQ(gSettings->latitude, 20.0f);
+            gRenderSession->display.now += 3000;
+            int32_t surface = gRenderSession->MainSurface();
+            gRenderSession->display.Key(surface, 'a', kHostModCtrl);
+            gRenderSession->display.Type(surface, "30");
+        }
+    }
+    return DrawPixelMapToTarget(map, src, row, col, (const HostDrawTarget *)target);
+}
+
+} // namespace
+
+TEST(Popups, InputDuringAPreviewRenderWaitsAndItsTimerFiresOnceAfter)
+{
+    DialogSession s;
+    s.display.Then([&](FakeDisplay *d) {
+        s.Click(86);
+        d->Key(s.MainSurface(), 'a', kHostModCtrl);
+        d->Type(s.MainSurface(), "20"); // the typing timer runs
+        gDrawn = 0;
+        gRenderSession = &s;
+        s.host.record.displayPixels = SlowDisplay;
+    });
+    s.display.Wait(1000); // the timer fires: AfterCommand and a render
+    s.display.Then([](FakeDisplay *) {
+        // The typing during the render came after it, and started the timer anew.
+        EXPECT_EQ(gDrawn, 1);
+        EXPECT_STREQ(WindowTextOf(DialogItemOf(MainDialogWindow(), 86)), "30");
+        EXPECT_TRUE(WindowTimerRunning(MainDialogWindow(), 8064));
+    });
+    s.display.Wait(5000);
+    s.display.Then([](FakeDisplay *) {
+        gRenderSession = nullptr;
+        EXPECT_EQ(gSettings->latitude, 30.0f);
+        EXPECT_EQ(gDrawn, 2); // once, however long the wait
+        EXPECT_FALSE(WindowTimerRunning(MainDialogWindow(), 8064));
+    });
+    s.Run();
 }

@@ -140,3 +140,16 @@ TEST(ScriptedRun, CancelBadLinesAndAnUnfinishedScript)
         EXPECT_FALSE(std::filesystem::exists(f.root + "/" + out));
     }
 }
+
+TEST(ScriptedRun, TheAboutBoxOpensTheMakersSite)
+{
+    Folder f;
+    std::ofstream(f.root + "/about.txt") << "click @5\n";
+    std::string temp = f.root + "/temp-about";
+    std::filesystem::create_directories(temp);
+    EXPECT_EQ(Shell("cd '" + f.root + "' && PANOREL_TEMP='" + temp + "' " + kPanorel +
+                    " about --dialog --script about.txt > about.log 2>&1"),
+              0);
+    EXPECT_NE(ReadFile(f.root + "/about.log").find("panorel: script: open http"), std::string::npos)
+        << ReadFile(f.root + "/about.log");
+}
