@@ -18,7 +18,7 @@
 #include "frame/work_store.h"
 #include "platform/host_export.h"
 #include "platform/host_window.h"
-#include "polyhedra/face_export_standin.h"
+#include "polyhedra/net_builder.h"
 
 const HostExportRequest *CurrentExportRequest()
 {

@@ -19,7 +19,8 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/image_ops.h"
-#include "polyhedra/face_export_standin.h"
+#include "polyhedra/face_export_layout.h"
+#include "polyhedra/net_builder.h"
 #include "render/brick_sphere.h"
 #include "render/render_driver.h"
 
@@ -67,8 +68,10 @@ void PrepareExportDescriptor(SessionGlobals *globals, ExportDescriptor *d)
     case kExportFaceImages: {
         WorkStore *ws = globals->workStore;
         d->layerCount = CountFaceLayers(&ws->outputNet);
-        float a = PrepareFaceExportLayoutTemp(s->outputMode, ws->outputNet.solidFaceCount,
-                                              HostBufferProcs(), &ws->outputNet);
+        float a = PrepareFaceExportLayoutTemp(
+            s->outputMode, ws->outputNet.solidFaceCount, HostBufferProcs(), &ws->outputNet,
+            s->tabs * 0.005f, s->renderTarget != RenderTargetPreview, &ws->faceLayout);
+        if (!(a > 0.0f)) d->layerCount = 0; // nothing laid out: the export refuses
         int32_t side = s->faceSize;
         if (a > 1.0f) {
             d->width = (int32_t)((float)side / a);

@@ -122,22 +122,6 @@ int NetNearestDiscEdge(const NetModel *net, int32_t face, Vec3 point, double *va
     return 1;
 }
 
-Vec3f InterpolateTrianglePointF(int32_t triangle, float w0, float w1, float w2, const NetModel *net)
-{
-    if (!net || triangle < 0 || triangle >= kNetVertexLimit) return Vec3fMake(0.0f, 0.0f, 1.0f);
-    const NetTriangle &t = net->triangles[triangle];
-    const float w[3] = {w0, w1, w2};
-    Vec3f p = Vec3fMake(0.0f, 0.0f, 0.0f);
-    for (int32_t k = 0; k < 3; k++) {
-        int32_t v = t.vertex[k];
-        if (v < 0 || v >= kNetVertexLimit) return Vec3fMake(0.0f, 0.0f, 1.0f);
-        p.x += w[k] * net->vertices[v].X;
-        p.y += w[k] * net->vertices[v].Y;
-        p.z += w[k] * net->vertices[v].Z;
-    }
-    return p;
-}
-
 Complex NetVertexPosition(const NetModel *net, int32_t i)
 {
     return GetNetVertexComplex(net, i);

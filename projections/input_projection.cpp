@@ -133,17 +133,21 @@ static void MapLensInput(int32_t projection, const InputPoint *p, InputResult *r
     }
 }
 
-/* The soccer-ball input looks its face up in the soccer net. Until the
-   per-pixel face lookup of the net model exists no face is ever found. */
+/* The soccer-ball input: the point of the soccer net that shows the
+   direction itself (a net the output drew reads back the right way up),
+   SourceRegion the net triangle + 3. */
 static void MapSoccerInput(const InputPoint *p, const NetModel *net, FaceLookupState *lookup,
-                           InputResult *res)
+                           SoccerNetPointFn find, InputResult *res)
 {
-    (void)p;
-    (void)net;
-    (void)lookup;
-    res->outside = 1;
-    res->u = 0.0f;
-    res->v = 0.0f;
+    int32_t triangle = -1;
+    Vec3 d{p->d.x, p->d.y, p->d.z};
+    if (!find || !find(d, net, lookup, &res->u, &res->v, &triangle)) {
+        res->outside = 1;
+        res->u = 0.0f;
+        res->v = 0.0f;
+        return;
+    }
+    res->region = triangle + 3;
 }
 
 /* Whether a projection reads the equirectangular position of the
@@ -164,7 +168,8 @@ static bool UsesEquirect(int32_t projection)
 void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f d, float *u,
                           float *v, uint8_t *outside, MollweideThetaTable *mollweide,
                           int32_t *source_image, int32_t *region, float *alpha_factor,
-                          const NetModel *soccer_net, FaceLookupState *lookup)
+                          const NetModel *soccer_net, FaceLookupState *lookup,
+                          SoccerNetPointFn soccer_point)
 {
     InputResult res{0.0f, 0.0f, 0, -1, 2, 1.0f, false};
     InputPoint p{d, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, aspect, mollweide};
@@ -177,7 +182,7 @@ void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f 
     }
 
     if (IsSoccerInput(projection)) {
-        MapSoccerInput(&p, soccer_net, lookup, &res);
+        MapSoccerInput(&p, soccer_net, lookup, soccer_point, &res);
     } else {
         switch (projection) {
         case kInputCylindrical:

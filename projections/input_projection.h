@@ -52,15 +52,24 @@ enum InputProjection : int32_t {
     kInputSpinnerGuessWidth = 32,
 };
 
+/* The soccer-ball input's face lookup, handed down by the render: the point
+   of the soccer net that shows the direction, in the net's normalised frame
+   (u across, v down), and the net triangle there; false when no face holds
+   the direction. */
+typedef bool (*SoccerNetPointFn)(Vec3 direction, const NetModel *net, FaceLookupState *state,
+                                 float *u, float *v, int32_t *triangle);
+
 /* d is a unit direction already turned by the view rotation. Outside
    results set *outside and (unless a projection says otherwise) u = v = -1.
    *source_image starts at -1 (the crosses write their cube face), *region
-   at 2; *alpha_factor is written only by zenith & nadir. The soccer net and
-   its lookup state serve projection 29 only and may be null otherwise. */
+   at 2; *alpha_factor is written only by zenith & nadir. The soccer net, its
+   lookup state and its face lookup serve projection 29 only and may be null
+   otherwise (without them every direction misses the soccer net). */
 void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f d, float *u,
                           float *v, uint8_t *outside, MollweideThetaTable *mollweide,
                           int32_t *source_image, int32_t *region, float *alpha_factor,
-                          const NetModel *soccer_net, FaceLookupState *lookup);
+                          const NetModel *soccer_net, FaceLookupState *lookup,
+                          SoccerNetPointFn soccer_point = nullptr);
 
 bool IsSoccerInput(int32_t projection);
 

@@ -5,6 +5,7 @@
 #include "render/job_setup.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "frame/session_globals.h"
@@ -36,7 +37,10 @@ static const float kDegToRad = 0.017453292519943295f;
 
 void ResetFaceLookupState(FaceLookupState *state)
 {
-    std::memset(state, 0, sizeof *state);
+    // Everything before the sweep list; an empty list needs no cleared events.
+    std::memset(state, 0, offsetof(FaceLookupState, sweep));
+    state->sweep.eventCount = 0;
+    state->sweep.cursor = 0;
     state->outputMode = -1;
     state->viewFactor = std::pow(2.0f, 2.5f);
     state->lastHit = state->previousHit = -1;
@@ -219,6 +223,8 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
     if (ctx->mapping) {
         FaceLookupState *st = &ctx->mapping->output;
         st->outputMode = mode;
+        st->conformalSlot = layer->out.conformalSlot;
+        ctx->mapping->input.conformalSlot = layer->out.conformalSlot;
         st->anamorphosis = layer->out.anamorphosis;
         st->viewFactor = std::pow(2.0f, layer->out.fieldOfView / 180.0f * 5.0f);
     }
@@ -388,8 +394,11 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
                            layer->net->exportFace, margin, &m->output, u0, u1, cull);
         m->output.cachedBand = band;
     }
-    if (soccer)
+    // The soccer input's list holds the whole input net: one per job.
+    if (soccer && m->input.cachedBand != 0) {
         BuildFaceSweepList(layer->inputNet, 0.0f, 0.0f, -1, margin, &m->input, 0.0f, 1.0f, 0);
+        m->input.cachedBand = 0;
+    }
 }
 
 void PrecomputeJobMapping(RenderLayer *layer, const IntRect *job)

@@ -7,6 +7,7 @@
 
 #include "render/output_map.h"
 
+#include "polyhedra/face_lookup.h"
 #include "polyhedra/net_model.h"
 #include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
@@ -235,7 +236,8 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
             MapDirectionToSource(layer->inputProjection, layer->flip, layer->sourceAspect,
                                  m.direction, &sample->sourceU, &sample->sourceV, &offSource,
                                  layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
-                                 &sample->sourceAlpha, layer->inputNet, &job->input);
+                                 &sample->sourceAlpha, layer->inputNet, &job->input,
+                                 SoccerNetPoint);
             if (offSource) {
                 int32_t k = sample->code;
                 if (layer->netMode && k >= 0 && NetKeepsFaceKeysOffSource(layer->net))

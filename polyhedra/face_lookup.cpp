@@ -1,0 +1,281 @@
+/* The per-pixel face lookup: which net triangle lies under an output point,
+   found through a list of the triangles near the current band of output
+   rows sorted by x (entered and left as x grows) and a cache of the last two
+   hits; and which face of a net's solid a direction meets, for the map of
+   faces and the soccer-ball input. Workers run it, each on its own job's
+   FaceLookupState; the net is only read. */
+#include <algorithm>
+#include <cmath>
+
+#include "polyhedra/face_lookup.h"
+#include "polyhedra/face_lookup_state.h"
+#include "polyhedra/net_builder.h"
+#include "polyhedra/net_model.h"
+#include "polyhedra/output_map_deps.h"
+#include "projections/geometry.h"
+#include "projections/output_modes.h"
+#include "projections/stereographic.h"
+
+static_assert(kFaceSweepEvents == 2 * kNetVertexLimit + 2, "two events per triangle");
+
+void BuildFaceSweepList(const NetModel *model, float yMin, float yMax, int32_t layer, float margin,
+                        FaceLookupState *state, float xMin, float xMax, int32_t cull)
+{
+    FaceSweepList &list = state->sweep;
+    state->bandXMin = 100.0f;
+    state->bandXMax = -100.0f;
+    int32_t n = 0;
+    list.events[n++] = FaceSweepEvent{-99999.0f, -1, 0, 0};
+    int32_t count = model ? model->triangleCount : 0;
+    if (count > kNetVertexLimit) count = kNetVertexLimit;
+    for (int32_t t = 0; t < count; t++) {
+        const NetTriangle &tri = model->triangles[t];
+        if (TriangleLayerDiffers(model, t, layer)) continue;
+        // A triangle without finite bounds cannot hold a point.
+        if (!(tri.xMin <= tri.xMax) || !std::isfinite(tri.xMin) || !std::isfinite(tri.xMax))
+            continue;
+        if (cull && (yMin >= tri.yMax + margin || xMin >= tri.xMax + margin ||
+                     xMax <= tri.xMin - margin || yMax <= tri.yMin - margin))
+            continue;
+        if (tri.xMin < state->bandXMin) state->bandXMin = tri.xMin;
+        if (tri.xMax > state->bandXMax) state->bandXMax = tri.xMax;
+        list.events[n++] = FaceSweepEvent{tri.xMin, t, 0, 1};
+        list.events[n++] = FaceSweepEvent{tri.xMax, t, 0, -1};
+    }
+    list.events[n++] = FaceSweepEvent{99999.0f, -1, 0, 0};
+    std::sort(list.events, list.events + n, [](const FaceSweepEvent &a, const FaceSweepEvent &b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.triangle != b.triangle) return a.triangle < b.triangle;
+        return a.step > b.step;
+    });
+    int32_t running = 0;
+    for (int32_t i = 0; i < n; i++) {
+        running += list.events[i].step;
+        list.events[i].count = running;
+    }
+    list.eventCount = n;
+    list.cursor = 0;
+    state->lastHit = state->previousHit = -1;
+}
+
+/* The last event whose key is at most x, searched from the cursor. */
+static int32_t FindSweepEvent(FaceSweepList *list, float x)
+{
+    int32_t n = list->eventCount;
+    if (n <= 0 || !(x >= list->events[0].key)) return 0;
+    int32_t i = list->cursor;
+    if (i < 0) i = 0;
+    if (i >= n) i = n - 1;
+    while (i + 1 < n && list->events[i + 1].key <= x) i++;
+    while (i > 0 && list->events[i].key > x) i--;
+    list->cursor = i;
+    return i;
+}
+
+bool PointInTriangleBox(double x, double y, const NetModel *model, int32_t t)
+{
+    if (t < 0 || t >= kNetVertexLimit) return false;
+    const NetTriangle &tri = model->triangles[t];
+    return x >= tri.xMin && x <= tri.xMax && y >= tri.yMin && y <= tri.yMax;
+}
+
+bool PointInNetTriangle(const NetModel *model, int32_t t, double x, double y, float *w0, float *w1,
+                        float *w2)
+{
+    const NetTriangle &tri = model->triangles[t];
+    float fx = (float)x, fy = (float)y;
+    if (fx < tri.xMin || fx > tri.xMax) return false;
+    const NetVertex &a = model->vertices[tri.vertex[0]];
+    const NetVertex &b = model->vertices[tri.vertex[1]];
+    const NetVertex &c = model->vertices[tri.vertex[2]];
+    float k = tri.invArea2;
+    *w0 = k * ((c.y - fy) * (b.x - fx) - (c.x - fx) * (b.y - fy));
+    if (*w0 < -1e-6f) return false;
+    *w1 = k * ((c.x - fx) * (a.y - fy) - (c.y - fy) * (a.x - fx));
+    if (*w1 < -1e-6f) return false;
+    *w2 = k * ((a.x - fx) * (b.y - fy) - (a.y - fy) * (b.x - fx));
+    return *w2 >= -1e-6f;
+}
+
+void RememberFaceHit(FaceLookupState *state, int32_t triangle)
+{
+    if (triangle == state->lastHit) return;
+    state->previousHit = state->lastHit;
+    state->lastHit = triangle;
+}
+
+/* Tests triangle t at (x, y): a face triangle maps the point and is
+   remembered; a free triangle (a tab) only becomes the fallback. */
+static bool TestTriangleAndMap(int32_t t, const NetModel *model, double x, double y,
+                               uint8_t *outside, FaceLookupState *state, Vec3f *direction,
+                               const void *table)
+{
+    if (t < 0 || t >= model->triangleCount) return false;
+    float w0, w1, w2;
+    bool inside = PointInNetTriangle(model, t, x, y, &w0, &w1, &w2);
+    state->found = inside;
+    if (!inside) return false;
+    const NetTriangle &tri = model->triangles[t];
+    if (tri.kind == kTriangleFree) {
+        if (state->fallbackTriangle < 0) {
+            state->fallbackTriangle = t;
+            state->fallbackFace = tri.face;
+        }
+        state->found = 0;
+        return false;
+    }
+    *outside = 0;
+    state->colourTag = tri.colourTag;
+    MapPointInFace(model, w0, w1, w2, t, (float)x, (float)y, table, direction, outside, state);
+    if (*outside) {
+        state->found = 0;
+        return false;
+    }
+    RememberFaceHit(state, t);
+    return true;
+}
+
+static void ResetLookup(FaceLookupState *state, uint8_t *outside)
+{
+    state->found = 0;
+    state->tabHit = 0;
+    state->tabFace = -1;
+    *outside = 1;
+    state->hitPoint[0] = 1.0;
+    state->hitPoint[1] = state->hitPoint[2] = 0.0;
+    state->fallbackTriangle = state->fallbackFace = -1;
+}
+
+/* The triangles of the sweep list that can hold x, from the last event at
+   or before x backward, until every triangle active at x has been seen.
+   A face triangle wins over a tab wherever both hold the point. */
+static bool WalkSweepList(const NetModel *model, double x, double y, uint8_t *outside,
+                          FaceLookupState *state, Vec3f *direction, const void *table)
+{
+    FaceSweepList &list = state->sweep;
+    float fx = (float)x;
+    int32_t i = FindSweepEvent(&list, fx);
+    int32_t n = list.events[i].count;
+    if (n <= 0) return false;
+    int32_t cachedA = state->lastHit, cachedB = state->previousHit;
+    if (PointInTriangleBox(x, y, model, cachedA) &&
+        TestTriangleAndMap(cachedA, model, x, y, outside, state, direction, table))
+        return true;
+    if (PointInTriangleBox(x, y, model, cachedB) &&
+        TestTriangleAndMap(cachedB, model, x, y, outside, state, direction, table))
+        return true;
+    for (; i >= 0; i--) {
+        const FaceSweepEvent &e = list.events[i];
+        int32_t t = e.triangle;
+        if (e.step == 1 && t != cachedA && t != cachedB && model->triangles[t].xMax >= fx &&
+            TestTriangleAndMap(t, model, x, y, outside, state, direction, table))
+            return true;
+        n -= e.step;
+        if (n <= 0 && e.key < fx) break;
+    }
+    return false;
+}
+
+void LocateFaceAtPoint(Vec3f *direction, const NetModel *model, const void *table, double x,
+                       double y, uint8_t *outside, FaceLookupState *state)
+{
+    if (state->outputMode == kModeTetraTile)
+        WrapTriangleTiling(state->viewFactor, model, x, y, &x, &y, state);
+    ResetLookup(state, outside);
+    if (!model) return;
+    float fx = (float)x, fy = (float)y;
+    bool inBand = fx >= state->bandXMin && fx <= state->bandXMax;
+    bool inNet = fx >= model->fittedLeft && fx <= model->fittedRight && fy >= model->fittedTop &&
+                 fy <= model->fittedBottom;
+    if (inBand && inNet && state->sweep.eventCount > 2) {
+        if (!WalkSweepList(model, x, y, outside, state, direction, table) &&
+            state->fallbackTriangle >= 0) {
+            state->tabHit = 1;
+            state->tabFace = state->fallbackFace;
+            *outside = 1;
+            *direction = Vec3f{1.0f, 0.0f, 0.0f};
+            RememberFaceHit(state, state->fallbackTriangle);
+        }
+    }
+    if (!*outside && model->finalPower)
+        SphereComplexPowerF(direction, (float)(1.0 / model->powerExponent), outside);
+    if (state->found && state->lastHit >= 0 && model->triangles[state->lastHit].hole) {
+        *outside = 1;
+        state->found = 0;
+        state->tabFace = -1;
+        state->tabHit = 0;
+    }
+}
+
+/* The face triangle whose spherical triangle holds the direction. */
+static bool DirectionHits(const NetModel *model, int32_t t, Vec3f d)
+{
+    if (t < 0 || t >= model->triangleCount) return false;
+    const NetTriangle &tri = model->triangles[t];
+    if (tri.kind == kTriangleFree) return false;
+    auto f = [](Vec3 v) { return Vec3f{(float)v.x, (float)v.y, (float)v.z}; };
+    return DirectionInTriangle(f(tri.corner[0]), f(tri.corner[1]), f(tri.corner[2]), d);
+}
+
+bool FindFaceForDirection(Vec3 direction, const NetModel *model, uint8_t *outside,
+                          FaceLookupState *state, double *w0, double *w1, double *w2)
+{
+    ResetLookup(state, outside);
+    if (!model) return false;
+    const FaceSweepList &list = state->sweep;
+    Vec3f d{(float)direction.x, (float)direction.y, (float)direction.z};
+    int32_t cachedA = state->lastHit, cachedB = state->previousHit, hit = -1;
+    if (list.eventCount > 2) {
+        if (DirectionHits(model, cachedA, d))
+            hit = cachedA;
+        else if (DirectionHits(model, cachedB, d))
+            hit = cachedB;
+        for (int32_t i = 0; hit < 0 && i < list.eventCount; i++) {
+            const FaceSweepEvent &e = list.events[i];
+            if (e.step == 1 && e.triangle != cachedA && e.triangle != cachedB &&
+                DirectionHits(model, e.triangle, d))
+                hit = e.triangle;
+        }
+    }
+    if (hit < 0) return false;
+    *outside = 0;
+    state->found = 1;
+    RememberFaceHit(state, hit);
+    if (w0 && w1 && w2) {
+        const NetTriangle &tri = model->triangles[hit];
+        double t = 0.0, u = 0.0, v = 0.0;
+        RayTriangleIntersect(Vec3{0.0, 0.0, 0.0}, direction, tri.corner[0], tri.corner[1],
+                             tri.corner[2], &t, &u, &v);
+        *w1 = u;
+        *w2 = v;
+        *w0 = 1.0 - u - v;
+    }
+    return true;
+}
+
+void FindFace(Vec3 direction, const NetModel *model, uint8_t *outside, FaceLookupState *state)
+{
+    FindFaceForDirection(direction, model, outside, state, nullptr, nullptr, nullptr);
+}
+
+bool FindFaceBarycentric(Vec3 direction, const NetModel *model, uint8_t *outside,
+                         FaceLookupState *state, double *w0, double *w1, double *w2)
+{
+    return FindFaceForDirection(direction, model, outside, state, w0, w1, w2);
+}
+
+bool SoccerNetPoint(Vec3 direction, const NetModel *net, FaceLookupState *state, float *u, float *v,
+                    int32_t *triangle)
+{
+    double w0 = 0.0, w1 = 0.0, w2 = 0.0;
+    uint8_t outside = 1;
+    if (!net || !state) return false;
+    if (!FindFaceBarycentric(direction, net, &outside, state, &w0, &w1, &w2) || outside)
+        return false;
+    int32_t t = state->lastHit;
+    Vec3 p = NetPointFromBarycentric(net, t, w0, w1, w2);
+    *u = (float)((p.x - net->frameLeft) * net->fitFactorX);
+    *v = (float)((p.y - net->frameTop) * net->fitFactorY);
+    *triangle = t;
+    return true;
+}
