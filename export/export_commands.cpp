@@ -19,6 +19,8 @@
 #include "platform/host_export.h"
 #include "platform/host_window.h"
 #include "polyhedra/net_builder.h"
+#include "polyhedra/net_model.h"
+#include "polyhedra/solid_catalogue.h"
 
 const HostExportRequest *CurrentExportRequest()
 {
@@ -97,7 +99,14 @@ int16_t ExportCubeMapPsd(SessionGlobals *globals)
 int16_t ExportFacesPsd(SessionGlobals *globals)
 {
     gSettings->exportKind = kExportFaceImages;
-    if (CountFaceLayers(&globals->workStore->outputNet) < 1) {
+    // The faces are those of the current mode's net: build it when no render
+    // has yet (a command-line export renders nothing before).
+    NetModel *net = &globals->workStore->outputNet;
+    if (IsNetMode(gSettings->outputMode))
+        UpdateNetIfChanged(gSettings->outputMode, net, 1.0f, gSettings->tabs * 0.005f, kFitScale,
+                           0.0f, kLayoutFull, 0, HostBufferProcs(),
+                           gSettings->renderTarget != RenderTargetPreview);
+    if (CountFaceLayers(net) < 1) {
         const HostExportRequest *request = CurrentExportRequest();
         ShowExportFailure(request && request->path ? request->path : "Poly faces.psd",
                           kExportNoFaces);

@@ -207,6 +207,7 @@ static void MatchBySeedSearch(NetModel *m)
 void AssignFaceTiles(NetModel *model)
 {
     if (!model) return;
+    model->tileMismatch = 0;
     if (model->generated) return; // the unfolding has set the sources
     switch (model->solidId) {
     case 13: MatchFiveTetrahedra(model); break;

@@ -47,6 +47,7 @@ bool MarkBoundaryLoop(NetModel *model, int32_t loopNumber, bool setPiece)
     int32_t f, k;
     if (!FirstOpenNetEdge(model, &f, &k)) return false;
     const int32_t startFace = f, startEdge = k;
+    if (setPiece && loopNumber > model->pieceCount) model->pieceCount = loopNumber;
     for (int32_t step = 0; step < kLoopSteps; step++) {
         NetFace &face = model->faces[f];
         face.boundaryVisited[k] = 1;

@@ -12,16 +12,9 @@
 #include "polyhedra/solid_catalogue.h"
 #include "polyhedra/solid_setup.h"
 #include "projections/plane_view.h"
+#include "stored_nets.h"
 
 namespace {
-
-struct Model {
-    std::unique_ptr<NetModel> m{new NetModel};
-    Model() { InitNetModel(m.get()); }
-    ~Model() { FreeNetModelTables(m.get()); }
-    NetModel *operator->() { return m.get(); }
-    NetModel *get() { return m.get(); }
-};
 
 int32_t Update(NetModel *m, int32_t mode, float aspect = 1.0f, float tab = 0.0f, int32_t fit = 0,
                float angle = 0.0f, int32_t kind = 1)

@@ -16,18 +16,9 @@
 #include <vector>
 
 #include "polyhedra/solid_tables.h"
+#include "stored_nets.h"
 
 namespace {
-
-struct ExpectedSolidTable {
-    int32_t solidId;
-    int32_t assumption;
-    int32_t pieces;
-    int32_t naturalIds;
-    int32_t mismatch;
-    const int16_t *sources; /* source, offset per net face */
-};
-#include "solid_tables_expected.inc"
 
 using Faces = std::vector<std::vector<int32_t>>;
 
@@ -62,13 +53,6 @@ Faces ReadFaces(const int16_t *list)
         out.push_back(f);
     }
     return out;
-}
-
-const ExpectedSolidTable *Expected(int32_t id)
-{
-    for (const ExpectedSolidTable &e : kExpectedSolidTables)
-        if (e.solidId == id) return &e;
-    return nullptr;
 }
 
 struct Table {
@@ -171,7 +155,7 @@ TEST(StoredSolidTables, CountsAreTheListedOnes)
                 EXPECT_GE(t.t->netToSolid[v], 0) << l.id;
                 EXPECT_LT(t.t->netToSolid[v], t.t->solidPointCount) << l.id;
             }
-        EXPECT_NE(Expected(l.id), nullptr) << l.id;
+        EXPECT_NE(ExpectedTable(l.id), nullptr) << l.id;
     }
     EXPECT_EQ(FindStaticSolidTables(22), nullptr);
     EXPECT_EQ(FindStaticSolidTables(14), nullptr);
@@ -224,7 +208,7 @@ TEST(StoredSolidTables, NetFacesAreCongruentToTheSolidFacesTheyShow)
     for (const Listed &l : kListed) {
         if (!l.solid || l.id == 72) continue;
         Table t(l.id);
-        const ExpectedSolidTable *e = Expected(l.id);
+        const ExpectedSolidTable *e = ExpectedTable(l.id);
         for (size_t f = 0; f < t.net.size(); f++) {
             int32_t s = e->sources[2 * f], off = e->sources[2 * f + 1];
             ASSERT_GE(s, 0) << l.id << " net face " << f;
@@ -264,7 +248,7 @@ TEST(StoredSolidTables, PinnedOrdersOfTheFaceMatching)
         // 12: net face 0 shows solid face 5 from its corner 3, and its edge 0 is
         // glued to the net face that shows the face across solid face 5's edge 3.
         Table t(12);
-        const ExpectedSolidTable *e = Expected(12);
+        const ExpectedSolidTable *e = ExpectedTable(12);
         EXPECT_EQ(e->sources[0], 5);
         EXPECT_EQ(e->sources[1], 3);
         int32_t g = Across(t.net, 0, 0);
@@ -275,7 +259,7 @@ TEST(StoredSolidTables, PinnedOrdersOfTheFaceMatching)
         // 13: faces listed with the spike's tip last; ten seed faces b and the
         // faces across their edges 0, 3 and 4 on net faces 6a .. 6a + 5.
         Table t(13);
-        const ExpectedSolidTable *e = Expected(13);
+        const ExpectedSolidTable *e = ExpectedTable(13);
         const int32_t seeds[10] = {0, 6, 37, 11, 14, 2, 5, 51, 39, 56};
         for (const auto &f : t.solid) {
             double tip = Len(t.S(f[4]));
@@ -297,7 +281,7 @@ TEST(StoredSolidTables, PinnedOrdersOfTheFaceMatching)
         // 20: solid face 6k is star k, starting on a tip, with five of its
         // rhombi after it; net face 6k shows solid face 6k.
         Table t(20);
-        const ExpectedSolidTable *e = Expected(20);
+        const ExpectedSolidTable *e = ExpectedTable(20);
         for (int32_t k = 0; k < 12; k++) {
             const auto &star = t.solid[6 * k];
             ASSERT_EQ(star.size(), 10u);
@@ -318,7 +302,7 @@ TEST(StoredSolidTables, PinnedOrdersOfTheFaceMatching)
     {
         // 21: net face 11k + 5 shows the k-th regular pentagon in solid order.
         Table t(21);
-        const ExpectedSolidTable *e = Expected(21);
+        const ExpectedSolidTable *e = ExpectedTable(21);
         std::vector<int32_t> regular;
         for (size_t f = 0; f < t.solid.size(); f++) {
             if (t.solid[f].size() != 5) continue;
@@ -338,7 +322,7 @@ TEST(StoredSolidTables, PinnedOrdersOfTheFaceMatching)
         EXPECT_EQ(e->mismatch, 1); // the comparison with solid face 0 sets it by design
     }
     for (int32_t id : {23, 68, 17, 67, 69, 75}) {
-        const ExpectedSolidTable *e = Expected(id);
+        const ExpectedSolidTable *e = ExpectedTable(id);
         for (int32_t f = 0; f < FindStaticSolidTables(id)->faceCount; f++)
             EXPECT_GE(e->sources[2 * f], 0) << id;
         EXPECT_EQ(e->mismatch, 0) << id;
@@ -397,7 +381,7 @@ TEST(StoredSolidTables, CrossesShowTheCubeFacesOfTheCrossInputs)
 {
     for (int32_t id : {18, 75}) {
         Table t(id);
-        const ExpectedSolidTable *e = Expected(id);
+        const ExpectedSolidTable *e = ExpectedTable(id);
         double cell = 2.0 / std::sqrt(3.0);
         for (size_t f = 0; f < t.net.size(); f++) {
             const auto &nf = t.net[f];
@@ -421,26 +405,6 @@ TEST(StoredSolidTables, CrossesShowTheCubeFacesOfTheCrossInputs)
         }
         EXPECT_EQ(e->pieces, 1) << id;
     }
-}
-
-std::string RunWithInput(const std::string &command, const std::string &input)
-{
-    char path[] = "/tmp/panorel-qhull-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) return "";
-    FILE *f = fdopen(fd, "w");
-    fputs(input.c_str(), f);
-    fclose(f);
-    std::string out;
-    FILE *p = popen((command + " < " + path).c_str(), "r");
-    if (p) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    std::remove(path);
-    return out;
 }
 
 TEST(StoredSolidTables, QhullAgreesWithEveryConvexSolid)

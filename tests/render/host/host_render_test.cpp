@@ -181,3 +181,57 @@ TEST_F(ThreadedHostRender, SelectionLimitsTheResult)
 }
 
 } // namespace
+
+namespace {
+
+// The direction that a point (s, t) in [-1, 1] (t down) of a cell of the
+// horizontal cross shows: the cube's faces unfolded about +z.
+struct CrossCell {
+    int col, row;
+    double (*x)(double s, double t), (*y)(double s, double t), (*z)(double s, double t);
+};
+const CrossCell kCrossCells[] = {
+    {1, 0, [](double s, double) { return -s; }, [](double, double) { return 1.0; },
+     [](double, double t) { return t; }},
+    {0, 1, [](double, double) { return 1.0; }, [](double, double t) { return -t; },
+     [](double s, double) { return s; }},
+    {1, 1, [](double s, double) { return -s; }, [](double, double t) { return -t; },
+     [](double, double) { return 1.0; }},
+    {2, 1, [](double, double) { return -1.0; }, [](double, double t) { return -t; },
+     [](double s, double) { return -s; }},
+    {3, 1, [](double s, double) { return s; }, [](double, double t) { return -t; },
+     [](double, double) { return -1.0; }},
+    {1, 2, [](double s, double) { return -s; }, [](double, double) { return -1.0; },
+     [](double, double t) { return -t; }},
+};
+
+} // namespace
+
+TEST_F(ThreadedHostRender, CrossCellsShowTheSourceInTheirCubeDirections)
+{
+    // The source's red and green are its own (u, v), so every output pixel
+    // shows where it sampled the source.
+    const int32_t w = 800, h = 600, side = 200;
+    HostImage image = Gradient(w, h, 3, false, 32);
+    ASSERT_EQ(Run(&image, {"output=horizontal cross"}), 0);
+    const double points[][2] = {{0.0, 0.0}, {0.5, -0.3}, {-0.4, 0.6}, {0.7, 0.7}};
+    for (const CrossCell &c : kCrossCells)
+        for (const auto &p : points) {
+            int px = (int)(c.col * side + (p[0] + 1.0) / 2.0 * side);
+            int py = (int)(c.row * side + (p[1] + 1.0) / 2.0 * side);
+            double s = 2.0 * ((px + 0.5) - c.col * side) / side - 1.0;
+            double t = 2.0 * ((py + 0.5) - c.row * side) / side - 1.0;
+            double dx = c.x(s, t), dy = c.y(s, t), dz = c.z(s, t);
+            double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            // Equirectangular source: longitude grows to the left from +z.
+            double lon = std::atan2(dx / r, dz / r), lat = std::asin(dy / r);
+            double u = 0.5 - lon / (2.0 * M_PI), v = 0.5 - lat / M_PI;
+            // The source's seam, and the poles where the longitude is lost.
+            if (u < 0.02 || u > 0.98 || std::fabs(dy / r) > 0.999) continue;
+            size_t i = ((size_t)py * w + px) * 3;
+            EXPECT_NEAR(SampleAt(image, i), u, 0.004)
+                << c.col << "," << c.row << " " << s << " " << t;
+            EXPECT_NEAR(SampleAt(image, i + 1), v, 0.004)
+                << c.col << "," << c.row << " " << s << " " << t;
+        }
+}
