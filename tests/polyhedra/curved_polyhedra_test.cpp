@@ -3,6 +3,7 @@
    solids, and the fold-angle cache of one build. */
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "polyhedra/curved_polyhedra.h"
@@ -60,6 +61,21 @@ TEST(CurvedPolyhedraTest, PiecesSlotsGroupsAndDiscs)
             EXPECT_EQ(m->groupLayer[s], m->slotGroup[s]);
             EXPECT_EQ(m->piecePair[s][0], m->slotFace[s][0]);
         }
+
+        /* Each strip pair closes at the template corner, where the lens and
+           the gap between the inner curves are gone: the lens strip's last
+           triangle (P1, Q1, R) has Q1 on the other strip's tip P'. */
+        std::map<int32_t, int32_t> lastFace;
+        for (int32_t face = 0; face < m->solidFaceCount; face++)
+            lastFace[m->faces[face].group] = face;
+        for (int32_t base = 0; base < f.baseFaces; base++)
+            for (int32_t e = 0; e < n; e++) {
+                const NetFace &tip = m->faces[lastFace[perFace * base + 1 + 2 * e]];
+                const NetFace &lens = m->faces[lastFace[perFace * base + 2 + 2 * e]];
+                ASSERT_EQ(tip.solidCornerCount, 3);
+                ASSERT_EQ(lens.solidCornerCount, 3);
+                EXPECT_EQ(lens.solidCorner[1], tip.solidCorner[1]) << base << " " << e;
+            }
 
         /* The centre pieces are the base faces: seen from the centre they
            cover the sphere once (the two-faced solids have no inside). */
