@@ -8,10 +8,13 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANOREL_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+# The generators' checks need Debian's python3 with the packages of tools/deps.txt
+# (mpmath, numpy, scipy, shapely), whatever python3 comes first on PATH.
+py=/usr/bin/python3
 # The committed conformal tables still match their definitions.
-python3 tools/gen_conformal_tables.py --check 100
+$py tools/gen_conformal_tables.py --check 100
 # The stored solid tables pass every check of their definitions.
-python3 tools/solids/gen_solid_tables.py --check --out build/solid-tables-check
+$py tools/solids/gen_solid_tables.py --check --out build/solid-tables-check
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPANOREL_ASAN=ON -DPANOREL_BENCH=OFF -DPANOREL_WERROR=ON
 cmake --build build-asan -j "$jobs"
