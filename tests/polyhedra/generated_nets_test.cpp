@@ -1,0 +1,50 @@
+/* Generated solids through BuildNet: the face lookup finds every direction
+   in their nets, although most generators wind counter-clockwise seen from
+   outside and the geodesic spheres and tetrahedra keep their base's
+   clockwise order. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "polyhedra/face_lookup.h"
+#include "polyhedra/face_lookup_state.h"
+#include "polyhedra/net_builder.h"
+#include "polyhedra/net_steps.h"
+#include "polyhedra/solid_catalogue.h"
+#include "solid_checks.h"
+
+namespace {
+
+using namespace solid_checks;
+
+TEST(GeneratedNetsTest, FaceLookupFindsEveryDirection)
+{
+    /* Sphericons plain, "+" and half-step, a band sphere, the globe, a
+       geodesic sphere, the two tetrahedra, a cell shape and a strip curve. */
+    for (int32_t id : {106, 126, 142, 25, 76, 101, 80, 81, 155, 211}) {
+        SCOPED_TRACE(id);
+        ModelPtr m = NewModel();
+        BuildNet(m.get(), id, kLayoutFull, kFitScale, 0.0, 0, nullptr, 1);
+        EXPECT_EQ(m->error, 0);
+        ASSERT_GT(m->triangleCount, 0);
+        PrepareTriangleCorners(m.get());
+        auto state = std::make_unique<FaceLookupState>();
+        std::memset(state.get(), 0, sizeof *state);
+        state->lastHit = state->previousHit = -1;
+        BuildFaceSweepList(m.get(), -1e9f, 1e9f, -1, 0.0f, state.get(), -1e9f, 1e9f, 0);
+        std::mt19937 rng(3);
+        std::normal_distribution<double> n(0.0, 1.0);
+        int32_t missed = 0;
+        for (int32_t k = 0; k < 500; k++) {
+            Vec3 d = Vec3Normalize(Vec3{n(rng), n(rng), n(rng)});
+            uint8_t outside = 1;
+            missed +=
+                !FindFaceForDirection(d, m.get(), &outside, state.get(), nullptr, nullptr, nullptr);
+        }
+        EXPECT_EQ(missed, 0);
+    }
+}
+
+} // namespace
