@@ -335,8 +335,8 @@ void Shot(ScriptDisplay *d, const Line &line)
         Fail(d, line, error);
 }
 
-/* Turns the next lines into pending events; returns false when a wait or a shot has to
- * wait for the plug-in (timeout 0) or the script has ended. */
+/* Turns the next lines into pending events, until there are some, a wait or a shot has
+ * to wait for the plug-in (a poll), or the script has ended. */
 void Expand(ScriptDisplay *d, int32_t timeout)
 {
     while (d->pending.empty() && d->next < d->lines.size()) {

@@ -119,7 +119,7 @@ WindowId Item(WindowId dialog, int32_t id)
     return DialogItemOf(dialog, id);
 }
 
-// A number's text: strtod on the kept characters, NaN and out-of-range texts made safe.
+// A number's text as atof reads it, NaN kept as NaN for the caller to refuse.
 double ParseNumber(const char *text)
 {
     double v = atof(text);

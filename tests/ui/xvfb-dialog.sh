@@ -33,7 +33,10 @@ cat > session.sh <<'SESSION'
 # Inside the X session: $1 the program, $2 what to do (pick or escape).
 panorel=$1
 what=$2
-PANOREL_TEMP=$PWD/temp-$what "$panorel" apply earth.png $what.png --dialog > $what.log 2>&1 &
+# (Under AddressSanitizer the X and D-Bus libraries leave allocations at exit that are
+# not the program's: leaks are looked for in the headless runs instead.)
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 PANOREL_TEMP=$PWD/temp-$what \
+  "$panorel" apply earth.png $what.png --dialog > $what.log 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Panorel 2$' | head -n 1)
 [ -n "$window" ] || { echo "no window" >&2; kill $pid; exit 1; }
