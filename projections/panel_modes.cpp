@@ -186,10 +186,16 @@ void PanelStereoHalf(Complex z, uint8_t *outside, Vec3 *direction)
     *direction = Vec3Make(-p.y, p.x, p.z);
 }
 
+/* The power of 4/3 is measured from the middle of the wedge it keeps: the
+   plane power puts the opened panel's vertex at a third of a turn about the
+   vertical from there, and the turn back brings it onto the pole that the
+   petals are placed about. Without it every petal lies across the final
+   power's cut, split along its axis, and no petal meets its neighbours. */
 void PanelPowerFourThirds(Complex z, uint8_t *outside, Vec3 *direction)
 {
     Vec3 p;
     PlaneComplexPowerToSphere(ComplexScale(2.0 / 1.2070313, z), 1.3333333333333333, outside, &p, 1);
+    RotateAboutY(&p, -2.0943951023931953);
     *direction = Vec3Make(p.x, p.z, -p.y);
 }
 
@@ -257,6 +263,12 @@ void MapPanelPoint(double x, double y, uint8_t *outside, Vec3 *direction, TiledI
             *direction = Vec3FromFloat(t);
             RotateAboutZ(direction, 0.78539816325);
             RotateAboutX(direction, -0.6154797086703873);
+            /* The cube vertex at the thorn's centre is now the pole; half
+               a turn about it keeps the petal, whose arms curl through
+               almost 200 degrees about the pole, clear of the cut of the
+               final power (without it each arm splits where it crosses the
+               cut and no arm meets its neighbours). */
+            *direction = Vec3Make(-direction->x, direction->y, -direction->z);
         }
         break;
     }

@@ -168,3 +168,48 @@ TEST(PanelModes, PanelsWithoutSolidsReachTheWholeSphere)
                   &panelFace);
     EXPECT_EQ(out, 1);
 }
+
+// The petals of the panels without solids are continuous: the directions
+// just either side of every petal's axis and of every boundary between two
+// petals agree wherever both are inside, and every sector takes the
+// flower's centre to the same point. The tolerances allow for the float
+// tables of the Guyou and thorn petals; a seam is a jump of 0.05 or more.
+TEST(PanelModes, PetalsAreWholeAndMeetTheirNeighbours)
+{
+    Slot slot;
+    int32_t panelFace = 0;
+    const int32_t modes[] = {51,  108, 109, 110, 111, 112, 130, 131, 132,
+                             133, 146, 147, 148, 149, 164, 165, 251, 252};
+    for (int32_t mode : modes) {
+        PanelLayout l;
+        GetPanelLayout(mode, &l);
+        const int32_t n = l.copies;
+        const double turn = std::atan2(l.rotation.im, l.rotation.re), eps = 1e-7;
+        auto at = [&](double r, double a, Vec3 *d) {
+            uint8_t out = 0;
+            MapPanelPoint(r * std::cos(a), r * std::sin(a), &out, d, &slot.image, &l, nullptr,
+                          nullptr, ComplexMake(0, 0), &panelFace);
+            return out == 0;
+        };
+        // ray 2k is the axis of petal k, ray 2k + 1 its boundary with the next
+        int checked = 0;
+        for (int32_t ray = 0; ray < 2 * n; ray++) {
+            double a = ray * M_PI / n - turn, worst = 0.0;
+            for (double r = 0.01; r < 0.8; r += 0.01) {
+                Vec3 d1, d2;
+                if (!at(r, a - eps, &d1) || !at(r, a + eps, &d2)) continue;
+                checked++;
+                worst = std::fmax(worst, Vec3Length(Vec3Sub(d1, d2)));
+            }
+            EXPECT_LT(worst, 5e-3)
+                << "mode " << mode << (ray % 2 ? " boundary " : " axis ") << ray / 2;
+        }
+        EXPECT_GT(checked, 20 * n) << mode;
+        Vec3 centre, d;
+        ASSERT_TRUE(at(1e-9, -turn, &centre)) << mode;
+        for (int32_t k = 1; k < n; k++) {
+            ASSERT_TRUE(at(1e-9, 2 * M_PI * k / n - turn, &d)) << mode;
+            EXPECT_LT(Vec3Length(Vec3Sub(d, centre)), 2e-3) << mode << " sector " << k;
+        }
+    }
+}
