@@ -60,7 +60,7 @@ for src in fuzz/*_fuzzer.cpp; do
   clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined \
     -fno-sanitize-recover=undefined "$src" -o "build-fuzz/fuzz/$name" \
     -Wl,--start-group $host $(for l in $libs; do echo "build-fuzz/$l"; done) -Wl,--end-group \
-    $jpeglib -lpthread -lm
+    $jpeglib $(pkg-config --libs freetype2) -lpthread -lm
   dir="$top/build-fuzz/fuzz/run-$name"
   rm -rf "$dir" && mkdir -p "$dir" "build-fuzz/fuzz/corpus-$name" "build-fuzz/fuzz/seeds/$name"
   export PANOREL_TEMP="$dir/temp"
