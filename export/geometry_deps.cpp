@@ -62,7 +62,7 @@ int32_t GeometrySolidFaceCorners(const NetModel *model, int32_t face,
 
 Vec3 GeometrySolidVertex(const NetModel *model, int32_t id)
 {
-    return GetSolidVertex(model, id);
+    return SolidVertexMirrored(model, id);
 }
 
 int32_t GeometryNetFaceCount(const NetModel *model)
@@ -103,9 +103,4 @@ bool GeometryTriangleAt(const NetModel *model, int32_t triangle, GeometryTriangl
     out->piece = t.piece;
     out->faceTriangle = t.kind == kTriangleFace ? 1 : 0;
     return true;
-}
-
-bool GeometryMirrored(const NetModel *model)
-{
-    return model && model->mirror;
 }

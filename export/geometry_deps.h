@@ -35,7 +35,9 @@ int32_t GeometryExportMode(int32_t mode);
 bool UpdateGeometryNet(NetModel *model, int32_t mode, BufferProcs *allocator);
 
 // The built model's solid: face count, a face's solid vertex ids (the corner
-// count), a vertex position.
+// count), a vertex position as the render places it (the solid's negate and
+// mirror options applied): the direction of the sphere that the net's
+// picture shows at that vertex.
 int32_t GeometrySolidFaceCount(const NetModel *model);
 int32_t GeometrySolidFaceCorners(const NetModel *model, int32_t face,
                                  int32_t ids[kGeometryCornerLimit]);
@@ -49,5 +51,3 @@ void GeometryNetVertex(const NetModel *model, int32_t id, double *x, double *y);
 // Its triangles, in order; false for an index outside them.
 int32_t GeometryTriangleCount(const NetModel *model);
 bool GeometryTriangleAt(const NetModel *model, int32_t triangle, GeometryTriangle *out);
-// The net was built mirrored.
-bool GeometryMirrored(const NetModel *model);

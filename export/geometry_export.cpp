@@ -1,8 +1,10 @@
 // The geometry bundle: the mesh read from the output net, the triangles to
 // write, the OBJ, MTL and binary STL writers, and the bundle with its JPEG
-// texture.  Coordinates are written as the solid shows them, with y turned
-// over (or x, for a mirrored net), and every normal is that of the triangle
-// as written, so that both files agree with the mirror.
+// texture.  Coordinates are written as the render places the solid (its
+// negate and mirror options applied) with x turned over: the sphere's frame
+// has +x on the left of the picture, a modeller's on the right, so the globe
+// stands upright and reads as from outside.  Every normal is that of the
+// triangle as written, so that both files agree.
 #include "export/geometry_export.h"
 
 #include <cmath>
@@ -157,7 +159,6 @@ bool LoadExportMesh(const NetModel *model, ExportMesh *mesh)
         e->mark = 0;
         mesh->triangleCount++;
     }
-    mesh->mirrored = GeometryMirrored(model) ? 1 : 0;
     mesh->forwardCorners = 0;
     return mesh->solidVertexCount > 0 && mesh->triangleCount > 0;
 }
@@ -223,7 +224,7 @@ void OrientExportMesh(ExportMesh *mesh)
 Vec3 WrittenVertex(const ExportMesh *mesh, int32_t id)
 {
     Vec3 v = ValidId(id) && id < mesh->solidVertexCount ? mesh->solidVertices[id] : Vec3{0, 0, 0};
-    return mesh->mirrored ? Vec3{-v.x, v.y, v.z} : Vec3{v.x, -v.y, v.z};
+    return Vec3{-v.x, v.y, v.z};
 }
 
 Vec3 WrittenNormal(const ExportMesh *mesh, const GeometryTriangle *t)

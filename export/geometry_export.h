@@ -31,7 +31,6 @@ struct ExportMesh {
     double netVertices[kGeometryVertexLimit][2]; // fitted x, y
     int32_t triangleCount;
     ExportMeshTriangle triangles[kGeometryVertexLimit];
-    uint8_t mirrored;
     // The triangles are written with their corners in the order 0, 1, 2
     // rather than 2, 1, 0, because that order faces outwards (OrientExportMesh).
     uint8_t forwardCorners;
@@ -48,7 +47,9 @@ int32_t MarkExportTriangles(ExportMesh *mesh);
 void OrientExportMesh(ExportMesh *mesh);
 // The solid vertex of a triangle's written corner i (0..2), by the order.
 int32_t WrittenCorner(const ExportMesh *mesh, const GeometryTriangle *t, int32_t i);
-// A solid vertex as written: (x, -y, z), or (-x, y, z) when mirrored.
+// A solid vertex as written: (-x, y, z) of its position in the render, so
+// that the point shows the sphere's direction (x, y, z) on an upright globe
+// seen from outside.
 Vec3 WrittenVertex(const ExportMesh *mesh, int32_t id);
 // The unit normal of a marked triangle as written, (P1 - P0) x (P2 - P1) of
 // its written corners; (0, 0, 1) for a degenerate one.

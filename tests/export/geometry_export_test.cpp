@@ -20,6 +20,7 @@
 #include "export/export_commands.h"
 #include "export/export_jobs.h"
 #include "export/export_status.h"
+#include "images/jpeg_codec.h"
 #include "polyhedra/net_model.h"
 #include "tests/export/export_fixture.h"
 
@@ -197,11 +198,11 @@ TEST(GeometryExport, ObjAndStlWriteEachFaceOnceFacingOutwards)
         EXPECT_EQ(vn.size(), 12u);
         EXPECT_EQ(vt.size(), 28u);
         EXPECT_NE(text.find("v 0.50000000 -0.50000000 0.50000000\n"), std::string::npos);
-        // The mirror turns x over and keeps the model's y.
+        // The mirror turns x over and keeps y and z.
         if (!c.mirror && c.clockwise) unmirrored = v;
         for (size_t i = 0; c.mirror && i < 8; i++) {
             EXPECT_EQ(v[i][0], -unmirrored[i][0]);
-            EXPECT_EQ(v[i][1], -unmirrored[i][1]);
+            EXPECT_EQ(v[i][1], unmirrored[i][1]);
             EXPECT_EQ(v[i][2], unmirrored[i][2]);
         }
         // Faces: 12, each corner's normal its own, the repeated face's net
@@ -370,4 +371,108 @@ TEST(GeometryExport, TheTexturesRenderUsesTheExportsNet)
     ASSERT_EQ(ExportJpeg(&fx.globals, &jpg, &cancel), kExportOk);
     EXPECT_EQ(m->buildCount, builds);
     FreeNetModelTables(m);
+}
+
+namespace {
+
+// The direction of the sphere at (u, v) of an equirectangular picture:
+// longitude from +z toward +x, growing to the left; latitude toward +y.
+Vec3 EquirectangularDirection(double u, double v)
+{
+    double lon = (0.5 - u) * 2 * M_PI, lat = (0.5 - v) * M_PI;
+    return Vec3{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+}
+
+struct RgbImage {
+    int32_t width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+void TakeJpegRow(void *context, int32_t y, const unsigned char *row, int32_t width, int32_t n)
+{
+    RgbImage *image = static_cast<RgbImage *>(context);
+    for (int32_t x = 0; x < width; x++)
+        for (int32_t k = 0; k < 3; k++)
+            image->rgb[((size_t)y * width + x) * 3 + k] = row[x * n + (n == 3 ? k : 0)];
+}
+
+RgbImage ReadJpeg(const std::string &path)
+{
+    std::vector<unsigned char> bytes = FileBytes(path);
+    RgbImage image;
+    int32_t w = 0, h = 0;
+    DecodeJpegRows(bytes.data(), (int64_t)bytes.size(), 0, TakeJpegRow, &image, &w, &h);
+    image.width = w, image.height = h;
+    image.rgb.assign((size_t)w * h * 3, 0);
+    DecodeJpegRows(bytes.data(), (int64_t)bytes.size(), h, TakeJpegRow, &image, &w, &h);
+    return image;
+}
+
+} // namespace
+
+// Each stored solid's bundle, from a source whose colour is its direction:
+// the texture at the middle of a face (its vt centroid) shows the direction
+// of that face's middle, the globe stands upright (+y is up, as in OBJ
+// viewers) and reads as from outside (a written point (x, y, z) shows the
+// direction (-x, y, z), so that east is to the right of the viewer facing
+// it), and the texture is not mirrored on the faces.  Solids of every kind
+// of option: negated (tetrahedron, cube), flipped (dodecahedron,
+// icosahedron), neither (icomap) and generated (geodesic).
+TEST(GeometryExport, TheTextureShowsEachFacesDirectionOnAnUprightGlobe)
+{
+    ExportFixture fx;
+    HostAnswers host;
+    fx.MakeSource(256, 128, 1, [](float u, float v, float c[4]) {
+        Vec3 d = EquirectangularDirection(u, v);
+        c[0] = (float)(d.x + 1) / 2, c[1] = (float)(d.y + 1) / 2, c[2] = (float)(d.z + 1) / 2;
+        c[3] = 1;
+    });
+    fx.settings.sourceLoaded = 1;
+    fx.settings.faceSize = 256;
+    host.Install(&fx.host);
+    InitNetModel(&fx.store->outputNet);
+    for (int32_t mode : {6, 7, 9, 10, 47, 184}) {
+        std::string name = "m" + std::to_string(mode);
+        fx.settings.outputMode = mode;
+        host.Answer(kHostExportObj, fx.Path(name + ".obj"));
+        ASSERT_EQ(RunHostExportRequest(&fx.globals, &host.request), 0) << mode;
+        std::vector<unsigned char> bytes = FileBytes(fx.Path(name + ".obj"));
+        std::vector<std::string> lines = LinesOf(std::string(bytes.begin(), bytes.end()));
+        std::vector<std::vector<double>> v = Numbers(lines, "v "), vt = Numbers(lines, "vt ");
+        RgbImage texture = ReadJpeg(fx.Path(name + ".jpg"));
+        ASSERT_EQ(texture.width, 256) << mode;
+        int32_t faces = 0;
+        for (const std::string &line : lines) {
+            if (line.rfind("f ", 0) != 0) continue;
+            std::istringstream in(line.substr(2));
+            double c[3] = {0, 0, 0}, t[3][2];
+            int32_t k = 0;
+            for (std::string corner; in >> corner && k < 3; k++) {
+                int s = 0, w = 0, n = 0;
+                ASSERT_EQ(sscanf(corner.c_str(), "%d/%d/%d", &s, &w, &n), 3) << line;
+                for (int32_t a = 0; a < 3; a++) c[a] += v[(size_t)s - 1][(size_t)a] / 3;
+                t[k][0] = vt[(size_t)w - 1][0], t[k][1] = vt[(size_t)w - 1][1];
+            }
+            faces++;
+            // Outward corners run counter-clockwise in the texture too (v up).
+            double area = (t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) -
+                          (t[1][1] - t[0][1]) * (t[2][0] - t[0][0]);
+            EXPECT_GT(area, 0.0) << mode << ": " << line;
+            double u = (t[0][0] + t[1][0] + t[2][0]) / 3, w = 1 - (t[0][1] + t[1][1] + t[2][1]) / 3;
+            int32_t x = std::min(texture.width - 1, (int32_t)(u * texture.width));
+            int32_t y = std::min(texture.height - 1, (int32_t)(w * texture.height));
+            const unsigned char *p = &texture.rgb[((size_t)y * texture.width + x) * 3];
+            double shown[3], expected[3] = {-c[0], c[1], c[2]}, dot = 0, ls = 0, le = 0;
+            for (int32_t a = 0; a < 3; a++) {
+                shown[a] = p[a] / 127.5 - 1;
+                dot += shown[a] * expected[a];
+                ls += shown[a] * shown[a];
+                le += expected[a] * expected[a];
+            }
+            EXPECT_GT(dot / std::sqrt(ls * le), std::cos(8 * M_PI / 180)) << mode << ": " << line;
+        }
+        EXPECT_GT(faces, 3) << mode;
+        FreeNetModelTables(&fx.store->outputNet);
+    }
+    EXPECT_EQ(host.alerts, std::vector<std::string>{});
 }
