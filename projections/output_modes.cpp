@@ -45,6 +45,10 @@ namespace {
     {                                                                                              \
         nullptr, kMapNone                                                                          \
     }
+#define BY_DRIVER                                                                                  \
+    {                                                                                              \
+        nullptr, kMapByDriver                                                                      \
+    }
 #define OUTPUT_MODE(number_, id_, name_, subtitle_, family_, map_, window_, ...)                   \
     OutputModeRow{.number = number_,                                                               \
                   .id = #id_,                                                                      \
@@ -62,6 +66,7 @@ constexpr OutputModeRow kRows[] = {
 #undef MAP
 #undef NOT_BUILT
 #undef NO_MAP
+#undef BY_DRIVER
 #undef WINDOW
 #undef WINDOW_DEFAULT
 #undef WINDOW_VIEWS_GRID

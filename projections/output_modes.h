@@ -20,10 +20,12 @@ typedef void (*OutputMapFn)(const OutputPoint *p, const OutputParams *o, MapResu
    (unit position v), worked out once per row instead of once per pixel. */
 typedef void (*OutputRowSetupFn)(const OutputParams *o, double v, OutputRowTerms *terms);
 
-/* Whether the row's map is built: MAP(f) in the table names it, NOT_BUILT
-   marks a mode whose map is still missing (it renders outside), NO_MAP a
-   mode that has none by design. */
-enum ModeMapState : int32_t { kMapNone, kMapBuilt, kMapNotBuilt };
+/* Whether the row's map is built: MAP(f) in the table names it, BY_DRIVER
+   a mode that the render driver's own step maps (nets, panel solids, the
+   brick preview, the map of faces), NOT_BUILT marks a mode whose map is
+   still missing (it renders outside), NO_MAP a mode that has none by
+   design. */
+enum ModeMapState : int32_t { kMapNone, kMapBuilt, kMapNotBuilt, kMapByDriver };
 
 struct ModeMap {
     OutputMapFn fn;
@@ -113,12 +115,14 @@ struct OutputModeRow {
 #define MAP(fn) void fn(const OutputPoint *p, const OutputParams *o, MapResult *r);
 #define NOT_BUILT
 #define NO_MAP
+#define BY_DRIVER
 #define OUTPUT_MODE(number, id, name, subtitle, family, map, ...) map
 #include "projections/output_modes.def"
 #undef OUTPUT_MODE
 #undef MAP
 #undef NOT_BUILT
 #undef NO_MAP
+#undef BY_DRIVER
 
 enum OutputModeId : int32_t {
 #define OUTPUT_MODE(number, id, ...) kMode##id = number,

@@ -77,9 +77,17 @@ TEST(OutputModeTable, EveryRowIsMappedOrMarkedNotBuilt)
         case kFamilyLens:
         case kFamilyTableMap:
         case kFamilyPanel: EXPECT_EQ(m.state, kMapBuilt) << row->number; break;
-        default: EXPECT_NE(m.state, kMapNone) << row->number; break;
+        case kFamilySpecialShape:
+            EXPECT_TRUE(m.state == kMapBuilt || m.state == kMapNotBuilt) << row->number;
+            break;
+        default: // the driver's own steps map these
+            EXPECT_TRUE(m.state == kMapByDriver || m.state == kMapNotBuilt) << row->number;
+            break;
         }
     }
+    // The brick preview and the map of faces are drawn by their steps.
+    EXPECT_EQ(FindOutputMode(kModeBrickPreview)->map.state, kMapByDriver);
+    EXPECT_EQ(FindOutputMode(kModeFacesMap)->map.state, kMapByDriver);
     EXPECT_EQ(OutputModeMap(99999), nullptr);
 }
 
