@@ -3,6 +3,7 @@
 // the host's depths and layouts, and the selection mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -234,4 +235,32 @@ TEST_F(ThreadedHostRender, CrossCellsShowTheSourceInTheirCubeDirections)
             EXPECT_NEAR(SampleAt(image, i + 1), v, 0.004)
                 << c.col << "," << c.row << " " << s << " " << t;
         }
+}
+
+TEST_F(ThreadedHostRender, ASoccerBallNetReadsBackTheRightWayUp)
+{
+    // The source's red and green are its own (u, v): drawn on the soccer
+    // ball's net and read back through the soccer input, every pixel must
+    // come back to its place (a point reflection would move it far).
+    const int32_t w = 1200, h = 600;
+    HostImage source = Gradient(w, h, 3, false, 32), image = source;
+    ASSERT_EQ(Run(&image, {"output=soccer ball", "tabs=0"}), 0);
+    ASSERT_EQ(Run(&image, {"input=soccer", "output=equirectangular"}), 0);
+    std::vector<double> errors;
+    int32_t near = 0;
+    for (int y = 20; y < h - 20; y += 7)
+        for (int x = 20; x < w - 20; x += 7) {
+            size_t i = ((size_t)y * w + x) * 3;
+            double e = std::fmax(std::fabs(SampleAt(image, i) - SampleAt(source, i)),
+                                 std::fabs(SampleAt(image, i + 1) - SampleAt(source, i + 1)));
+            errors.push_back(e);
+            if (y % 100 < 7 && x % 140 < 7)
+                printf("%d %d du %f dv %f\n", x, y, SampleAt(image, i) - SampleAt(source, i),
+                       SampleAt(image, i + 1) - SampleAt(source, i + 1));
+            near += e < 0.03;
+        }
+    // Pixels beside the net's cut edges mix in the backdrop; the rest match.
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    EXPECT_LT(errors[errors.size() / 2], 0.02);
+    EXPECT_GT(near, (int32_t)errors.size() * 85 / 100) << near << " of " << errors.size();
 }
