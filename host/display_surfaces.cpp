@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <OpenImageIO/imageio.h>
+#include "host/host_image.h"
 
 HostSurface *SurfaceStore::Open(const HostSurfaceRequest *r)
 {
@@ -103,20 +103,17 @@ void SurfaceStore::Compose(int32_t width, int32_t height, uint32_t background,
 bool WriteScreenPng(const std::string &path, const uint32_t *pixels, int32_t width, int32_t height,
                     int32_t stride, std::string *error)
 {
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
+    HostImage rgb;
+    if (!ShapeHostImage(&rgb, width, height, 3, false, 8)) {
+        *error = "cannot write " + path + ": the screen has no pixels";
+        return false;
+    }
     for (int32_t y = 0; y < height; y++)
         for (int32_t x = 0; x < width; x++) {
             uint32_t p = pixels[(size_t)y * stride + x];
-            unsigned char *o = &rgb[((size_t)y * width + x) * 3];
+            unsigned char *o = rgb.Pixel(x, y);
             o[0] = (unsigned char)(p >> 16), o[1] = (unsigned char)(p >> 8),
             o[2] = (unsigned char)p;
         }
-    std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(path);
-    OIIO::ImageSpec spec(width, height, 3, OIIO::TypeDesc::UINT8);
-    if (!out || !out->open(path, spec) || !out->write_image(OIIO::TypeDesc::UINT8, rgb.data()) ||
-        !out->close()) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteHostImage(path, path, rgb, error); /* whole, through the output writer */
 }
