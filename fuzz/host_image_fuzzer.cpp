@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,29 +36,62 @@ const char *Extension(const uint8_t *data, size_t size)
     return "png";
 }
 
-/* Whether every header attribute of an OpenEXR file fits in the file. OpenEXR
- * allocates what an attribute claims before reading it (up to 2 GiB; untouched,
- * so harmless in a normal build, but each such input costs the sanitizer's
- * allocator a second): the fuzzer leaves those inputs out. */
-bool ExrAttributesFit(const uint8_t *data, size_t size)
-{
-    size_t at = 8;
-    while (at < size && data[at] != 0) {
-        for (int text = 0; text < 2; text++) { // name, type
-            while (at < size && data[at] != 0) at++;
-            at++;
-        }
-        if (at + 4 > size) return true;
-        uint32_t n = (uint32_t)data[at] | (uint32_t)data[at + 1] << 8 |
-                     (uint32_t)data[at + 2] << 16 | (uint32_t)data[at + 3] << 24;
-        at += 4;
-        if (n > size - at) return false;
-        at += n;
-    }
-    return true;
-}
-
 } // namespace
+
+/* Allocations above 256 MiB fail (std::bad_alloc) as on a machine with little memory:
+ * OpenEXR allocates what a header claims before the host sees the header (hundreds
+ * of MiB, untouched, so harmless in a normal build), and the sanitizer's heap
+ * poisoning of such blocks would cost each input a minute. Everything else goes to
+ * malloc, which the sanitizer watches. */
+namespace {
+const size_t kLargestAllocation = 256 << 20;
+void *Allocate(size_t n)
+{
+    void *p = n <= kLargestAllocation ? malloc(n ? n : 1) : nullptr;
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+void *operator new(size_t n)
+{
+    return Allocate(n);
+}
+void *operator new[](size_t n)
+{
+    return Allocate(n);
+}
+void *operator new(size_t n, const std::nothrow_t &) noexcept
+{
+    return n <= kLargestAllocation ? malloc(n ? n : 1) : nullptr;
+}
+void *operator new[](size_t n, const std::nothrow_t &) noexcept
+{
+    return n <= kLargestAllocation ? malloc(n ? n : 1) : nullptr;
+}
+void operator delete(void *p) noexcept
+{
+    free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    free(p);
+}
+void operator delete(void *p, size_t) noexcept
+{
+    free(p);
+}
+void operator delete[](void *p, size_t) noexcept
+{
+    free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    free(p);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -70,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         OIIO::attribute("try_all_readers", 0);
     }
     const char *extension = Extension(data, size);
-    if (strcmp(extension, "exr") == 0 && !ExrAttributesFit(data, size)) return 0;
     std::string path = folder + "/input." + extension;
     FILE *f = fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;

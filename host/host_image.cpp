@@ -41,8 +41,11 @@ bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t cha
 
 namespace {
 
-/* Rows decoded per read call: damage is located to within a band. */
+/* Rows decoded per read call: damage is located to within a band, a 64th of the
+ * image and at least 16 rows (each call costs OpenImageIO a conversion buffer of
+ * its own, so a tall image is not read in thousands of calls). */
 const int32_t kReadRows = 16;
+const int32_t kReadBands = 64;
 
 /* The first line of a library's error text. */
 std::string FirstLine(const std::string &text)
@@ -95,10 +98,8 @@ int64_t ReplaceNonFinite(HostImage *image)
     return bad;
 }
 
-} // namespace
-
-bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits &limits,
-                   std::vector<std::string> *warnings, std::string *error)
+bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &limits,
+                 std::vector<std::string> *warnings, std::string *error)
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
@@ -158,8 +159,9 @@ bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits 
         damage = input->geterror();
         if (!whole || !damage.empty()) damagedRow = 0;
     } else {
-        for (int32_t y = 0; y < spec.height; y += kReadRows) {
-            int32_t end = std::min(spec.height, y + kReadRows);
+        int32_t rows = std::max(kReadRows, (spec.height + kReadBands - 1) / kReadBands);
+        for (int32_t y = 0; y < spec.height; y += rows) {
+            int32_t end = std::min(spec.height, y + rows);
             bool band = input->read_scanlines(0, 0, spec.y + y, spec.y + end, 0, 0, spec.nchannels,
                                               type, image->Pixel(0, y));
             std::string text = input->geterror();
@@ -207,6 +209,22 @@ bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits 
     image->compression = spec.get_string_attribute("compression");
     input->close();
     return true;
+}
+
+} // namespace
+
+bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits &limits,
+                   std::vector<std::string> *warnings, std::string *error)
+{
+    /* A decoder's own allocation may fail even within the limit (a machine short of
+     * memory, a library buffer the header check cannot see). */
+    try {
+        return ReadChecked(path, image, limits, warnings, error);
+    } catch (const std::bad_alloc &) {
+        image->pixels = PixelBytes();
+        *error = "cannot read " + path + ": out of memory";
+        return false;
+    }
 }
 
 bool ReadHostImage(const std::string &path, HostImage *image, std::string *error)

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -50,6 +51,9 @@ void KeepError(OutputSlot *slot, int32_t error)
 
 int32_t ClaimSlot()
 {
+    /* An output its caller never finished leaves no temp file behind at exit. */
+    static bool cleanupAtExit = atexit(PlatformOutputCancelAll) == 0;
+    (void)cleanupAtExit;
     for (int32_t i = 0; i < kPlatformOutputSlots; i++) {
         int32_t expected = kFree;
         if (slots[i].state.compare_exchange_strong(expected, kClaimed)) return i;

@@ -15,7 +15,8 @@
  * - Commit: fsync, close, rename over the target, fsync of the folder. On any failure,
  *   and on Abandon, the temp file is removed and the target is untouched.
  * - PlatformOutputCancelAll removes every temp file still open: the one call a signal
- *   handler may make (it is async-signal-safe) before it ends the process.
+ *   handler may make (it is async-signal-safe) before it ends the process. It also runs
+ *   at exit, so an output its caller never finished leaves nothing behind.
  * Outputs are kept in a small table (kPlatformOutputSlots at once). Begin, Commit and
  * Abandon may be called from any one thread at a time per output; the table itself is
  * safe against concurrent callers.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, AddressSanitizer + UBSan) in
 # build-fuzz/ and runs each for a bounded time, failing on the first crash.
-#   sh tools/fuzz.sh [seconds per target, default 60] [jobs per target, default 1]
+#   sh tools/fuzz.sh [seconds per target, default 60] [jobs per target, default 1] [target...]
 # Targets: fuzz/<name>_fuzzer.cpp, linked with every pr_* library; the
 # fuzz/host_*_fuzzer.cpp targets also with the host's library (panorel_host)
 # and OpenImageIO. With more than one job a target runs as that many libFuzzer
@@ -15,6 +15,8 @@ set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
+if [ $# -ge 2 ]; then shift 2; else shift $#; fi
+targets="$*" # names such as jpeg_decoder_fuzzer; all of fuzz/ when none
 top=$PWD
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined \
   -fsanitize-coverage-ignorelist=$top/tools/fuzz-ignore.txt"
@@ -53,6 +55,7 @@ python3 tools/make_fuzz_seeds.py build-fuzz/fuzz/seeds
 status=0
 for src in fuzz/*_fuzzer.cpp; do
   name=$(basename "$src" .cpp)
+  case " ${targets:-$name} " in *" $name "*) ;; *) continue ;; esac
   host=""
   case "$name" in host_*)
     host="build-fuzz/host/libpanorel_host.a $(pkg-config --libs OpenImageIO) -ldl" ;;
@@ -81,7 +84,7 @@ for src in fuzz/*_fuzzer.cpp; do
     echo "$name: $runs executions in $seconds s with $jobs job(s), no crash"
   else
     echo "$name: FAILED (see $dir/*.log)"
-    tail -40 "$dir"/*.log
+    tail -n 40 "$dir"/*.log
     status=1
   fi
 done

@@ -246,3 +246,34 @@ TEST(HostImageLimits, NonFiniteSamplesAreCountedAndReplaced)
     EXPECT_NE(r.output.find("warning: " + path + ": 3 samples are not finite"), std::string::npos)
         << r.output;
 }
+
+TEST(HostImageLimits, AnAllocationThatFailsEndsTheRunWithExitThree)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+    std::string folder = FreshTempFolder();
+    std::string error;
+    ASSERT_TRUE(WriteHostImage(folder + "/small.png", folder + "/small.png",
+                               PatternImage(8, 4, 3, false, 8), &error));
+    HostImage big; // 192 MB of pixels, a small file
+    ASSERT_TRUE(ShapeHostImage(&big, 8000, 8000, 3, false, 8));
+    ASSERT_TRUE(WriteHostImage(folder + "/big.png", folder + "/big.png", big, &error));
+    auto under = [&](int64_t kilobytes, const std::string &input) {
+        return RunCommand("sh -c 'ulimit -v " + std::to_string(kilobytes) + "; exec " +
+                          Apply(folder + "/" + input + " " + folder + "/out.png --max-memory 4G") +
+                          "'");
+    };
+    // The least address space a small run needs, then a little more: the big image's
+    // buffers cannot be had there.
+    int64_t low = 100 << 10, high = 8 << 20;
+    if (under(high, "small.png").exitCode != 0) GTEST_SKIP() << "address-space limits do not work";
+    while (high - low > (16 << 10)) {
+        int64_t mid = (low + high) / 2;
+        (under(mid, "small.png").exitCode == 0 ? high : low) = mid;
+    }
+    CommandResult r = under(high + (64 << 10), "big.png");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("out of memory"), std::string::npos) << r.output;
+#endif
+}

@@ -207,4 +207,17 @@ TEST(OutputFile, CancelRemovesEveryTempFileInProgress)
     PlatformOutputAbandon(&b);
     EXPECT_EQ(Read(folder + "/a"), "old a");
     EXPECT_EQ(PlatformOutputsOpen(), 0);
+    // A process that exits with an output unfinished leaves no temp file either.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlatformOutput left;
+        int32_t e;
+        if (PlatformOutputBegin((folder + "/c").c_str(), 0, &left, &e))
+            PlatformOutputWrite(left, "unfinished", 10, -1);
+        exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"a"});
 }
