@@ -4,7 +4,8 @@
 # material's texture beside it, every uv in [0, 1], the STL's facets and box),
 # and its LDrawLoader builds the brick sphere's model with stub parts and
 # LDraw's standard colours (one part per cell, every colour code known).
-# admesh checks the STL. The npm package goes into a scratch folder.
+# admesh finds each STL closed and facing out. The npm package goes into a
+# scratch folder.
 #
 # Needs node and npm, admesh and a built tree.
 # Usage: sh tools/check-3d.sh [BUILD_FOLDER]   (default: build)
@@ -35,15 +36,20 @@ panorel export bricks "$earth" plates.psd --layers 30 --plates --diffuse --colou
 check ldraw sphere.ldr || failed=1
 check ldraw plates.ldr || failed=1
 
-for solid in icosahedron cube "soccer ball"; do
+for solid in icosahedron cube "soccer ball" dodecahedron; do
   if panorel export obj "$earth" "$solid model.obj" --set output="$solid" --face-size 256 \
     2> "$work/obj.log"; then
     check obj "$work/out/$solid model.obj" || failed=1
     stl="$work/out/$(echo "$solid model" | tr ' ' _).stl"
-    admesh "$stl" | grep -E "Number of parts|Backwards edges|Degenerate facets|Edges fixed|Facets reversed|Volume" |
-      sed "s|^|$solid: |"
-  elif grep -q "has no polyhedron" "$work/obj.log"; then
-    echo "$solid: the output has no polyhedron in this build (skipped)"
+    admesh "$stl" > "$work/admesh.log" 2>&1 || { cat "$work/admesh.log"; failed=1; }
+    grep -E "Number of parts|Degenerate facets|Edges fixed|Facets reversed|Backwards edges|Volume" \
+      "$work/admesh.log" | sed "s|^|$solid: |"
+    # A closed solid facing out: one part, and nothing admesh had to mend.
+    awk -F: -v solid="$solid" '
+      /Number of parts/ { split($2, a, " "); if (a[1] != 1) bad = 1 }
+      /Degenerate facets|Edges fixed|Facets reversed|Backwards edges/ { if ($2 + 0 != 0) bad = 1 }
+      END { if (bad) { print solid ": the STL is not a closed solid facing out"; exit 1 } }' \
+      "$work/admesh.log" || failed=1
   else
     cat "$work/obj.log"
     failed=1

@@ -318,23 +318,18 @@ TEST(GeometryExport, TheBundleBesideTheChosenNameOrNothing)
 }
 
 // The convex stored solids, built as the bundle builds them: each closed,
-// facing out, with the hull's volume.  Their nets get triangles with the
-// triangulation; until then there is nothing to write.
+// facing out, with the hull's volume.
 TEST(GeometryExport, StoredConvexSolidsAreClosedHulls)
 {
     ExportFixture fx;
     const int32_t modes[] = {6, 7, 8, 9, 10, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-    int32_t written = 0;
     for (int32_t mode : modes) {
         NetModel *m = &fx.store->outputNet;
         InitNetModel(m);
         ASSERT_TRUE(UpdateGeometryNet(m, GeometryExportMode(mode), nullptr)) << mode;
         std::unique_ptr<ExportMesh> mesh(new ExportMesh);
-        bool loaded = LoadExportMesh(m, mesh.get());
-        if (!loaded || MarkExportTriangles(mesh.get()) == 0) {
-            FreeNetModelTables(m);
-            continue;
-        }
+        ASSERT_TRUE(LoadExportMesh(m, mesh.get())) << mode;
+        ASSERT_GT(MarkExportTriangles(mesh.get()), 0) << mode;
         OrientExportMesh(mesh.get());
         PathRecord stl = Record(fx.Path(std::to_string(mode) + ".stl"));
         ASSERT_EQ(WriteStl(mesh.get(), &stl), kFileOk);
@@ -345,9 +340,7 @@ TEST(GeometryExport, StoredConvexSolidsAreClosedHulls)
         }
         ExpectClosedHull(stl.path, v, fx.Path("points.txt"));
         FreeNetModelTables(m);
-        written++;
     }
-    if (written == 0) GTEST_SKIP() << "the stored nets have no triangles yet";
 }
 
 // The texture's render finds the net that the export reads (built with the
