@@ -1,7 +1,8 @@
-// The settings in the host's scripting descriptor.  One table describes
-// every key: its descriptor type, the settings field it carries and the
-// range a value must have to be taken (values outside keep the default, as
-// they are later used as indices and sizes).
+// The settings in the host's scripting descriptor.  The key table says
+// which settings field each key carries; the table shared with the host
+// (platform/script_parameters.h) says what the key holds and the range a
+// value must have to be taken (values outside keep the default, as they are
+// later used as indices and sizes).
 #include "frame/script_params.h"
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "frame/script_enums.h"
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
+#include "platform/script_parameters.h"
 
 const FourCC kScriptKeyList[46] = {
     FourCharCode("Vers"), FourCharCode("0001"),
@@ -39,71 +41,61 @@ const FourCC kScriptKeyList[46] = {
     FourCharCode("0042"), 0,
 };
 
-enum KeyKind : int32_t {
-    KeyInteger, // int32 field
-    KeyColor,   // uint16 channel, descriptor holds its high byte
-    KeyBoolean, // int32 field, 0 or 1
-    KeyEnum,    // int32 field through an enumeration map
-    KeyFloat,   // float field as a double
-};
-
+// Where each key's value lives in the SettingsRecord, in the writer's order.
+// What a key holds and which values the reader takes come from the table
+// both sides share (platform/script_parameters.h).
 struct ScriptKey {
     FourCC key;
-    KeyKind kind;
     size_t offset; // of the field in SettingsRecord
-    FourCC enumType;
-    int32_t min, max; // accepted range of integers and enumeration values
 };
 
 #define F(field) offsetof(SettingsRecord, field)
-constexpr int32_t kAny = INT32_MIN, kAll = INT32_MAX;
 
-// The writer's order.
 static const ScriptKey kScriptKeys[] = {
-    {FourCharCode("Vers"), KeyInteger, F(settingsVersion), 0, kAny, kAll},
-    {FourCharCode("0001"), KeyColor, F(tabColor[0]), 0, 0, 255},
-    {FourCharCode("0002"), KeyColor, F(tabColor[1]), 0, 0, 255},
-    {FourCharCode("0003"), KeyColor, F(tabColor[2]), 0, 0, 255},
-    {FourCharCode("0004"), KeyColor, F(backdropColor[0]), 0, 0, 255},
-    {FourCharCode("0005"), KeyColor, F(backdropColor[1]), 0, 0, 255},
-    {FourCharCode("0006"), KeyColor, F(backdropColor[2]), 0, 0, 255},
-    {FourCharCode("Ziky"), KeyEnum, F(inputProjection), kEnumInput, 1, 32},
-    {FourCharCode("0008"), KeyInteger, F(latitudeDegrees), 0, kAny, kAll},
-    {FourCharCode("0009"), KeyInteger, F(spinDegrees), 0, kAny, kAll},
-    {FourCharCode("Zoky"), KeyEnum, F(outputMode), kEnumOutput, 1, kAll},
-    {FourCharCode("0011"), KeyBoolean, F(flip), 0, 0, 1},
-    {FourCharCode("hqpr"), KeyInteger, F(hqpr), 0, kAny, kAll},
-    {FourCharCode("0012"), KeyInteger, F(longitudeDegrees), 0, kAny, kAll},
-    {FourCharCode("0013"), KeyInteger, F(tabsPercent), 0, kAny, kAll},
-    {FourCharCode("0014"), KeyInteger, F(fovDegrees), 0, kAny, kAll},
-    {FourCharCode("GLUE"), KeyEnum, F(glueMode), kEnumGlue, 1, 63},
-    {FourCharCode("0017"), KeyBoolean, F(faces), 0, 0, 1},
-    {FourCharCode("0018"), KeyInteger, F(brickLayers), 0, 3, 150},
-    {FourCharCode("0019"), KeyBoolean, F(spherePlan), 0, 0, 1},
-    {FourCharCode("0020"), KeyBoolean, F(sphereStats), 0, 0, 1},
-    {FourCharCode("0021"), KeyInteger, F(cubeSide), 0, 2, 30000},
-    {FourCharCode("0022"), KeyBoolean, F(ldraw), 0, 0, 1},
-    {FourCharCode("0023"), KeyBoolean, F(brickDiffusion), 0, 0, 1},
-    {FourCharCode("0024"), KeyInteger, F(brickColorSet), 0, 0, 4095},
-    {FourCharCode("0025"), KeyBoolean, F(brickPlates), 0, 0, 1},
-    {FourCharCode("0026"), KeyInteger, F(faceSize), 0, 2, 30000},
-    {FourCharCode("0027"), KeyInteger, F(sharpeningPercent), 0, kAny, kAll},
-    {FourCharCode("0028"), KeyBoolean, F(transparentGaps), 0, 0, 1},
-    {FourCharCode("0029"), KeyBoolean, F(edges), 0, 0, 1},
-    {FourCharCode("0030"), KeyBoolean, F(anamorphosis), 0, 0, 1},
-    {FourCharCode("0031"), KeyBoolean, F(dehalo), 0, 0, 1},
-    {FourCharCode("Zgky"), KeyEnum, F(graticule), kEnumGraticule, 1, 7},
-    {FourCharCode("0032"), KeyInteger, F(previewQuality), 0, 1, 3},
-    {FourCharCode("0033"), KeyBoolean, F(indicatrix), 0, 0, 1},
-    {FourCharCode("0034"), KeyFloat, F(latitude), 0, 0, 0},
-    {FourCharCode("0035"), KeyFloat, F(longitude), 0, 0, 0},
-    {FourCharCode("0036"), KeyFloat, F(spin), 0, 0, 0},
-    {FourCharCode("0037"), KeyFloat, F(fov), 0, 0, 0},
-    {FourCharCode("0038"), KeyFloat, F(tabs), 0, 0, 0},
-    {FourCharCode("0039"), KeyFloat, F(sharpening), 0, 0, 0},
-    {FourCharCode("0040"), KeyColor, F(overlayColor[0]), 0, 0, 255},
-    {FourCharCode("0041"), KeyColor, F(overlayColor[1]), 0, 0, 255},
-    {FourCharCode("0042"), KeyColor, F(overlayColor[2]), 0, 0, 255},
+    {FourCharCode("Vers"), F(settingsVersion)},
+    {FourCharCode("0001"), F(tabColor[0])},
+    {FourCharCode("0002"), F(tabColor[1])},
+    {FourCharCode("0003"), F(tabColor[2])},
+    {FourCharCode("0004"), F(backdropColor[0])},
+    {FourCharCode("0005"), F(backdropColor[1])},
+    {FourCharCode("0006"), F(backdropColor[2])},
+    {FourCharCode("Ziky"), F(inputProjection)},
+    {FourCharCode("0008"), F(latitudeDegrees)},
+    {FourCharCode("0009"), F(spinDegrees)},
+    {FourCharCode("Zoky"), F(outputMode)},
+    {FourCharCode("0011"), F(flip)},
+    {FourCharCode("hqpr"), F(hqpr)},
+    {FourCharCode("0012"), F(longitudeDegrees)},
+    {FourCharCode("0013"), F(tabsPercent)},
+    {FourCharCode("0014"), F(fovDegrees)},
+    {FourCharCode("GLUE"), F(glueMode)},
+    {FourCharCode("0017"), F(faces)},
+    {FourCharCode("0018"), F(brickLayers)},
+    {FourCharCode("0019"), F(spherePlan)},
+    {FourCharCode("0020"), F(sphereStats)},
+    {FourCharCode("0021"), F(cubeSide)},
+    {FourCharCode("0022"), F(ldraw)},
+    {FourCharCode("0023"), F(brickDiffusion)},
+    {FourCharCode("0024"), F(brickColorSet)},
+    {FourCharCode("0025"), F(brickPlates)},
+    {FourCharCode("0026"), F(faceSize)},
+    {FourCharCode("0027"), F(sharpeningPercent)},
+    {FourCharCode("0028"), F(transparentGaps)},
+    {FourCharCode("0029"), F(edges)},
+    {FourCharCode("0030"), F(anamorphosis)},
+    {FourCharCode("0031"), F(dehalo)},
+    {FourCharCode("Zgky"), F(graticule)},
+    {FourCharCode("0032"), F(previewQuality)},
+    {FourCharCode("0033"), F(indicatrix)},
+    {FourCharCode("0034"), F(latitude)},
+    {FourCharCode("0035"), F(longitude)},
+    {FourCharCode("0036"), F(spin)},
+    {FourCharCode("0037"), F(fov)},
+    {FourCharCode("0038"), F(tabs)},
+    {FourCharCode("0039"), F(sharpening)},
+    {FourCharCode("0040"), F(overlayColor[0])},
+    {FourCharCode("0041"), F(overlayColor[1])},
+    {FourCharCode("0042"), F(overlayColor[2])},
 };
 #undef F
 
@@ -219,41 +211,44 @@ static const ScriptKey *FindKey(FourCC key)
     return nullptr;
 }
 
-static bool InRange(const ScriptKey &k, int32_t v)
+// Whether the reader takes v for the key: rows that the reader checks keep
+// the default for a value outside their range (it would later be an index or
+// a size); the others take any value.
+static bool Takes(const ScriptParameter &p, int32_t v)
 {
-    return v >= k.min && v <= k.max;
+    return !p.readerChecks || ScriptValueInRange(&p, v);
 }
 
-static void ReadKey(HostReadToken token, const ScriptKey &k)
+static void ReadKey(HostReadToken token, const ScriptKey &k, const ScriptParameter &p)
 {
-    switch (k.kind) {
-    case KeyInteger: {
+    switch (p.kind) {
+    case kScriptInteger: {
         int32_t v = 0;
-        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v)) *IntField(k) = v;
+        if (ScriptGetInteger(token, &v) == 0 && Takes(p, v)) *IntField(k) = v;
         break;
     }
-    case KeyColor: {
+    case kScriptColor: {
         int32_t v = 0;
         /* The descriptor holds the high byte; spreading it back over the
            16-bit range (v * 257) keeps white white and gives every colour
            that is one byte wide at heart, like the defaults, back exactly. */
-        if (ScriptGetInteger(token, &v) == 0 && InRange(k, v)) *ColorField(k) = (uint16_t)(v * 257);
+        if (ScriptGetInteger(token, &v) == 0 && Takes(p, v)) *ColorField(k) = (uint16_t)(v * 257);
         break;
     }
-    case KeyBoolean: {
+    case kScriptBoolean: {
         uint8_t v = 0;
         if (ScriptGetBoolean(token, &v) == 0) *IntField(k) = v ? 1 : 0;
         break;
     }
-    case KeyEnum: {
+    case kScriptEnum: {
         FourCC code = 0;
         int32_t v = 0;
-        if (ScriptGetEnum(token, &code) == 0 && ScriptEnumToValue(k.enumType, code, &v) &&
-            InRange(k, v))
+        if (ScriptGetEnum(token, &code) == 0 && ScriptEnumToValue(p.enumType, code, &v) &&
+            Takes(p, v))
             *IntField(k) = v;
         break;
     }
-    case KeyFloat: {
+    case kScriptFloat: {
         double v = 0;
         if (ScriptGetFloat(token, &v) == 0) *FloatField(k) = (float)v;
         break;
@@ -271,7 +266,8 @@ void ReadScriptParameters(SessionGlobals *globals)
         int32_t flags = 0;
         while (ScriptGetKey(token, &key, &type, &flags)) {
             const ScriptKey *k = FindKey(key);
-            if (k) ReadKey(token, *k);
+            const ScriptParameter *p = k ? FindScriptParameter(key) : nullptr;
+            if (p) ReadKey(token, *k, *p);
         }
         int16_t err = HostReadDescriptorProcs()->closeReadDescriptorProc(token);
         if (err != 0 && err != kHostErrMissingParameter) SetResult(err);
@@ -287,18 +283,20 @@ int16_t WriteSettingsDescriptor(SessionGlobals *globals, HostWriteToken token)
     gSettings->settingsVersion = kPresetFormatVersion;
     int16_t status = 0;
     for (const ScriptKey &k : kScriptKeys) {
+        const ScriptParameter *p = FindScriptParameter(k.key);
+        if (!p) continue;
         int16_t r = 0;
-        switch (k.kind) {
-        case KeyInteger: r = ScriptPutInteger(token, k.key, *IntField(k)); break;
-        case KeyColor: r = ScriptPutInteger(token, k.key, *ColorField(k) >> 8); break;
-        case KeyBoolean: r = ScriptPutBoolean(token, k.key, (uint8_t)*IntField(k)); break;
-        case KeyEnum: {
+        switch (p->kind) {
+        case kScriptInteger: r = ScriptPutInteger(token, k.key, *IntField(k)); break;
+        case kScriptColor: r = ScriptPutInteger(token, k.key, *ColorField(k) >> 8); break;
+        case kScriptBoolean: r = ScriptPutBoolean(token, k.key, (uint8_t)*IntField(k)); break;
+        case kScriptEnum: {
             FourCC code = 0;
-            ScriptValueToEnum(*IntField(k), k.enumType, &code);
-            r = ScriptPutEnum(token, k.key, k.enumType, code);
+            ScriptValueToEnum(*IntField(k), p->enumType, &code);
+            r = ScriptPutEnum(token, k.key, p->enumType, code);
             break;
         }
-        case KeyFloat: {
+        case kScriptFloat: {
             double v = *FloatField(k);
             r = ScriptPutFloat(token, k.key, &v);
             break;

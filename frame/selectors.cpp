@@ -2,7 +2,11 @@
 // Failures travel only through the 16-bit result word; every selector but
 // About unlocks both handles before returning.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "base/text.h"
 #include "export/export_commands.h"
 #include "frame/alerts.h"
 #include "frame/frame_globals.h"
@@ -13,6 +17,7 @@
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
 #include "images/mip_pyramid.h"
+#include "platform/host_run.h"
 #include "platform/host_window.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
@@ -95,6 +100,34 @@ static void DoPrepare()
     ResetRunFlags(gGlobals);
 }
 
+// Reads the preset a host names in place of the cached settings, as the
+// dialog's open command does: the defaults first, so that fields an older
+// file lacks take them, and the file's name as the settings' name. A file
+// that cannot be read changes nothing and is reported with the dialog's
+// alert.
+static bool ApplyRequestedPreset(SessionGlobals *g, HostRunRequest *run)
+{
+    PathRecord path;
+    SettingsRecord *saved = (SettingsRecord *)malloc(sizeof(SettingsRecord));
+    run->presetStatus = kFileOpenFailed;
+    if (saved && CopyText(path.path, (int32_t)sizeof path.path, run->presetPath)) {
+        *saved = *gSettings;
+        SetDefaultSettings();
+        run->presetStatus = ReadSettingsFile(g, &path);
+        if (run->presetStatus == kFileOk) {
+            const char *slash = strrchr(run->presetPath, '/');
+            CopyText(gSettings->presetName, kSettingsTextSize, slash ? slash + 1 : run->presetPath);
+        } else {
+            *gSettings = *saved;
+        }
+    }
+    free(saved);
+    if (run->presetStatus == kFileOk) return true;
+    std::string text = std::string(run->presetPath) + " is not a settings file that can be read.";
+    ShowAlertWindow("ALERT", text.c_str());
+    return false;
+}
+
 static void DoStart()
 {
     LockHandles();
@@ -127,6 +160,22 @@ static void DoStart()
         CloseSession(g);
         ClearHostRects();
         return;
+    }
+
+    // A host without a dialog may name a preset to render with, or ask only
+    // for the settings (Finish records them).
+    if (HostRunRequest *run = PlatformRunRequest(HostWindow())) {
+        if (run->presetPath && !ApplyRequestedPreset(g, run)) {
+            ClearHostRects();
+            SetResult(kResultRefused);
+            CloseSession(g);
+            return;
+        }
+        if (run->settingsOnly) {
+            g->showDialog = 0;
+            ClearHostRects();
+            return;
+        }
     }
 
     // A host that asks for an export gets it in place of the dialog and the

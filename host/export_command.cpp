@@ -174,6 +174,14 @@ bool WriteRecord(const std::string &path, const std::string &text, std::string *
 
 } // namespace
 
+std::vector<ExportKindText> ExportKindTexts()
+{
+    std::vector<ExportKindText> kinds;
+    for (const ExportKindRow &row : kExportKinds)
+        kinds.push_back({row.name, row.options, row.writes});
+    return kinds;
+}
+
 int ListExports()
 {
     for (const ExportKindRow &row : kExportKinds)

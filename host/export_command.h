@@ -16,3 +16,10 @@
 int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::string &));
 /* The kinds, one a line: name, what it writes, its options. */
 int ListExports();
+
+/* A kind as the help names it. */
+struct ExportKindText {
+    const char *name, *options, *writes;
+};
+/* The kinds in the order listed. */
+std::vector<ExportKindText> ExportKindTexts();

@@ -1,6 +1,7 @@
 /* host_image.cpp: images in and out through OpenImageIO, at the host's depths. */
 #include "host/host_image.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <math.h>
 #include <string.h>
@@ -46,6 +47,39 @@ namespace {
  * its own, so a tall image is not read in thousands of calls). */
 const int32_t kReadRows = 16;
 const int32_t kReadBands = 64;
+
+void (*gImageProgress)(double fraction) = nullptr;
+
+void ReportImageProgress(int64_t done, int64_t total)
+{
+    if (gImageProgress != nullptr && total > 0) gImageProgress((double)done / (double)total);
+}
+
+/* The file's sample type as the output may keep it, or "" for one it does not keep. */
+std::string KeptSampleType(const TypeDesc &format)
+{
+    switch (format.basetype) {
+    case TypeDesc::UINT8: return "uint8";
+    case TypeDesc::UINT16: return "uint16";
+    case TypeDesc::HALF: return "half";
+    case TypeDesc::FLOAT: return "float";
+    case TypeDesc::DOUBLE: return "double";
+    default: return "";
+    }
+}
+
+/* Whether the last of two or four channels is alpha: marked so, or named so (the GIF
+ * reader names it "A" without marking it). */
+bool LastChannelIsAlpha(const ImageSpec &spec)
+{
+    int32_t n = spec.nchannels;
+    if (n != 2 && n != 4) return false;
+    if (spec.alpha_channel == n - 1) return true;
+    if ((int32_t)spec.channelnames.size() != n) return false;
+    std::string name = spec.channelnames[(size_t)n - 1];
+    for (char &c : name) c = (char)tolower((unsigned char)c);
+    return name == "a" || name == "alpha";
+}
 
 /* The first line of a library's error text. */
 std::string FirstLine(const std::string &text)
@@ -139,9 +173,9 @@ bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &l
         return false;
     }
     if (claim == kClaimImplausible && warnings != nullptr) warnings->push_back(message);
-    /* Two or four channels are grey or RGB with alpha when the file marks the last one as
-     * alpha; four unmarked channels (CMYK, say) are multichannel. */
-    bool alphaLast = spec.alpha_channel == spec.nchannels - 1;
+    /* Two or four channels are grey or RGB with alpha when the file marks or names the
+     * last one as alpha; four other channels (CMYK, say) are multichannel. */
+    bool alphaLast = LastChannelIsAlpha(spec);
     if (!ShapeHostImage(image, spec.width, spec.height, spec.nchannels, alphaLast, depth)) {
         *error = path + ": " + std::to_string(spec.width) + " x " + std::to_string(spec.height) +
                  " pixels of " + std::to_string(spec.nchannels) +
@@ -170,6 +204,7 @@ bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &l
                 damage = text;
             }
             if (!band) break; /* the decoder gave up: the rest stays black */
+            ReportImageProgress(end, spec.height);
         }
     }
     if (damagedRow >= 0) {
@@ -207,6 +242,7 @@ bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &l
     }
     image->fileFormat = input->format_name();
     image->compression = spec.get_string_attribute("compression");
+    image->fileSampleType = KeptSampleType(spec.format);
     input->close();
     return true;
 }
@@ -234,7 +270,7 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
 
 namespace {
 
-/* Rows per write_scanlines call when 16-bit samples are widened on the way out. */
+/* Rows per write_scanlines call. */
 const int32_t kWriteRows = 64;
 
 /* The writer's error text, less a message the TIFF writer of OpenImageIO 2.4 leaves
@@ -290,19 +326,161 @@ bool CheckOutputFormat(const std::string &name, const std::string &formatPath, i
     return true;
 }
 
+namespace {
+
+/* What the writers of the common formats hold; a format not listed takes any sample
+ * type (OpenImageIO converts) and no compression of ours. */
+struct FormatRow {
+    const char *format; /* OpenImageIO's name */
+    const char *label;  /* as messages name it */
+    std::vector<std::string> types;
+    std::vector<std::string> compressions; /* a name may take ":N", a level */
+};
+
+const std::vector<FormatRow> &FormatRows()
+{
+    static const std::vector<FormatRow> rows = {
+        {"jpeg", "JPEG", {"uint8"}, {}},
+        {"png", "PNG", {"uint8", "uint16"}, {"zip"}},
+        {"tiff",
+         "TIFF",
+         {"uint8", "uint16", "half", "float", "double"},
+         {"none", "lzw", "zip", "packbits", "jpeg"}},
+        {"openexr",
+         "OpenEXR",
+         {"half", "float"},
+         {"none", "rle", "zip", "zips", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab"}},
+        {"hdr", "Radiance HDR", {"float"}, {}},
+        {"targa", "Targa", {"uint8"}, {"none", "rle"}},
+        {"bmp", "BMP", {"uint8"}, {}},
+        {"webp", "WebP", {"uint8"}, {}},
+        {"pnm", "PNM", {"uint8", "uint16"}, {}},
+    };
+    return rows;
+}
+
+const FormatRow *FindFormatRow(const std::string &format)
+{
+    for (const FormatRow &row : FormatRows())
+        if (format == row.format) return &row;
+    return nullptr;
+}
+
+bool Holds(const FormatRow *row, const std::string &type)
+{
+    if (row == nullptr) return true;
+    return std::find(row->types.begin(), row->types.end(), type) != row->types.end();
+}
+
+std::string Joined(const std::vector<std::string> &words)
+{
+    std::string text;
+    for (size_t i = 0; i < words.size(); i++)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
+/* "zip", "zip:9": a known name, and a level of digits. */
+bool KnownCompression(const FormatRow *row, const std::string &name)
+{
+    size_t colon = name.find(':');
+    std::string base = name.substr(0, colon);
+    if (colon != std::string::npos) {
+        std::string level = name.substr(colon + 1);
+        if (level.empty() || level.size() > 3 ||
+            level.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+    }
+    return row != nullptr && std::find(row->compressions.begin(), row->compressions.end(), base) !=
+                                 row->compressions.end();
+}
+
+TypeDesc TypeOfName(const std::string &type)
+{
+    if (type == "uint8") return TypeDesc::UINT8;
+    if (type == "uint16") return TypeDesc::UINT16;
+    if (type == "half") return TypeDesc::HALF;
+    if (type == "double") return TypeDesc::DOUBLE;
+    return TypeDesc::FLOAT;
+}
+
+/* The sample type written: the one asked for, else the input's when the format holds
+ * it, else the host's depth. */
+TypeDesc OutputSampleType(const FormatRow *row, const HostImage &image,
+                          const ImageWriteOptions &options)
+{
+    if (!options.sampleType.empty()) return TypeOfName(options.sampleType);
+    if (!image.fileSampleType.empty() && Holds(row, image.fileSampleType))
+        return TypeOfName(image.fileSampleType);
+    return image.depth == 8    ? TypeDesc::UINT8
+           : image.depth == 16 ? TypeDesc::UINT16
+                               : TypeDesc::FLOAT;
+}
+
+} // namespace
+
+std::string WrittenSampleType(const std::string &formatPath, const HostImage &image,
+                              const ImageWriteOptions &options)
+{
+    auto output = ImageOutput::create(formatPath);
+    const FormatRow *row = output ? FindFormatRow(output->format_name()) : nullptr;
+    return OutputSampleType(row, image, options).c_str();
+}
+
+void SetImageProgress(void (*report)(double fraction))
+{
+    gImageProgress = report;
+}
+
+bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &options,
+                       std::string *error)
+{
+    auto output = ImageOutput::create(formatPath);
+    if (!output) {
+        *error = "cannot write images of the kind " + formatPath + " names";
+        return false;
+    }
+    const FormatRow *row = FindFormatRow(output->format_name());
+    std::string label = row != nullptr ? row->label : output->format_name();
+    if (!options.sampleType.empty() && !Holds(row, options.sampleType)) {
+        *error = "--format " + options.sampleType + ": " + label + " files hold " +
+                 Joined(row->types) + " samples";
+        return false;
+    }
+    if (options.quality != 0 && strcmp(output->format_name(), "jpeg") != 0) {
+        *error = "--quality is for JPEG files, and " + formatPath + " is " + label;
+        return false;
+    }
+    if (!options.compression.empty() && !KnownCompression(row, options.compression)) {
+        if (row == nullptr || row->compressions.empty())
+            *error = "--compression " + options.compression + ": the " + label +
+                     " writer takes no compression" +
+                     (strcmp(output->format_name(), "jpeg") == 0 ? " (use --quality)" : "");
+        else
+            *error = "--compression " + options.compression + ": " + label + " files take " +
+                     Joined(row->compressions);
+        return false;
+    }
+    return true;
+}
+
 bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
-                      const HostImage &image, std::string *error)
+                      const HostImage &image, std::string *error, const ImageWriteOptions &options)
 {
     if (!CheckOutputFormat(name, formatPath, image.width, image.height, error)) return false;
+    if (!CheckWriteOptions(formatPath, options, error)) return false;
     auto output = ImageOutput::create(formatPath);
     if (!output) {
         *error = "cannot write " + name + ": " + OIIO::geterror();
         return false;
     }
-    TypeDesc format = image.depth == 8    ? TypeDesc::UINT8
-                      : image.depth == 16 ? TypeDesc::UINT16
-                                          : TypeDesc::FLOAT;
-    ImageSpec spec(image.width, image.height, image.channels, format);
+    /* The host's samples, as they are handed to the writer (16-bit ones widened). */
+    TypeDesc held = image.depth == 8    ? TypeDesc::UINT8
+                    : image.depth == 16 ? TypeDesc::UINT16
+                                        : TypeDesc::FLOAT;
+    const FormatRow *row = FindFormatRow(output->format_name());
+    ImageSpec spec(image.width, image.height, image.channels,
+                   OutputSampleType(row, image, options));
     spec.alpha_channel = image.hasAlpha ? image.channels - 1 : -1;
     if (image.hasAlpha || image.colorChannels == 1 || image.colorChannels == 3) {
         static const char *grey[] = {"Y", "A"}, *rgb[] = {"R", "G", "B", "A"};
@@ -315,29 +493,34 @@ bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::st
     if (!image.iccProfile.empty())
         spec.attribute("ICCProfile", TypeDesc(TypeDesc::UINT8, (int)image.iccProfile.size()),
                        image.iccProfile.data());
-    if (!image.compression.empty() && image.fileFormat == output->format_name())
+    if (!options.compression.empty())
+        spec.attribute("compression", options.compression);
+    else if (options.quality > 0)
+        spec.attribute("compression", "jpeg:" + std::to_string(options.quality));
+    else if (!image.compression.empty() && image.fileFormat == output->format_name())
         spec.attribute("compression", image.compression);
     OutputProxy proxy(name, out);
     OIIO::Filesystem::IOProxy *proxyPointer = &proxy;
     spec.attribute("oiio:ioproxy", TypeDesc::PTR, &proxyPointer);
     if (!output->open(name, spec)) return WriteFailed(name, WriterErrors(output.get()), out, error);
+    /* A band of rows at a time, so that progress can be shown; 16-bit samples go from
+     * 0..32768 to 0..65535, rounded and clamped. */
     bool ok = true;
-    if (image.depth == 16) {
-        /* 0..32768 to 0..65535, rounded and clamped, a band of rows at a time. */
-        const uint16_t *in = (const uint16_t *)image.pixels.data();
-        size_t rowSamples = (size_t)image.width * image.channels;
-        std::vector<uint16_t> wide(rowSamples * kWriteRows);
-        for (int32_t y = 0; ok && y < image.height; y += kWriteRows) {
-            int32_t rows = std::min(kWriteRows, image.height - y);
+    size_t rowSamples = (size_t)image.width * image.channels;
+    std::vector<uint16_t> wide(image.depth == 16 ? rowSamples * kWriteRows : 0);
+    for (int32_t y = 0; ok && y < image.height; y += kWriteRows) {
+        int32_t rows = std::min(kWriteRows, image.height - y);
+        const void *band = const_cast<HostImage &>(image).Pixel(0, y);
+        if (image.depth == 16) {
+            const uint16_t *in = (const uint16_t *)band;
             for (size_t i = 0; i < rowSamples * rows; i++) {
-                uint32_t v = in[(size_t)y * rowSamples + i];
-                v = v > 32768 ? 32768u : v;
+                uint32_t v = in[i] > 32768 ? 32768u : in[i];
                 wide[i] = (uint16_t)((v * 65535u + 16384u) / 32768u);
             }
-            ok = output->write_scanlines(y, y + rows, 0, TypeDesc::UINT16, wide.data());
+            band = wide.data();
         }
-    } else {
-        ok = output->write_image(format, image.pixels.data());
+        ok = output->write_scanlines(y, y + rows, 0, held, band);
+        ReportImageProgress(y + rows, image.height);
     }
     ok = output->close() && ok;
     /* Some writers report trouble only through their error text (has_error() of
@@ -349,7 +532,7 @@ bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::st
 }
 
 bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
-                    std::string *error)
+                    std::string *error, const ImageWriteOptions &options)
 {
     PlatformOutput out;
     int32_t failure = 0;
@@ -357,7 +540,7 @@ bool WriteHostImage(const std::string &path, const std::string &formatPath, cons
         *error = "cannot write " + path + ": " + PlatformOutputErrorText(failure);
         return false;
     }
-    if (!WriteHostImageTo(out, path, formatPath, image, error)) {
+    if (!WriteHostImageTo(out, path, formatPath, image, error, options)) {
         PlatformOutputAbandon(&out);
         return false;
     }

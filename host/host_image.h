@@ -2,8 +2,10 @@
  *
  * Pixels are interleaved, rows packed, one sample per channel at the host's depth:
  * 8-bit bytes, 16-bit words 0..32768 (the host's 16-bit range) or 32-bit floats.
- * Grey and RGB images may carry alpha as their last channel (the transparency plane);
- * any other channel count is a multichannel image. Files are read and written with
+ * Grey and RGB images may carry alpha as their last channel (the transparency plane):
+ * two or four channels whose last one the file marks or names as alpha (GIF and PNG
+ * files with transparency included); anything else, extra colour channels or an
+ * unmarked fourth one (CMYK), is a multichannel image. Files are read and written with
  * OpenImageIO (JPEG, PNG, TIFF, OpenEXR, Radiance HDR and whatever else it knows).
  */
 #pragma once
@@ -69,6 +71,9 @@ struct HostImage {
      * an output in the same format keeps the input's compression. */
     std::string fileFormat;
     std::string compression;
+    /* The samples as the file stores them ("uint8", "uint16", "half", "float", "double";
+     * empty for anything else), so that the output keeps them. */
+    std::string fileSampleType;
 
     int32_t BytesPerSample() const { return depth / 8; }
     int64_t RowBytes() const { return (int64_t)width * channels * BytesPerSample(); }
@@ -101,6 +106,31 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
 /* The largest side of a JPEG file (the format's own limit is 65,535). */
 enum { kJpegMaxSide = 65500 };
 
+/* How an image is written; the defaults keep what the input had. */
+struct ImageWriteOptions {
+    /* The sample type: "uint8", "uint16", "half" or "float"; empty: the input's when the
+     * output's format can hold it, else what the format writes for the host's depth. */
+    std::string sampleType;
+    int32_t quality = 0;     /* JPEG quality 1..100; 0: the writer's default */
+    std::string compression; /* a name the output's writer knows; empty: see above */
+};
+
+/* Whether the options suit the format formatPath's extension names (a sample type it
+ * can hold, a compression its writer knows, a quality only for JPEG). false with a
+ * message that says what the format takes. */
+bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &options,
+                       std::string *error);
+
+/* The sample type an image is written with to the format formatPath names ("uint8",
+ * "half" ...): what the options ask, else the input's when the format holds it, else
+ * the host's depth. */
+std::string WrittenSampleType(const std::string &formatPath, const HostImage &image,
+                              const ImageWriteOptions &options);
+
+/* Reports the progress of reading and writing image files, 0..1 (null: none). The
+ * host reads and writes one image at a time, on its thread. */
+void SetImageProgress(void (*report)(double fraction));
+
 /* Whether an image of width x height can be written in the format formatPath's
  * extension names (width and height 0: whether the format can be written at all).
  * false with a message naming name. */
@@ -112,8 +142,9 @@ bool CheckOutputFormat(const std::string &name, const std::string &formatPath, i
  * compression, otherwise the writer's default applies. false with a message naming the
  * path and the reason (full disk, a JPEG side over kJpegMaxSide, ...). */
 bool WriteHostImage(const std::string &path, const std::string &formatPath, const HostImage &image,
-                    std::string *error);
+                    std::string *error, const ImageWriteOptions &options = ImageWriteOptions());
 /* The same into an output the caller began and commits (or abandons on false); name is
  * the path that messages show. */
 bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
-                      const HostImage &image, std::string *error);
+                      const HostImage &image, std::string *error,
+                      const ImageWriteOptions &options = ImageWriteOptions());

@@ -220,6 +220,7 @@ int16_t Deliver(HostRun *run)
         FillMask(run, mask, Rate(fr.maskRate), &run->maskBuffer, &fr.maskRowBytes);
         fr.maskData = run->maskBuffer.data();
     }
+    if (run->options.delivered != nullptr) run->options.delivered(run->options.context, &in, &out);
     return kHostNoErr;
 }
 
@@ -341,7 +342,7 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
     }
     run->window = HostWindowRecord{kHostWindowMagic,      kHostWindowVersion, run,
                                    WindowAlert,           WindowAbout,        WindowOpenAddress,
-                                   options.exportRequest, options.display};
+                                   options.exportRequest, options.display,    options.runRequest};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};

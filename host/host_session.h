@@ -21,6 +21,7 @@
 #include "host/plugin_resources.h"
 #include "platform/filter_record.h"
 #include "platform/host_export.h"
+#include "platform/host_run.h"
 #include "platform/host_window.h"
 
 #define kPanorelHostSignature PR_FOURCC('P', 'N', 'R', 'L')
@@ -48,6 +49,8 @@ struct HostOptions {
     /* Nonzero answers of the abort callback. */
     bool (*abortQuery)(void *context) = nullptr;
     void (*progress)(void *context, int32_t done, int32_t total) = nullptr;
+    /* Each delivery of advanceState: the in and out rectangles (either may be empty). */
+    void (*delivered)(void *context, const HostRect32 *in, const HostRect32 *out) = nullptr;
     void (*alert)(void *context, const char *templateName, const char *text) = nullptr;
     /* Opens an address for the plug-in (the run records every address either way). */
     void (*openAddress)(void *context, const char *address) = nullptr;
@@ -56,6 +59,8 @@ struct HostOptions {
     void *context = nullptr;
     /* The screen the plug-in's dialogs appear on (null: none, no dialog is shown). */
     const HostDisplayProcs *display = nullptr;
+    /* A preset to render with, or a run for the settings alone (null: neither). */
+    HostRunRequest *runRequest = nullptr;
 };
 
 struct HostRun {

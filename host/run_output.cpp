@@ -25,11 +25,11 @@ bool Commit(const std::string &path, PlatformOutput *out, std::string *error)
 
 bool WriteRunOutputs(const std::string &output, const HostImage &image,
                      const std::string &recordPath, const std::string &recordText,
-                     std::string *error)
+                     std::string *error, const ImageWriteOptions &options, void (*beforeCommit)())
 {
     PlatformOutput picture, record = {-1, -1};
     if (!Begin(output, &picture, error)) return false;
-    bool ok = WriteHostImageTo(picture, output, output, image, error);
+    bool ok = WriteHostImageTo(picture, output, output, image, error, options);
     if (ok && !recordPath.empty()) {
         ok = Begin(recordPath, &record, error);
         if (ok && !PlatformOutputWrite(record, recordText.data(), (int64_t)recordText.size(), 0)) {
@@ -43,6 +43,7 @@ bool WriteRunOutputs(const std::string &output, const HostImage &image,
         PlatformOutputAbandon(&record);
         return false;
     }
+    if (beforeCommit != nullptr) beforeCommit();
     if (!Commit(output, &picture, error)) {
         PlatformOutputAbandon(&record);
         return false;

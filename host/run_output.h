@@ -11,9 +11,11 @@
 
 #include "host/host_image.h"
 
-/* Writes image to output (its format from output's extension) and, unless recordPath
- * is empty, recordText to recordPath. false with a message naming the path and the
- * system's reason. */
+/* Writes image to output (its format from output's extension, written as options
+ * say) and, unless recordPath is empty, recordText to recordPath. beforeCommit (may
+ * be null) is called once both are written, right before they are renamed into
+ * place. false with a message naming the path and the system's reason. */
 bool WriteRunOutputs(const std::string &output, const HostImage &image,
                      const std::string &recordPath, const std::string &recordText,
-                     std::string *error);
+                     std::string *error, const ImageWriteOptions &options = ImageWriteOptions(),
+                     void (*beforeCommit)() = nullptr);

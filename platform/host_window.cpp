@@ -34,3 +34,9 @@ const struct HostExportRequest *PlatformExportRequest(const void *platformData)
     const HostWindowRecord *record = PlatformHostWindow(platformData);
     return record != nullptr && record->version >= 2 ? record->exportRequest : nullptr;
 }
+
+struct HostRunRequest *PlatformRunRequest(const void *platformData)
+{
+    const HostWindowRecord *record = PlatformHostWindow(platformData);
+    return record != nullptr && record->version >= 3 ? record->runRequest : nullptr;
+}

@@ -23,7 +23,7 @@ extern "C" {
 #endif
 
 #define kHostWindowMagic   0x50524857u /* "PRHW" */
-#define kHostWindowVersion 2
+#define kHostWindowVersion 3
 
 /* ---- drawing target --------------------------------------------------------------- */
 
@@ -144,6 +144,7 @@ typedef struct HostDisplayProcs {
 /* ---- the record ------------------------------------------------------------------- */
 
 struct HostExportRequest;
+struct HostRunRequest;
 
 typedef struct HostWindowRecord {
     uint32_t magic;  /* kHostWindowMagic */
@@ -160,6 +161,9 @@ typedef struct HostWindowRecord {
     const struct HostExportRequest *exportRequest;
     /* The display, or null when the host shows no windows. */
     const HostDisplayProcs *display;
+    /* Version 3. A preset to render with, or a run for the settings alone
+     * (host_run.h); null for an ordinary run. */
+    struct HostRunRequest *runRequest;
 } HostWindowRecord;
 
 /* The record behind a platformData pointer, or null when it is not one of ours. */
@@ -170,6 +174,10 @@ int32_t PlatformOpenAddress(const void *platformData, const char *address);
 
 /* The export the host behind platformData asks for, or null (version 1 records too). */
 const struct HostExportRequest *PlatformExportRequest(const void *platformData);
+
+/* The run request of the host behind platformData, or null (no record, a record
+ * before version 3, or an ordinary run). */
+struct HostRunRequest *PlatformRunRequest(const void *platformData);
 
 /* The display of the record behind platformData, or null (no record, a version-1
  * record, or a host without a display). */

@@ -356,10 +356,13 @@ TEST(HostTerminology, NamesCodesAndPositions)
     }
     DescriptorItem item;
     std::string error;
-    ASSERT_FALSE(ResolveSetting(aete, "output=nonsense", &item, &error));
-    EXPECT_NE(error.find("1\tZo01\tequirectangular"), std::string::npos) << error;
-    ASSERT_FALSE(ResolveSetting(aete, "bogus=1", &item, &error));
-    EXPECT_NE(error.find("\n  FOV"), std::string::npos) << error;
+    // One line each, with the nearest names.
+    ASSERT_FALSE(ResolveSetting(aete, "output=robinsn", &item, &error));
+    EXPECT_EQ(error, "--set output=robinsn: no output is called \"robinsn\"; did you mean "
+                     "\"Robinson\" (Zo81) or \"robinson\" (Zo99)? (panorel list outputs)");
+    ASSERT_FALSE(ResolveSetting(aete, "FOVV=1", &item, &error));
+    EXPECT_NE(error.find("there is no parameter \"FOVV\"; did you mean \"FOV\""), std::string::npos)
+        << error;
 }
 
 namespace {
@@ -546,11 +549,11 @@ TEST(HostProgram, ExitCodesAndMessages)
         int exitCode;
         const char *message;
     } cases[] = {
-        {"", "", 2, "no command"},
-        {"frobnicate", "", 2, "unknown command frobnicate"},
+        {"", "", 2, "usage:"},
+        {"frobnicate", "", 2, "there is no command frobnicate"},
         {"apply " + in, "", 2, "apply needs INPUT and OUTPUT"},
-        {"apply " + in + " " + out + " --set output=nonsense", "", 2, "1\tZo01\tequirectangular"},
-        {"apply " + in + " " + out + " --set bogus=1", "", 2, "unknown parameter \"bogus\""},
+        {"apply " + in + " " + out + " --set output=nonsense", "", 2, "no output is called"},
+        {"apply " + in + " " + out + " --set bogus=1", "", 2, "no parameter \"bogus\""},
         {"apply " + in + " " + out + " --selection 1,1,0,2", "", 2, "--selection needs"},
         {"apply " + in + " " + out + " --selection 2,2,3,3", "", 2,
          "reaches outside the 4 x 4 image"},
@@ -590,8 +593,15 @@ TEST(HostProgram, ListInfoAndAbout)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "1\tZo01\tequirectangular\n2\tZo81\tRobinson \n3\tZi08\tcircular "
                         "180\xE2\xAE\x9E\n4\tZo99\trobinson\n");
+    // Only the terminology's parameters (the keys it lacks are the real plug-in's).
     r = RunCommand(Panorel("list parameters"));
-    EXPECT_EQ(r.output, "version\tVers\tinteger\noutput\tZoky\tZoty\nFOV\t0037\tfloat\n");
+    std::istringstream lines(r.output);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(names, (std::vector<std::string>{"NAME", "version", "output", "FOV"})) << r.output;
+    EXPECT_NE(r.output.find("4 entries: panorel list outputs  equirectangular"), std::string::npos)
+        << r.output;
     r = RunCommand(Panorel("list widgets"));
     EXPECT_EQ(r.exitCode, 2);
     r = RunCommand(Panorel("info"));
@@ -765,11 +775,15 @@ TEST(HostProgram, ProgressBarOnlyOnATerminal)
     std::string apply = Panorel("apply " + in + " " + folder + "/out.png");
     CommandResult tty = RunCommand("script -qec '" + apply + "' /dev/null");
     EXPECT_EQ(tty.exitCode, 0) << tty.output;
-    EXPECT_NE(tty.output.find("\r[########################################] 100%"),
-              std::string::npos)
-        << tty.output;
+    for (const char *stage : {"reading", "writing"})
+        EXPECT_NE(tty.output.find("\r" + std::string(stage) + std::string(4, ' ') +
+                                  "[##############################] 100 %"),
+                  std::string::npos)
+            << tty.output;
     CommandResult quiet = RunCommand("script -qec '" + apply + " --quiet' /dev/null");
     EXPECT_EQ(quiet.output.find('%'), std::string::npos) << quiet.output;
-    CommandResult pipe = RunCommand(apply);
+    CommandResult pipe = RunCommand(apply + " --quiet");
     EXPECT_EQ(pipe.output, "");
+    pipe = RunCommand(apply);
+    EXPECT_EQ(pipe.output.find('%'), std::string::npos) << pipe.output;
 }

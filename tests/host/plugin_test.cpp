@@ -281,9 +281,9 @@ TEST(PluginProgram, RefusedUsageAndCancelledRuns)
         r.output.find("The filter cannot handle multichannel images, only greyscale and RGB."),
         std::string::npos)
         << r.output;
-    r = RunCommand(Panorel("apply " + in + " " + out + " --set output=nonsense"));
+    r = RunCommand(Panorel("apply " + in + " " + out + " --set output=mollwide"));
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("46\tZo45\tMollweide"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("did you mean \"Mollweide\" (Zo45)"), std::string::npos) << r.output;
     r = RunCommand("PANOREL_TEST_INTERRUPT=1 " + Panorel("apply " + in + " " + out));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("cancelled"), std::string::npos) << r.output;

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/host_export.h"
+#include "platform/host_run.h"
 #include "platform/host_window.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -407,11 +408,17 @@ TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
 {
     AlertCapture capture;
     HostExportRequest request = {kHostExportCube, "cube.psd", nullptr, 0, 0, 0, 0};
+    HostRunRequest run = {"a.v2v", 0, 0};
     HostWindowRecord host = {kHostWindowMagic, 2,        &capture, CaptureAlert, CaptureAbout,
-                             CaptureAddress,   &request, nullptr};
+                             CaptureAddress,   &request, nullptr,  &run};
     EXPECT_EQ(PlatformOpenAddress(&host, "/tmp/page.html"), 1);
     EXPECT_EQ(capture.text, "/tmp/page.html");
     EXPECT_EQ(PlatformExportRequest(&host), &request);
+    // The run request came with version 3.
+    EXPECT_EQ(PlatformRunRequest(&host), nullptr);
+    host.version = 3;
+    EXPECT_EQ(PlatformRunRequest(&host), &run);
+    host.version = 2;
     // A version-1 record has neither field; a host without an opener says so.
     HostWindowRecord old = host;
     old.version = 1;
@@ -430,7 +437,8 @@ TEST(Alerts, DeliveredThroughTheHostRecordOnly)
     HostWindowRecord host = {kHostWindowMagic, kHostWindowVersion,
                              &capture,         CaptureAlert,
                              CaptureAbout,     nullptr,
-                             nullptr,          nullptr};
+                             nullptr,          nullptr,
+                             nullptr};
     PlatformDeliverAlert(&host, "REFUSAL3", "the text");
     EXPECT_EQ(capture.name, "REFUSAL3");
     EXPECT_EQ(capture.text, "the text");

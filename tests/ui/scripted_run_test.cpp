@@ -71,7 +71,7 @@ TEST(ScriptedRun, EqualsTheSetLine)
         {"cycle",
          "click @51\ntype Mollweide\nkey Enter\nclick @13\nclick @13\nclick @13\n"
          "click @13\nclick @13\nclick @3\n",
-         "--set output=Mollweide --set grid2=6"},
+         "--set output=Mollweide --set grid2=#6"},
         {"latitude", "click @86\nkey ctrl+a\ntype 30\nwait 1000\nkey Enter\n", "--set latitude=30"},
         {"zoom-and-drag", "click @32\nclick @32\ndrag @18 300 100\nclick @34\nclick @3\n", ""},
         {"memory-dot",

@@ -95,9 +95,9 @@ TEST_F(ThreadedHostRender, OneWorkerAndFifteenGiveTheSameBytes)
     // 1280 x 640 is 15 tiles, so fifteen workers all get one.
     HostImage one = Gradient(1280, 640, 3, false, 8), fifteen = one, source = one;
     setenv("PANOREL_THREADS", "1", 1);
-    ASSERT_EQ(Run(&one, {"output=Mollweide", "grid2=6"}), 0);
+    ASSERT_EQ(Run(&one, {"output=Mollweide", "grid2=#6"}), 0);
     setenv("PANOREL_THREADS", "15", 1);
-    ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "grid2=6"}), 0);
+    ASSERT_EQ(Run(&fifteen, {"output=Mollweide", "grid2=#6"}), 0);
     EXPECT_TRUE(one.pixels == fifteen.pixels);
     EXPECT_FALSE(one.pixels == source.pixels);
 }
