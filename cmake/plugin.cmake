@@ -20,3 +20,6 @@ target_link_options(panorel2 PRIVATE
   "LINKER:-u,PluginMain"
   "LINKER:-u,gPiplResourceSize"
   "LINKER:-u,gAeteResourceSize")
+# Installed beside the program's lib folder, where panorel looks for it.
+include(GNUInstallDirs)
+install(TARGETS panorel2 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/panorel2)

@@ -58,9 +58,14 @@ int32_t ShowAlertDialog(const char *templateName)
     if (!text) return 0;
     char finished[1024];
     SubstituteAlertParams(text, finished, sizeof finished);
+    ShowFinishedAlert(templateName, finished);
+    return 1;
+}
+
+void ShowFinishedAlert(const char *templateName, const char *text)
+{
     const void *window =
         gFilterRecord ? HostWindow() : (gAboutRecord ? gAboutRecord->platformData : nullptr);
-    PlatformDeliverAlert(window, templateName, finished);
-    if (gAlertPresenter) gAlertPresenter(templateName, finished);
-    return 1;
+    PlatformDeliverAlert(window, templateName, text);
+    if (gAlertPresenter) gAlertPresenter(templateName, text);
 }

@@ -13,6 +13,9 @@ void SetAlertParams(const char *p0, const char *p1, const char *p2, const char *
 // an unknown template shows nothing.  Returns the id of the button that
 // ended it (1), or 0.
 int32_t ShowAlertDialog(const char *templateName);
+// Delivers a finished text to the host and shows it as the template's alert
+// window when the dialogs are installed.
+void ShowFinishedAlert(const char *templateName, const char *text);
 // Shows a finished alert in a window (the dialogs install it): returns true when it
 // was shown. The text is delivered to the host as well, either way.
 typedef bool (*AlertPresenter)(const char *templateName, const char *text);

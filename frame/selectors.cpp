@@ -19,6 +19,7 @@
 #include "images/mip_pyramid.h"
 #include "platform/host_run.h"
 #include "platform/host_window.h"
+#include "platform/output_file.h"
 #include "render/host_region.h"
 #include "render/preview_region.h"
 #include "render/render_driver.h"
@@ -124,7 +125,7 @@ static bool ApplyRequestedPreset(SessionGlobals *g, HostRunRequest *run)
     free(saved);
     if (run->presetStatus == kFileOk) return true;
     std::string text = std::string(run->presetPath) + " is not a settings file that can be read.";
-    ShowAlertWindow("ALERT", text.c_str());
+    ShowFinishedAlert("ALERT", text.c_str());
     return false;
 }
 
@@ -242,6 +243,13 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     SetMipLevelRunner(RunMipLevelPass);
     SetAlertPresenter(ShowAlertWindow);
     InstallDialogsForExports();
+
+    // The host's cancel hook learns about this module's temp files (a signal
+    // that ends the host removes them too).
+    const void *platformData = selector == kFilterSelectorAbout
+                                   ? (record ? ((AboutRecord *)record)->platformData : nullptr)
+                                   : (record ? ((FilterRecord *)record)->platformData : nullptr);
+    PlatformSetOutputObserver(PlatformHostOutputNote(platformData));
 
     if (selector == kFilterSelectorAbout) {
         // The About record is not a FilterRecord: keep it apart.

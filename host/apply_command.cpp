@@ -112,15 +112,15 @@ int ParseApply(const std::vector<std::string> &args, ApplyArgs *a)
 int CheckOutputs(const ApplyArgs &a)
 {
     std::string error;
-    if (!CheckOutputFormat(a.output, a.output, 0, 0, &error) ||
-        !CheckWriteOptions(a.output, a.write, &error))
-        return UsageError(error);
     for (const std::string *path : {&a.output, &a.run.record}) {
         if (path->empty()) continue;
         int checked = CheckOutputPath(*path, a.input, &error);
         if (checked != kOutputPathOk)
             return checked == kOutputPathUsage ? UsageError(error) : Failure(error);
     }
+    if (!CheckOutputFormat(a.output, a.output, 0, 0, &error) ||
+        !CheckWriteOptions(a.output, a.write, &error))
+        return UsageError(error);
     if (!a.run.record.empty() && SameOutputPlace(a.run.record, a.output))
         return UsageError("--record " + a.run.record + " is OUTPUT itself");
     return kExitOk;
@@ -148,6 +148,7 @@ int ApplyCommand(const std::vector<std::string> &args)
     bool usage = false;
     if (!BuildRunDescriptor(module.aete, a.run, &options, &request, &error, &usage))
         return usage ? UsageError(error) : Failure(error);
+    if (!CheckPluginTakes(&module, a.run, options, &error)) return UsageError(error);
 
     HostImage image;
     if (!ReadInputImage(a.input, a.run, &image, &error)) return Failure(error);

@@ -159,7 +159,12 @@ std::string PluginPath()
     if (own != nullptr && own[0] != 0) return own;
     std::string folder = ProgramFolder();
     for (const char *candidate : {"/../panorel2.so", "/panorel2.so", "/" PANOREL_INSTALLED_PLUGIN})
-        if (access((folder + candidate).c_str(), R_OK) == 0) return folder + candidate;
+        if (access((folder + candidate).c_str(), R_OK) == 0) {
+            char *real = realpath((folder + candidate).c_str(), nullptr);
+            std::string found = real != nullptr ? real : folder + candidate;
+            free(real);
+            return found;
+        }
     return folder + "/" PANOREL_INSTALLED_PLUGIN;
 }
 
@@ -325,6 +330,80 @@ bool BuildRunDescriptor(const AeteInfo &aete, const RunOptions &run, HostOptions
     static HostRunRequest request; /* a preset's: lives as long as the program */
     request = HostRunRequest{};
     return BuildRunDescriptor(aete, run, options, &request, error, usage);
+}
+
+namespace {
+
+/* Whether the recorded item holds what the given one asked for, as the plug-in keeps it
+ * (floats in single precision, colours by their high byte). Items of another type than
+ * their key's are not compared. */
+bool TakenAsGiven(const ScriptParameter &row, const DescriptorItem &given,
+                  const DescriptorItem &recorded)
+{
+    switch (row.kind) {
+    case kScriptEnum:
+        return given.type != kDescTypeEnumerated || recorded.enumValue == given.enumValue;
+    case kScriptFloat:
+        return given.type != kDescTypeFloat || (float)recorded.number == (float)given.number;
+    case kScriptBoolean: return given.type != kDescTypeBoolean || recorded.boolean == given.boolean;
+    default: return given.type != kDescTypeInteger || recorded.integer == given.integer;
+    }
+}
+
+} // namespace
+
+bool CheckPluginTakes(PluginModule *module, const RunOptions &run, const HostOptions &options,
+                      std::string *error)
+{
+    if (!options.haveDescriptor || !IsPanorelTerminology(module->aete)) return true;
+    HostImage image;
+    ShapeHostImage(&image, 1, 1, 3, false, 8);
+    HostOptions dry;
+    dry.haveDescriptor = true;
+    dry.descriptor = options.descriptor;
+    HostRunRequest request = {};
+    request.settingsOnly = 1;
+    dry.runRequest = &request;
+    HostRun probe;
+    if (!InitHostRun(&probe, module, &image, dry, error)) return false;
+    const char *stage = "";
+    int16_t result = RunFilter(&probe, &stage);
+    Descriptor recorded;
+    if (RunDescriptor(&probe) != nullptr) recorded = *RunDescriptor(&probe);
+    DisposeHostRun(&probe);
+    if (result != kHostNoErr) return true; /* the real run will say what is wrong */
+    const DescriptorItem *version = options.descriptor.Find(kVersionKey);
+    int32_t v = version != nullptr && version->type == kDescTypeInteger ? version->integer : 0;
+    for (size_t i = 0; i < options.descriptor.items.size(); i++) {
+        const DescriptorItem &given = options.descriptor.items[i];
+        const ScriptParameter *row = FindScriptParameter(given.key);
+        const DescriptorItem *back = recorded.Find(given.key);
+        if (row == nullptr || back == nullptr || row->form == kScriptUnread ||
+            given.key == kVersionKey || /* always recorded as the plug-in's own */
+            (row->form == kScriptOlder && v >= kScriptFloatAnglesVersion) ||
+            TakenAsGiven(*row, given, *back))
+            continue;
+        /* Which --set gave it (the last one for the key), else the --play file. */
+        std::string from =
+            (run.play.empty() ? std::string("the descriptor") : "--play " + run.play) + ": item " +
+            std::to_string(i + 1);
+        for (const std::string &set : run.sets) {
+            SettingName name;
+            if (FindSettingName(module->aete, set.substr(0, set.find('=')), &name) &&
+                name.key == given.key)
+                from = "--set " + set;
+        }
+        std::string wanted = row->kind == kScriptEnum ? FourCCText(given.enumValue) : "it";
+        std::string kept =
+            row->kind == kScriptEnum
+                ? "\"" + EntryName(module->aete, row->enumType, back->enumValue) + "\" (" +
+                      FourCCText(back->enumValue) + ")"
+                : NumberText(back->type == kDescTypeFloat ? back->number : back->integer);
+        *error = from + ": the plug-in does not take " + wanted + " for \"" + row->name +
+                 "\" (there is nothing behind that entry) and would use " + kept + " instead";
+        return false;
+    }
+    return true;
 }
 
 void ShowProgress(void *context, int32_t done, int32_t total)

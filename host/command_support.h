@@ -61,6 +61,13 @@ bool BuildRunDescriptor(const AeteInfo &aete, const RunOptions &run, HostOptions
 /* The same without a preset. */
 bool BuildRunDescriptor(const AeteInfo &aete, const RunOptions &run, HostOptions *options,
                         std::string *error, bool *usage);
+/* Asks the plug-in, in a run that renders nothing, which settings options' descriptor
+ * gives, and refuses (false with *error, a usage mistake) any --set or played value
+ * it does not take as given: an entry with no mode behind it ("QTVR cube"), say, which
+ * the plug-in would quietly replace by its default. Nothing to check without a
+ * descriptor. */
+bool CheckPluginTakes(PluginModule *module, const RunOptions &run, const HostOptions &options,
+                      std::string *error);
 /* Adds a --set style assignment to options' descriptor. */
 bool AddSetting(const AeteInfo &aete, const std::string &assignment, HostOptions *options,
                 std::string *error);

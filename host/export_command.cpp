@@ -12,6 +12,7 @@
 #include "host/descriptor_json.h"
 #include "host/dialog_display.h"
 #include "host/host_session.h"
+#include "host/output_checks.h"
 #include "host/temp_folder_check.h"
 #include "platform/host_export.h"
 #include "platform/output_file.h"
@@ -249,6 +250,10 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
     if (kind->kind == kHostExportObj) output = WithExtension(output, ".obj");
     if (output.size() > (size_t)kPathLimit || (presets && folder.size() > (size_t)kPathLimit))
         return usage("paths may have at most 260 characters");
+    std::string checkError;
+    int checked = CheckOutputPath(positional[1], presets ? "" : positional[0], &checkError);
+    if (checked != kOutputPathOk)
+        return checked == kOutputPathUsage ? usage(checkError) : Failure(checkError);
     request.path = output.c_str();
     if (presets) request.folder = folder.c_str();
 
@@ -262,6 +267,7 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
         return usageError ? usage(error) : Failure(error);
     for (const std::string &s : kindSettings)
         if (!AddSetting(module.aete, s, &options, &error)) return Failure(error);
+    if (!CheckPluginTakes(&module, runOptions, options, &error)) return usage(error);
 
     /* The presets page renders nothing: a single pixel stands for the image. */
     HostImage image;

@@ -60,7 +60,7 @@ const std::vector<HelpGroup> &Groups()
              {"--format uint8|uint16|half|float",
               "The output's sample type. By default the output keeps the input's (half stays "
               "half, 16-bit stays 16-bit) when its format can hold it."},
-             {"--quality N", "JPEG quality from 1 to 100 (the writer's default is 95)."},
+             {"--quality N", "JPEG quality from 1 to 100 (the writer's default is 98)."},
              {"--compression NAME",
               "The output's compression, as OpenImageIO names it: zip or zip:LEVEL for PNG; "
               "none, lzw, zip, packbits or jpeg for TIFF; none, rle, zip, zips, piz, pxr24, "
@@ -132,7 +132,7 @@ const std::vector<HelpCommand> &Commands()
           "--set FOV=120",
           "panorel apply earth.jpg grid.png --set output=Mollweide --set grid2=\"30 degrees\"",
           "panorel apply pano.exr small.exr --set output=Hammer --format half --compression piz",
-          "panorel apply earth.jpg q.jpg --set output=#2 --quality 80",
+          "panorel apply earth.jpg robinson.jpg --set output=Robinson --quality 80",
           "panorel apply earth.jpg star.png --preset star.v2v"}},
         {"export",
          "export KIND INPUT OUTPUT [KIND'S OPTIONS] [OPTION]...",
@@ -374,7 +374,7 @@ const char *const *CommandNames(size_t *count)
     return kCommandNames;
 }
 
-std::string UsageText()
+static std::string UsageLines()
 {
     std::string out = "usage:\n";
     for (const HelpCommand &c : Commands()) out += "  panorel " + std::string(c.synopsis) + "\n";
@@ -383,8 +383,13 @@ std::string UsageText()
         std::string head = "  " + std::string(c.name);
         out += head + std::string(12 - head.size(), ' ') + c.summary + "\n";
     }
-    out += "\nThe options: panorel --help; one command in full: panorel help COMMAND.\n";
     return out;
+}
+
+std::string UsageText()
+{
+    return UsageLines() +
+           "\nEvery option: panorel --help; one command in full: panorel help COMMAND.\n";
 }
 
 std::string FullHelp()
@@ -393,7 +398,7 @@ std::string FullHelp()
         "panorel: the command-line host of the Panorel 2 plug-in, which redraws a picture of "
         "the whole sphere of directions (a panorama, a world map) in another projection: "
         "maps, lens views, polyhedron nets, globes and more.\n\n";
-    out = Wrap(out.substr(0, out.size() - 2), 0, 79) + "\n" + UsageText();
+    out = Wrap(out.substr(0, out.size() - 2), 0, 79) + "\n" + UsageLines();
     for (const HelpCommand &c : Commands())
         out += "\n" + std::string(79, '-') + "\n" + CommandText(c);
     out += "\n" + std::string(79, '-') + "\nExit status:\n" + Wrap(kExitText, 2, 79) +

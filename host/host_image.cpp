@@ -273,6 +273,17 @@ namespace {
 /* Rows per write_scanlines call. */
 const int32_t kWriteRows = 64;
 
+/* The message for a path whose extension names no format that can be written. */
+std::string NoFormatMessage(const std::string &formatPath)
+{
+    size_t slash = formatPath.find_last_of('/'), dot = formatPath.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "cannot write " + formatPath +
+               ": it has no extension to name the image format (.png, .jpg, .tif, .exr ...)";
+    return "cannot write " + formatPath + ": no image format can be written with the extension " +
+           formatPath.substr(dot);
+}
+
 /* The writer's error text, less a message the TIFF writer of OpenImageIO 2.4 leaves
  * after every file it writes (about an Exif directory; the file is complete): a
  * real write failure is also recorded in the output itself. */
@@ -308,7 +319,7 @@ bool CheckOutputFormat(const std::string &name, const std::string &formatPath, i
 {
     auto output = ImageOutput::create(formatPath);
     if (!output) {
-        *error = "cannot write images of the kind " + formatPath + " names";
+        *error = NoFormatMessage(formatPath);
         return false;
     }
     if (!output->supports("ioproxy")) {
@@ -437,7 +448,7 @@ bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &o
 {
     auto output = ImageOutput::create(formatPath);
     if (!output) {
-        *error = "cannot write images of the kind " + formatPath + " names";
+        *error = NoFormatMessage(formatPath);
         return false;
     }
     const FormatRow *row = FindFormatRow(output->format_name());

@@ -2,6 +2,7 @@
 #include "host/host_session.h"
 
 #include "platform/draw_target.h"
+#include "platform/output_file.h"
 
 #include <dlfcn.h>
 #include <string.h>
@@ -340,9 +341,16 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
             return false;
         }
     }
-    run->window = HostWindowRecord{kHostWindowMagic,      kHostWindowVersion, run,
-                                   WindowAlert,           WindowAbout,        WindowOpenAddress,
-                                   options.exportRequest, options.display,    options.runRequest};
+    run->window = HostWindowRecord{kHostWindowMagic,
+                                   kHostWindowVersion,
+                                   run,
+                                   WindowAlert,
+                                   WindowAbout,
+                                   WindowOpenAddress,
+                                   options.exportRequest,
+                                   options.display,
+                                   options.runRequest,
+                                   PlatformOutputNoteForeign};
 
     FilterRecord &fr = run->record;
     fr = FilterRecord{};

@@ -67,7 +67,7 @@ int ListParameters(const AeteInfo &aete)
 {
     /* The table's rows in order, then whatever else the terminology names. */
     /* The keys the terminology lacks are this plug-in's (its suite is "QzR2"). */
-    bool ours = !aete.suites.empty() && aete.suites[0].code == PR_FOURCC('Q', 'z', 'R', '2');
+    bool ours = IsPanorelTerminology(aete);
     std::vector<SettingName> names;
     for (int32_t i = 0; i < kScriptParameterCount; i++) {
         SettingName s;

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output_file.h"
+
 namespace {
 
 std::string FolderOf(const std::string &path)
@@ -37,10 +39,15 @@ int CheckOutputPath(const std::string &output, const std::string &input, std::st
         *error = head + folder + " is not a folder";
         return kOutputPathRefused;
     }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        *error = head + "no new file can be made in " + folder + ": " + strerror(errno);
-        return kOutputPathRefused;
+    /* The writer itself says whether a file can be made there: it makes its temp file
+     * and drops it again. */
+    PlatformOutput probe;
+    int32_t failure = 0;
+    if (!PlatformOutputBegin(output.c_str(), 0, &probe, &failure)) {
+        *error = head + PlatformOutputErrorText(failure);
+        return failure == kPlatformOutputNotRegular ? kOutputPathUsage : kOutputPathRefused;
     }
+    PlatformOutputAbandon(&probe);
     struct stat source;
     if (exists && !input.empty() && stat(input.c_str(), &source) == 0 &&
         source.st_dev == target.st_dev && source.st_ino == target.st_ino) {

@@ -1,8 +1,9 @@
 /* output_checks.h: what is checked about an output path before anything is read or
  * rendered, so that a run never fails at its very end for a reason known at its start.
  *
- * The folder must exist, be a folder, and let the user create files in it; the path
- * must not name a folder; and it must not be the input (the same file, also through a
+ * The folder must exist, be a folder, and let the output writer make its file there
+ * (it makes its temp file and drops it again); the path must not name a folder, a
+ * FIFO or a device; and it must not be the input (the same file, also through a
  * symbolic or hard link), which the run would replace. Messages name the path the
  * user gave and the system's reason.
  */

@@ -1,6 +1,7 @@
 /* settings_command.cpp: a run for the settings alone, and the settings it recorded. */
 #include "host/settings_command.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -32,6 +33,7 @@ int SettingsCommand(const std::vector<std::string> &args)
     bool usage = false;
     if (!BuildRunDescriptor(module.aete, runOptions, &options, &request, &error, &usage))
         return usage ? UsageError(error) : Failure(error);
+    if (!CheckPluginTakes(&module, runOptions, options, &error)) return UsageError(error);
     request.settingsOnly = 1;
     options.runRequest = &request;
     options.alert = PrintAlert;
@@ -49,10 +51,12 @@ int SettingsCommand(const std::vector<std::string> &args)
     if (!outcome.haveRecorded) return Failure("the plug-in recorded no descriptor");
 
     std::string source = SettingsSource(runOptions);
-    printf("%s\n", PrintableText("The settings of " + source +
-                                 (source == "the cached settings"
-                                      ? " (what apply uses without --set, --play or --preset):"
-                                      : ":"))
+    source[0] = (char)toupper((unsigned char)source[0]);
+    printf("%s\n", PrintableText(source + (runOptions.sets.empty() && runOptions.play.empty() &&
+                                                   runOptions.preset.empty() && !runOptions.defaults
+                                               ? " (what apply uses without --set, --play, "
+                                                 "--defaults or --preset):"
+                                               : ":"))
                        .c_str());
     std::vector<SettingText> all = DescribeSettings(module.aete, outcome.recorded);
     size_t width = 0;

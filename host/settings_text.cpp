@@ -3,11 +3,13 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "host/terminology.h"
 
 namespace {
 
-/* Shown in every summary, in this order. */
+/* Shown first, and in every summary. */
 const char *const kMainKeys[] = {"Zoky", "Ziky", "0034", "0035", "0036", "0037"};
 
 std::string Quoted(const std::string &text)
@@ -56,16 +58,20 @@ std::string SettingDefaultText(const AeteInfo &aete, const ScriptParameter &row)
 
 std::vector<SettingText> DescribeSettings(const AeteInfo &aete, const Descriptor &d)
 {
+    /* The main keys first, then the rest in the table's order. */
+    std::vector<const ScriptParameter *> order;
+    for (const char *key : kMainKeys) order.push_back(FindScriptParameter(Key(key)));
+    for (int32_t i = 0; i < kScriptParameterCount; i++)
+        if (std::find(order.begin(), order.end(), &kScriptParameters[i]) == order.end())
+            order.push_back(&kScriptParameters[i]);
     std::vector<SettingText> shown;
-    for (int32_t i = 0; i < kScriptParameterCount; i++) {
-        const ScriptParameter &row = kScriptParameters[i];
-        if (!Shown(row)) continue;
-        const DescriptorItem *item = d.Find(row.key);
-        if (item == nullptr) continue;
+    for (const ScriptParameter *row : order) {
+        const DescriptorItem *item = row != nullptr ? d.Find(row->key) : nullptr;
+        if (item == nullptr || !Shown(*row)) continue;
         SettingText t;
-        t.row = &row;
-        t.defaultValue = SettingDefaultText(aete, row);
-        t.value = SettingValueText(aete, row, *item);
+        t.row = row;
+        t.defaultValue = SettingDefaultText(aete, *row);
+        t.value = SettingValueText(aete, *row, *item);
         shown.push_back(t);
     }
     return shown;
@@ -73,18 +79,13 @@ std::vector<SettingText> DescribeSettings(const AeteInfo &aete, const Descriptor
 
 std::string SettingsSummary(const AeteInfo &aete, const Descriptor &d)
 {
-    std::vector<SettingText> all = DescribeSettings(aete, d);
     std::string line;
-    auto add = [&](const SettingText &t) {
-        line += (line.empty() ? "" : " ") + Quoted(t.row->name) + "=" + t.value;
-    };
-    for (const char *key : kMainKeys)
-        for (const SettingText &t : all)
-            if (t.row->key == Key(key)) add(t);
-    for (const SettingText &t : all) {
+    std::vector<SettingText> all = DescribeSettings(aete, d);
+    for (size_t i = 0; i < all.size(); i++) {
         bool main = false;
-        for (const char *key : kMainKeys) main = main || t.row->key == Key(key);
-        if (!main && t.value != t.defaultValue) add(t);
+        for (const char *key : kMainKeys) main = main || all[i].row->key == Key(key);
+        if (main || all[i].value != all[i].defaultValue)
+            line += (line.empty() ? "" : " ") + Quoted(all[i].row->name) + "=" + all[i].value;
     }
     return line;
 }

@@ -255,6 +255,11 @@ bool FindSettingName(const AeteInfo &aete, const std::string &name, SettingName 
     return false;
 }
 
+bool IsPanorelTerminology(const AeteInfo &aete)
+{
+    return !aete.suites.empty() && aete.suites[0].code == PR_FOURCC('Q', 'z', 'R', '2');
+}
+
 std::string SettingTypeName(const SettingName &setting)
 {
     switch (KindOf(setting)) {

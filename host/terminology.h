@@ -46,6 +46,9 @@ bool FindSettingName(const AeteInfo &aete, const std::string &name, SettingName 
 bool ResolveSetting(const AeteInfo &aete, const std::string &assignment, DescriptorItem *item,
                     std::string *error);
 
+/* Whether the terminology is this plug-in's (its suite "QzR2"), which the table of keys
+ * describes beyond what the terminology names. */
+bool IsPanorelTerminology(const AeteInfo &aete);
 /* The descriptor type a key's values are recorded with: "integer", "float",
  * "boolean" or "enumerated". */
 std::string SettingTypeName(const SettingName &setting);

@@ -40,3 +40,10 @@ struct HostRunRequest *PlatformRunRequest(const void *platformData)
     const HostWindowRecord *record = PlatformHostWindow(platformData);
     return record != nullptr && record->version >= 3 ? record->runRequest : nullptr;
 }
+
+void (*PlatformHostOutputNote(const void *platformData))(int32_t dirfd, const char *temp,
+                                                         int32_t live)
+{
+    const HostWindowRecord *record = PlatformHostWindow(platformData);
+    return record != nullptr && record->version >= 3 ? record->noteOutput : nullptr;
+}

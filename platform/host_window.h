@@ -164,6 +164,9 @@ typedef struct HostWindowRecord {
     /* Version 3. A preset to render with, or a run for the settings alone
      * (host_run.h); null for an ordinary run. */
     struct HostRunRequest *runRequest;
+    /* Version 3. Where the plug-in's own output writer notes its temp files, so that
+     * the host's cancel hook removes them too (platform/output_file.h); may be null. */
+    void (*noteOutput)(int32_t dirfd, const char *temp, int32_t live);
 } HostWindowRecord;
 
 /* The record behind a platformData pointer, or null when it is not one of ours. */
@@ -178,6 +181,11 @@ const struct HostExportRequest *PlatformExportRequest(const void *platformData);
 /* The run request of the host behind platformData, or null (no record, a record
  * before version 3, or an ordinary run). */
 struct HostRunRequest *PlatformRunRequest(const void *platformData);
+
+/* The observer through which this module's output writer tells the host behind
+ * platformData about its temp files, or null (no record, before version 3, none). */
+void (*PlatformHostOutputNote(const void *platformData))(int32_t dirfd, const char *temp,
+                                                         int32_t live);
 
 /* The display of the record behind platformData, or null (no record, a version-1
  * record, or a host without a display). */

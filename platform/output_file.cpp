@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/random.h>
@@ -35,6 +37,15 @@ struct OutputSlot {
 
 OutputSlot slots[kPlatformOutputSlots];
 uint32_t (*randomSource)(void) = nullptr;
+PlatformOutputObserver observer = nullptr;
+
+/* A live temp file of another module's writer (PlatformOutputNoteForeign). */
+struct ForeignTemp {
+    std::atomic<int32_t> state{kFree};
+    int32_t dirfd = -1;
+    char temp[sizeof kTempPrefix + kTempNameLetters] = {};
+};
+ForeignTemp foreign[kPlatformOutputSlots];
 
 OutputSlot *SlotOf(PlatformOutput out)
 {
@@ -63,6 +74,7 @@ int32_t ClaimSlot()
 
 void ReleaseSlot(OutputSlot *slot)
 {
+    if (slot->state.load() == kLive && observer != nullptr) observer(slot->dirfd, slot->temp, 0);
     if (slot->fd >= 0) close(slot->fd);
     if (slot->dirfd >= 0) close(slot->dirfd);
     slot->fd = slot->dirfd = -1;
@@ -145,6 +157,12 @@ bool PlatformOutputBegin(const char *target, uint32_t mode, PlatformOutput *out,
     }
     bool inTemp = PlatformIsInTempFolder(target);
     uint32_t createMode = inTemp ? 0600 : 0666;
+    /* A signal whose handler calls the cancel hook must not come between the temp file's
+     * creation and its slot going live: the hook would not know the file. */
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &before);
     for (int32_t attempt = 0; failure == 0 && attempt < 100; attempt++) {
         memcpy(slot->temp, kTempPrefix, sizeof kTempPrefix - 1);
         RandomLetters(slot->temp + sizeof kTempPrefix - 1, kTempNameLetters);
@@ -160,6 +178,10 @@ bool PlatformOutputBegin(const char *target, uint32_t mode, PlatformOutput *out,
     if (failure == 0) {
         slot->error.store(0);
         slot->state.store(kLive); /* from here on the cancel hook removes the temp file */
+        if (observer != nullptr) observer(slot->dirfd, slot->temp, 1);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (failure == 0) {
         uint32_t keep = mode != 0 ? mode : replacing && !inTemp ? existing.st_mode & 07777 : 0;
         if (keep != 0) fchmod(slot->fd, keep & (inTemp ? 0700 : 07777));
         if (replacing && geteuid() == 0 && existing.st_uid != 0)
@@ -260,6 +282,32 @@ void PlatformOutputCancelAll(void)
 {
     for (OutputSlot &slot : slots)
         if (slot.state.load() == kLive) unlinkat(slot.dirfd, slot.temp, 0);
+    for (ForeignTemp &f : foreign)
+        if (f.state.load() == kLive) unlinkat(f.dirfd, f.temp, 0);
+}
+
+void PlatformSetOutputObserver(PlatformOutputObserver newObserver)
+{
+    observer = newObserver;
+}
+
+void PlatformOutputNoteForeign(int32_t dirfd, const char *temp, int32_t live)
+{
+    if (temp == nullptr || strlen(temp) >= sizeof foreign[0].temp) return;
+    for (ForeignTemp &f : foreign) {
+        if (live) {
+            int32_t expected = kFree;
+            if (!f.state.compare_exchange_strong(expected, kClaimed)) continue;
+            f.dirfd = dirfd;
+            strcpy(f.temp, temp);
+            f.state.store(kLive);
+            return;
+        }
+        if (f.state.load() == kLive && f.dirfd == dirfd && strcmp(f.temp, temp) == 0) {
+            f.state.store(kFree);
+            return;
+        }
+    }
 }
 
 int32_t PlatformOutputsOpen(void)

@@ -60,8 +60,21 @@ bool PlatformOutputCommit(PlatformOutput *out, int32_t *error);
 /* Drops the file: the temp file is closed and removed, the target untouched. */
 void PlatformOutputAbandon(PlatformOutput *out);
 
-/* Removes the temp file of every output still open (async-signal-safe). */
+/* Removes the temp file of every output still open (async-signal-safe), those of the
+ * other writers noted below included. */
 void PlatformOutputCancelAll(void);
+
+/* A module with a copy of this writer of its own (the plug-in, loaded by the host)
+ * tells the host's copy about its temp files, so that one cancel hook removes every
+ * temp file of the process. The observer is called when a temp file goes live (live 1)
+ * and when it is gone or renamed (live 0), with signals held back between the file's
+ * creation and the call; dirfd is the folder's descriptor, valid while it is live. */
+typedef void (*PlatformOutputObserver)(int32_t dirfd, const char *temp, int32_t live);
+/* This module's observer (null: none). */
+void PlatformSetOutputObserver(PlatformOutputObserver observer);
+/* The observer a host hands to such a module: notes the other writer's temp files for
+ * this module's cancel hook (at most kPlatformOutputSlots of them at once). */
+void PlatformOutputNoteForeign(int32_t dirfd, const char *temp, int32_t live);
 /* The number of outputs open, for tests. */
 int32_t PlatformOutputsOpen(void);
 

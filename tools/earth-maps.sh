@@ -1,12 +1,13 @@
 #!/bin/sh
 # The main job: reprojects the Earth map of Debian's xplanet-images into a
 # handful of projections, one `panorel apply` each, into PNG files in the
-# current folder (or the folder given as the first argument).
+# folder earth-maps/ of the current folder (ignored by git), or in the folder
+# given as the first argument.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 panorel="$here/build/host/panorel"
 earth=/usr/share/xplanet/images/earth.jpg
-out=${1:-.}
+out=${1:-earth-maps}
 mkdir -p "$out"
 run() {
   echo "panorel apply $*"

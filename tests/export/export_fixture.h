@@ -56,9 +56,16 @@ struct HostAnswers {
     void Install(FilterRecord *host)
     {
         abortNow = false;
-        window = {
-            kHostWindowMagic, kHostWindowVersion, this, Alert, nullptr, nullptr, nullptr, nullptr,
-            nullptr};
+        window = {kHostWindowMagic,
+                  kHostWindowVersion,
+                  this,
+                  Alert,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr};
         host->platformData = &window;
         host->abortProc = Abort;
     }

@@ -101,9 +101,16 @@ struct JobsTest : ::testing::Test {
         current = this;
         fx.MakeSource(256, 128, 1, DirectionColour);
         fx.settings.sourceLoaded = 1;
-        window = {
-            kHostWindowMagic, kHostWindowVersion, this, Alert, nullptr, Open, nullptr, nullptr,
-            nullptr};
+        window = {kHostWindowMagic,
+                  kHostWindowVersion,
+                  this,
+                  Alert,
+                  nullptr,
+                  Open,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr};
         fx.host.platformData = &window;
         fx.host.abortProc = Abort;
     }

@@ -182,6 +182,9 @@ TEST(CliValues, EveryMistakenValueIsRefusedBeforeTheInputIsRead)
         {"--set lattitude=3", "did you mean \"latitude\""},
         {"--set input=Zo45", "no input is called \"Zo45\""},
         {"--set output", "--set needs NAME=VALUE"},
+        {"--set \"input=QTVR cube\"",
+         "the plug-in does not take Zi17 for \"input\" (there is nothing behind that entry) and "
+         "would use \"equirectangular\" (Zi01) instead"},
         {"--set=FOV=500", "FOV takes a number from 0 to 180"},
     };
     for (const Case &c : cases) {

@@ -77,7 +77,7 @@ TEST_F(ExportCommandTest, ExitCodesAndMessages)
         {"psd " + input + " o.psd --set nothing=1", 2, "nothing"},
         {"psd " + folder + "/none.png " + out + "/o.psd", 3, "none.png"},
         {"psd " + input + " " + out + "/no/o.psd", 3,
-         "could not write \"" + out + "/no/o.psd\": the file could not be created."},
+         "the folder " + out + "/no cannot be used: No such file or directory"},
         {"faces " + input + " " + out + "/f.psd", 3, "the output has no faces"},
         {"bricks " + input + " o --layers 2", 2, "--layers needs a whole number from 3 to 150"},
         {"bricks " + input + " o --colours black,pink", 2, "not \"pink\""},

@@ -221,3 +221,45 @@ TEST(OutputFile, CancelRemovesEveryTempFileInProgress)
     waitpid(child, &status, 0);
     EXPECT_EQ(FolderNames(folder), std::set<std::string>{"a"});
 }
+
+namespace {
+
+std::vector<std::pair<std::string, int32_t>> gNoted;
+int32_t gNotedFolder = -1;
+
+void NoteForTest(int32_t dirfd, const char *temp, int32_t live)
+{
+    gNoted.push_back({temp, live});
+    gNotedFolder = dirfd;
+    PlatformOutputNoteForeign(dirfd, temp, live);
+}
+
+} // namespace
+
+TEST(OutputFile, TheCancelHookRemovesTheTempFilesOfAnotherModulesWriter)
+{
+    std::string folder = FreshTempFolder();
+    // This module stands for the plug-in: its writer tells the observer about each temp
+    // file, as a plug-in's copy of the writer tells the host's.
+    gNoted.clear();
+    PlatformSetOutputObserver(NoteForTest);
+    PlatformOutput a, b;
+    int32_t error;
+    ASSERT_TRUE(PlatformOutputBegin((folder + "/a").c_str(), 0, &a, &error));
+    ASSERT_TRUE(PlatformOutputBegin((folder + "/b").c_str(), 0, &b, &error));
+    ASSERT_EQ(gNoted.size(), 2u);
+    EXPECT_EQ(gNoted[0].second, 1);
+    EXPECT_TRUE(PlatformOutputCommit(&a, &error));
+    ASSERT_EQ(gNoted.size(), 3u);
+    EXPECT_EQ(gNoted[2], std::make_pair(gNoted[0].first, 0)); // renamed: no longer noted
+    PlatformSetOutputObserver(nullptr);
+    // The foreign table alone (as if the other module's slots were not this one's) still
+    // names b's temp file: the hook removes it, and a's file stays.
+    std::string temp = gNoted[1].first;
+    ASSERT_TRUE(fs::exists(folder + "/" + temp));
+    PlatformOutputCancelAll();
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"a"});
+    PlatformOutputNoteForeign(gNotedFolder, temp.c_str(), 0);
+    PlatformOutputAbandon(&b);
+    EXPECT_EQ(PlatformOutputsOpen(), 0);
+}

@@ -410,7 +410,7 @@ TEST(HostWindow, VersionTwoOpensAddressesAndCarriesTheExportRequest)
     HostExportRequest request = {kHostExportCube, "cube.psd", nullptr, 0, 0, 0, 0};
     HostRunRequest run = {"a.v2v", 0, 0};
     HostWindowRecord host = {kHostWindowMagic, 2,        &capture, CaptureAlert, CaptureAbout,
-                             CaptureAddress,   &request, nullptr,  &run};
+                             CaptureAddress,   &request, nullptr,  &run,         nullptr};
     EXPECT_EQ(PlatformOpenAddress(&host, "/tmp/page.html"), 1);
     EXPECT_EQ(capture.text, "/tmp/page.html");
     EXPECT_EQ(PlatformExportRequest(&host), &request);
@@ -438,7 +438,7 @@ TEST(Alerts, DeliveredThroughTheHostRecordOnly)
                              &capture,         CaptureAlert,
                              CaptureAbout,     nullptr,
                              nullptr,          nullptr,
-                             nullptr};
+                             nullptr,          nullptr};
     PlatformDeliverAlert(&host, "REFUSAL3", "the text");
     EXPECT_EQ(capture.name, "REFUSAL3");
     EXPECT_EQ(capture.text, "the text");
