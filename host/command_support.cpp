@@ -352,26 +352,47 @@ bool TakenAsGiven(const ScriptParameter &row, const DescriptorItem &given,
 
 } // namespace
 
-bool CheckPluginTakes(PluginModule *module, const RunOptions &run, const HostOptions &options,
-                      std::string *error)
+namespace {
+
+/* A run that renders nothing, with the descriptor given (or none): the result, and the
+ * settings it recorded. */
+int16_t SettingsOnlyRun(PluginModule *module, const Descriptor *given, Descriptor *recorded,
+                        std::string *error)
 {
-    if (!options.haveDescriptor || !IsPanorelTerminology(module->aete)) return true;
     HostImage image;
     ShapeHostImage(&image, 1, 1, 3, false, 8);
     HostOptions dry;
-    dry.haveDescriptor = true;
-    dry.descriptor = options.descriptor;
+    dry.haveDescriptor = given != nullptr;
+    if (given != nullptr) dry.descriptor = *given;
     HostRunRequest request = {};
     request.settingsOnly = 1;
     dry.runRequest = &request;
     HostRun probe;
-    if (!InitHostRun(&probe, module, &image, dry, error)) return false;
+    if (!InitHostRun(&probe, module, &image, dry, error)) return kHostErrParam;
     const char *stage = "";
     int16_t result = RunFilter(&probe, &stage);
-    Descriptor recorded;
-    if (RunDescriptor(&probe) != nullptr) recorded = *RunDescriptor(&probe);
+    if (RunDescriptor(&probe) != nullptr) *recorded = *RunDescriptor(&probe);
     DisposeHostRun(&probe);
-    if (result != kHostNoErr) return true; /* the real run will say what is wrong */
+    if (result != kHostNoErr)
+        *error = "the plug-in failed in " + std::string(stage) + ": " + ResultName(result);
+    return result;
+}
+
+} // namespace
+
+bool CachedSettingsDescriptor(PluginModule *module, Descriptor *settings, std::string *error)
+{
+    return SettingsOnlyRun(module, nullptr, settings, error) == kHostNoErr;
+}
+
+bool CheckPluginTakes(PluginModule *module, const RunOptions &run, const HostOptions &options,
+                      std::string *error)
+{
+    if (!options.haveDescriptor || !IsPanorelTerminology(module->aete)) return true;
+    Descriptor recorded;
+    std::string why;
+    if (SettingsOnlyRun(module, &options.descriptor, &recorded, &why) != kHostNoErr)
+        return true; /* the real run will say what is wrong */
     const DescriptorItem *version = options.descriptor.Find(kVersionKey);
     int32_t v = version != nullptr && version->type == kDescTypeInteger ? version->integer : 0;
     for (size_t i = 0; i < options.descriptor.items.size(); i++) {

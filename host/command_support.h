@@ -68,6 +68,9 @@ bool BuildRunDescriptor(const AeteInfo &aete, const RunOptions &run, HostOptions
  * descriptor. */
 bool CheckPluginTakes(PluginModule *module, const RunOptions &run, const HostOptions &options,
                       std::string *error);
+/* The settings a run without a descriptor would use (the plug-in's cached settings),
+ * as the descriptor the plug-in records for them, from a run that renders nothing. */
+bool CachedSettingsDescriptor(PluginModule *module, Descriptor *settings, std::string *error);
 /* Adds a --set style assignment to options' descriptor. */
 bool AddSetting(const AeteInfo &aete, const std::string &assignment, HostOptions *options,
                 std::string *error);

@@ -13,6 +13,8 @@
 #include "host/dialog_display.h"
 #include "host/host_session.h"
 #include "host/output_checks.h"
+#include "host/printable.h"
+#include "host/settings_text.h"
 #include "host/temp_folder_check.h"
 #include "platform/host_export.h"
 #include "platform/output_file.h"
@@ -265,6 +267,15 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
     bool usageError = false;
     if (!BuildRunDescriptor(module.aete, runOptions, &options, &error, &usageError))
         return usageError ? usage(error) : Failure(error);
+    /* The kind's options are settings too: over the preset they would be lost, and
+     * alone they go over the cached settings, as if the dialog had been shown. */
+    if (!kindSettings.empty() && !runOptions.preset.empty())
+        return usage("--preset goes with none of export " + std::string(kind->name) +
+                     "'s sizes or switches: the preset holds them too");
+    if (!kindSettings.empty() && !options.haveDescriptor) {
+        if (!CachedSettingsDescriptor(&module, &options.descriptor, &error)) return Failure(error);
+        options.haveDescriptor = true;
+    }
     for (const std::string &s : kindSettings)
         if (!AddSetting(module.aete, s, &options, &error)) return Failure(error);
     if (!CheckPluginTakes(&module, runOptions, options, &error)) return usage(error);
@@ -295,5 +306,11 @@ int ExportCommand(const std::vector<std::string> &args, int (*usage)(const std::
         if (!WriteRecord(runOptions.record, DescriptorToJson(outcome.recorded), &error))
             return Failure(error);
     }
+    if (!runOptions.quiet && outcome.haveRecorded)
+        fprintf(stderr, "panorel: %s\n",
+                PrintableText("exported " + std::string(kind->name) + " to " + positional[1] +
+                              "; settings (" + SettingsSource(runOptions) +
+                              "): " + SettingsSummary(module.aete, outcome.recorded))
+                    .c_str());
     return kExitOk;
 }
