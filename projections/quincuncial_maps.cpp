@@ -133,11 +133,24 @@ void GuyouMap(double a, double b, uint8_t *outside, Vec3f *direction, TiledImage
     if (planeOut) *planeOut = q;
 }
 
+/* The wide rectangle and the ellipse keep the half of the Adams square
+   about its centre, and their frame change and final power expect that
+   hemisphere to face the view; the Adams square centres its picture on the
+   point behind the view, so its direction is turned half a turn about the
+   vertical first. Without the turn the wedge of the final power holds the
+   other hemisphere: the wide rectangle is empty and the ellipse shows only
+   what lies outside its outline. Like the Adams squares, both maps then
+   have the point behind the view at their centre. */
+static Vec3 AdamsFacingView(Vec3 d)
+{
+    return Vec3Make(-d.x, d.y, -d.z);
+}
+
 void WideRectMap(double a, double b, uint8_t *outside, Vec3 *direction, TiledImage *slot)
 {
     AdamsSquareMap(b + 0.25, -a, outside, direction, slot, 2, nullptr);
     if (*outside) return;
-    Vec3 d = *direction;
+    Vec3 d = AdamsFacingView(*direction);
     *direction = Vec3Make(-d.y, d.z, -d.x);
     SphereComplexPower(direction, 0.5, outside, 0.0);
     SphereMoebius(direction, 0.17162937594758676);
@@ -147,7 +160,7 @@ void EllipseCore(double a, double b, uint8_t *outside, Vec3 *direction, TiledIma
 {
     AdamsSquareMap(b, -a, outside, direction, slot, 3, nullptr);
     if (*outside) return;
-    Vec3 d = *direction;
+    Vec3 d = AdamsFacingView(*direction);
     *direction = Vec3Make(-d.y, d.z, -d.x);
     SphereMoebius(direction, 0.08645612373948097);
     SphereComplexPowerYZ(direction, 0.5, outside);

@@ -31,10 +31,15 @@ static void NCunxInto(const OutputPoint *p, const OutputParams *o, const NCunx &
 }
 
 /* One half of the double Guyou: a Guyou map whose stereographic coordinate
-   is square-rooted. */
+   is square-rooted. The quarter turn about the vertical first puts the
+   root's cut on the meridian of the Guyou's outer edges, where its outline
+   already cuts the sphere; without it the cut runs through the middle of
+   the left square and the two halves do not meet. */
 static void GuyouHalf(double x, double y, int flipHalf, TiledImage *slot, MapResult *r)
 {
     GuyouMap(x, y, &r->outside, &r->direction, slot, nullptr);
+    Vec3f g = r->direction;
+    r->direction = Vec3fMake(-g.z, g.y, g.x);
     uint8_t wedge = 0;
     SphereComplexPowerF(&r->direction, 2.0, &wedge);
     if (flipHalf) {
@@ -119,6 +124,15 @@ void MapDoubleGuyou(const OutputPoint *p, const OutputParams *o, MapResult *r)
         GuyouHalf(p->X - 1.0, p->Y, 1, o->conformalSlot, r);
     Vec3f q = r->direction;
     r->direction = Vec3fMake(q.z, q.y, -q.x);
+    /* The longitude runs with X, a quarter turn per Guyou square, and
+       strays from -X quarter turns by at most an eighth of a turn; a point on
+       the root's cut itself (the seam X = 0, the outer edges) may come out
+       on the other branch, half a turn about the vertical away. */
+    double along = -0.5 * M_PI * p->X;
+    if (!r->outside && r->direction.x * std::sin(along) + r->direction.z * std::cos(along) < 0.0) {
+        r->direction.x = -r->direction.x;
+        r->direction.z = -r->direction.z;
+    }
 }
 
 void MapWideRect(const OutputPoint *p, const OutputParams *o, MapResult *r)

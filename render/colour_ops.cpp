@@ -36,7 +36,9 @@ void LerpRgbaWeighted(float out[4], const float a[4], const float b[4], float t)
 void GlueLerpGamma2(float out[4], const float a[4], const float b[4], float t)
 {
     for (int c = 0; c < 3; c++) {
-        float sa = std::sqrt(a[c]), sb = std::sqrt(b[c]);
+        /* a filtered source may ring slightly below black: such a channel
+           counts as black rather than giving a NaN */
+        float sa = std::sqrt(std::fmax(a[c], 0.0f)), sb = std::sqrt(std::fmax(b[c], 0.0f));
         float s = sa + t * (sb - sa);
         out[c] = s * s;
     }

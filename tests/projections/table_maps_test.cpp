@@ -5,10 +5,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "images/tiled_image.h"
 #include "projections/input_projection.h"
+#include "projections/output_modes.h"
+#include "projections/output_params.h"
+#include "projections/output_point.h"
 #include "projections/table_maps.h"
 #include "tests/projections/conformal_slot.h"
 #include "tests/projections/proj_fixtures.h"
@@ -282,4 +287,95 @@ TEST(TableMaps, LobedMapsCoverTheSphere)
             if (!out) octants[(d.x > 0) + 2 * (d.y > 0) + 4 * (d.z > 0)]++;
         }
     for (int o = 0; o < 8; o++) EXPECT_GT(octants[o], 0) << "ellipse octant " << o;
+}
+
+// The maps that take the Adams square or Guyou through one more power (wide
+// rect 119, ellipse 121, double Guyou 118) show the whole sphere once and
+// without a seam: a grid point of the window (X = 0 among them) is inside
+// exactly when it lies inside the outline, neighbours 1e-7 apart stay
+// together, the grid's cells cover the sphere's area, all with Guyou's
+// turning sense (not mirrored), and north is up. The double Guyou shows
+// each pole at four points of its top or bottom edge, where the root makes
+// the map singular: its grid misses more area along those edges.
+TEST(TableMaps, PoweredMapsShowTheSphereOnceWithoutSeams)
+{
+    struct Row {
+        int32_t mode;
+        double w, h; /* the window's half sizes */
+        bool ellipse;
+        double areaTolerance; /* relative */
+    } rows[] = {{119, 0.5, 0.25, false, 0.01},
+                {121, 0.662304544626003, 0.4343354807430048, true, 0.01},
+                {118, 2.0, 0.5, false, 0.06}};
+    Slot slot;
+    OutputParams o;
+    std::memset(&o, 0, sizeof o);
+    o.conformalSlot = &slot.image;
+    auto at = [&](int32_t mode, double X, double Y, Vec3 *d) {
+        OutputPoint p;
+        std::memset(&p, 0, sizeof p);
+        p.X = X;
+        p.Y = Y;
+        MapResult r = StartMapResult(Vec3fMake(0, 0, 1), nullptr);
+        OutputModeMap(mode)(&p, &o, &r);
+        *d = Vec3Normalize(Vec3FromFloat(r.direction));
+        return r.outside == 0;
+    };
+    auto turning = [&](int32_t mode, double X, double Y) {
+        Vec3 d, dx, dy;
+        const double e = 1e-4;
+        at(mode, X, Y, &d);
+        at(mode, X + e, Y, &dx);
+        at(mode, X, Y + e, &dy);
+        return Vec3Dot(Vec3Cross(Vec3Sub(dx, d), Vec3Sub(dy, d)), d);
+    };
+    const double guyouSense = turning(99, -0.5, 0.1);
+    ASSERT_NE(guyouSense, 0.0);
+    for (const Row &row : rows) {
+        const int n = 400, m = 200;
+        std::vector<Vec3> grid((n + 1) * (m + 1));
+        std::vector<char> in((n + 1) * (m + 1));
+        int wrongInside = 0, seams = 0, mirrored = 0;
+        for (int j = 1; j < m; j++)
+            for (int i = 1; i < n; i++) {
+                double X = row.w * (2.0 * i / n - 1), Y = row.h * (2.0 * j / m - 1);
+                Vec3 d, e;
+                bool inside = at(row.mode, X, Y, &d);
+                grid[j * (n + 1) + i] = d;
+                in[j * (n + 1) + i] = inside;
+                double r = std::hypot(X / row.w, Y / row.h);
+                if (!row.ellipse || std::fabs(r - 1) > 0.01)
+                    wrongInside += inside != (!row.ellipse || r < 1);
+                if (!inside) continue;
+                for (int k = 0; k < 4; k++) {
+                    double sx = k == 0   ? 1e-7
+                                : k == 1 ? -1e-7
+                                         : 0,
+                           sy = k == 2   ? 1e-7
+                                : k == 3 ? -1e-7
+                                         : 0;
+                    if (at(row.mode, X + sx, Y + sy, &e) && Vec3Length(Vec3Sub(d, e)) > 1e-3)
+                        seams++;
+                }
+                if (r < 0.9 && turning(row.mode, X, Y) * guyouSense < 0) mirrored++;
+            }
+        double area = 0;
+        for (int j = 1; j + 1 < m; j++)
+            for (int i = 1; i + 1 < n; i++) {
+                int c = j * (n + 1) + i;
+                if (!in[c] || !in[c + 1] || !in[c + n + 1] || !in[c + n + 2]) continue;
+                /* the cell as two triangles on its diagonal */
+                Vec3 a = grid[c], b = grid[c + 1], q = grid[c + n + 2], s = grid[c + n + 1];
+                area += 0.5 * Vec3Length(Vec3Cross(Vec3Sub(b, a), Vec3Sub(q, a))) +
+                        0.5 * Vec3Length(Vec3Cross(Vec3Sub(q, a), Vec3Sub(s, a)));
+            }
+        EXPECT_EQ(wrongInside, 0) << row.mode;
+        EXPECT_EQ(seams, 0) << row.mode;
+        EXPECT_EQ(mirrored, 0) << row.mode;
+        EXPECT_NEAR(area, 4 * M_PI, row.areaTolerance * 4 * M_PI) << row.mode;
+        Vec3 top;
+        EXPECT_TRUE(at(row.mode, 0.01, -0.9 * row.h, &top)) << row.mode;
+        EXPECT_GT(top.y, 0.3) << row.mode;
+        std::printf("mode %d: sphere area covered %.4f of 4 pi\n", row.mode, area / (4 * M_PI));
+    }
 }

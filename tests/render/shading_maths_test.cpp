@@ -219,6 +219,13 @@ TEST(ColourOps, CompositingAndBlending)
     GlueLerpGamma2(g, black, white, 0.5f);
     EXPECT_FLOAT_EQ(g[0], 0.25f);
     EXPECT_FLOAT_EQ(g[3], 0.6f);
+    // a filtered source rings slightly below black: such a channel blends as
+    // black instead of turning into a NaN
+    const float ringing[4] = {-0.02f, 0.5f, -1e-6f, 1};
+    GlueLerpGamma2(g, ringing, white, 0.5f);
+    EXPECT_FLOAT_EQ(g[0], 0.25f);
+    EXPECT_FLOAT_EQ(g[2], 0.25f);
+    EXPECT_TRUE(std::isfinite(g[1]));
 }
 
 } // namespace
