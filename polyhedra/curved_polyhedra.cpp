@@ -279,21 +279,19 @@ void LinkCurvedPieceSlots(NetModel *model)
             model->slotGroup[j] = model->slotGroup[i];
         }
     }
+    /* Base faces: every slot is shown with the base face that owns it (slot
+       s belongs to face s / (2n + 1), n corners a face, n read from the first
+       face's corner list). Matching by shared corners cannot tell the faces
+       apart, because a base corner is shared by every face around it: the
+       own face is dropped as often as not. */
+    int32_t n = 0;
+    for (int32_t x = 0; x < kCurvedSlotVertices; x++) n += model->baseFaceCorners[1][x] != -1;
+    if (n < 3) return;
     for (int32_t j = 0; j < kCurvedSlots; j++) {
-        const int16_t *b = model->slotVertices[j];
-        for (int32_t k = 1; k < kCurvedBaseFaces; k++) {
-            const int16_t *list = model->baseFaceCorners[k];
-            bool match = false;
-            for (int32_t x = 0; x < kCurvedSlotVertices && !match; x++) {
-                if (list[x] == -1) continue;
-                for (int32_t y = 0; y < kCurvedSlotVertices && !match; y++) match = b[y] == list[x];
-            }
-            if (!match) continue;
-            if (model->slotFace[j][0] == -1)
-                model->slotFace[j][0] = (int16_t)k;
-            else if (model->slotFace[j][1] == -1)
-                model->slotFace[j][1] = (int16_t)k;
-        }
+        bool empty = true;
+        for (int32_t y = 0; y < kCurvedSlotVertices; y++) empty &= model->slotVertices[j][y] == -1;
+        int32_t face = j / (2 * n + 1) + 1;
+        if (!empty && face < kCurvedBaseFaces) model->slotFace[j][0] = (int16_t)face;
     }
 }
 

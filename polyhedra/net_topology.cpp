@@ -113,11 +113,15 @@ static void LinkFaces(NetModel *m, int32_t first, int32_t n, bool solid, bool an
             int32_t v1 = corner(a, (c + 1) % na);
             auto it = index.map.find(EdgeIndex::Key(v1, v0));
             if (it == index.map.end()) continue;
+            /* The first face whose edge runs the other way and is still free:
+               where more than two faces meet at an edge they link in pairs,
+               each link held from both sides. */
             for (const auto &[i, e] : it->second) {
                 if (i == a || (!anyOrder && i < a)) continue;
                 int32_t ni = cornerCount(i);
                 int32_t l = (e + 1) % ni; // the corner of i holding v0
                 NetFace &fi = m->faces[i];
+                if ((solid ? fi.solidNeighbour[e] : fi.netNeighbour[e]) != -1) continue;
                 if (solid) {
                     fa.solidNeighbour[c] = i;
                     fa.solidMatch[c] = l;
@@ -129,6 +133,7 @@ static void LinkFaces(NetModel *m, int32_t first, int32_t n, bool solid, bool an
                     fi.netNeighbour[e] = a;
                     fi.netMatch[e] = (c + 1) % na;
                 }
+                break;
             }
         }
     }

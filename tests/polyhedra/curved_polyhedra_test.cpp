@@ -7,6 +7,8 @@
 #include <set>
 
 #include "polyhedra/curved_polyhedra.h"
+#include "polyhedra/net_builder.h"
+#include "polyhedra/solid_catalogue.h"
 #include "polyhedra/solid_generators.h"
 #include "solid_checks.h"
 
@@ -93,6 +95,48 @@ TEST(CurvedPolyhedraTest, PiecesSlotsGroupsAndDiscs)
             EXPECT_EQ(m->joinEdges[6], -1);
         }
     }
+}
+
+/* The net shows each face at most once. The display form keeps every face
+   in the piece of the base face it belongs to (the centre piece and all its
+   strips unfold together); the export form shows every face. Only a strip's
+   closing triangle may be left out of a display piece, where it would
+   overlap the piece's other faces. */
+TEST(CurvedPolyhedraTest, EachBaseFaceUnfoldsIntoItsOwnPiece)
+{
+    for (const Family &f : kFamilies)
+        for (int32_t id : {f.solidId, f.solidId + 1}) {
+            SCOPED_TRACE(id);
+            ModelPtr m = NewModel();
+            BuildNet(m.get(), id, kLayoutLinked, kFitNone, 0.0, 0, nullptr, 1);
+            EXPECT_EQ(m->error, 0);
+            ASSERT_EQ(m->solidFaceCount, f.baseFaces * (1 + 30 * f.corners));
+            std::map<int32_t, int32_t> shown, lastOfSlot;
+            for (int32_t face = 0; face < m->solidFaceCount; face++)
+                lastOfSlot[m->faces[face].group] = face;
+            int32_t wrongPiece = 0;
+            for (int32_t nf = 0; nf < m->netFaceCount; nf++) {
+                int32_t source = m->faces[nf].source;
+                ASSERT_GE(source, 0);
+                shown[source]++;
+                int32_t baseFace = m->faces[source].group / (2 * f.corners + 1) + 1;
+                wrongPiece += m->faces[nf].piece != baseFace;
+            }
+            for (const auto &[face, count] : shown) EXPECT_EQ(count, 1) << face;
+            if (!IsCurvedDisplaySolid(id)) {
+                EXPECT_EQ((int32_t)shown.size(), m->solidFaceCount);
+                continue;
+            }
+            EXPECT_EQ(m->pieceCount, f.baseFaces);
+            EXPECT_EQ(wrongPiece, 0);
+            int32_t missing = 0;
+            for (int32_t face = 0; face < m->solidFaceCount; face++)
+                if (!shown.count(face)) {
+                    missing++;
+                    EXPECT_EQ(face, lastOfSlot[m->faces[face].group]) << face;
+                }
+            EXPECT_LE(missing, f.baseFaces * f.corners);
+        }
 }
 
 TEST(CurvedPolyhedraTest, TemplatePassFillsOnlyTheFoldCache)

@@ -60,6 +60,31 @@ TEST(NetTopology, FacesSharingAnEdgeInOppositeDirectionsAreLinked)
     EXPECT_EQ(PrevSolidCorner(m.get(), 3, 0), 9);
 }
 
+/* Where more than two faces meet at one edge (the curved polyhedra hinge a
+   centre piece and a strip of each of two faces on a base edge), each face
+   links to the first free one that runs the edge the other way, and every
+   link holds from both sides. */
+TEST(NetTopology, AnEdgeOfFourFacesLinksThemInPairs)
+{
+    Model m;
+    for (int32_t i = 0; i < 6; i++) AddSolidVertexXYZ(m.get(), i, i % 3, i / 3, 1e-9);
+    Face(m.get(), {0, 1, 2}); // 0 -> 1
+    Face(m.get(), {1, 0, 3}); // 1 -> 0
+    Face(m.get(), {1, 0, 4}); // 1 -> 0
+    Face(m.get(), {0, 1, 5}); // 0 -> 1
+    LinkSolidFaces(m.get());
+    const int32_t expected[4] = {1, 0, 3, 2};
+    for (int32_t f = 0; f < 4; f++) {
+        const int32_t edge = 0; /* the shared edge is edge 0 of every face */
+        int32_t nb, pe, back, backEdge;
+        ASSERT_TRUE(SolidEdgePartner(m.get(), f, edge, &nb, &pe)) << f;
+        EXPECT_EQ(nb, expected[f]) << f;
+        ASSERT_TRUE(SolidEdgePartner(m.get(), nb, pe, &back, &backEdge)) << f;
+        EXPECT_EQ(back, f);
+        EXPECT_EQ(backEdge, edge);
+    }
+}
+
 TEST(NetTopology, FlagsActOnBothSidesOfAnEdge)
 {
     Model m;
