@@ -4,6 +4,7 @@
 // failure in any face leaves none of them and keeps the old files.
 #include "export/export_jobs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -72,14 +73,13 @@ void PrepareExportDescriptor(SessionGlobals *globals, ExportDescriptor *d)
             s->outputMode, ws->outputNet.solidFaceCount, HostBufferProcs(), &ws->outputNet,
             s->tabs * 0.005f, s->renderTarget != RenderTargetPreview, &ws->faceLayout);
         if (!(a > 0.0f)) d->layerCount = 0; // nothing laid out: the export refuses
+        // The short side, truncated once the layout's float rounding is
+        // allowed for: a square face measured 1.0000001 keeps every column.
         int32_t side = s->faceSize;
-        if (a > 1.0f) {
-            d->width = (int32_t)((float)side / a);
-            d->height = side;
-        } else {
-            d->width = side;
-            d->height = (int32_t)(a * (float)side);
-        }
+        double shortSide = a > 1.0f ? side / (double)a : side * (double)a;
+        int32_t cut = std::min(side, (int32_t)(shortSide * (1 + 1e-5)));
+        d->width = a > 1.0f ? cut : side;
+        d->height = a > 1.0f ? side : cut;
         break;
     }
     default:

@@ -1,7 +1,8 @@
 // The export jobs through the real render pipeline: cube faces that look
 // where they should and meet along their edges, the result at a chosen size
 // and depth, producers that put every piece of state back, and cancels and
-// failures that leave no file and keep the old ones.
+// failures that leave no file and keep the old ones; the faces of stored
+// solids in layers and on the map of faces.
 #include "export/export_jobs.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -453,4 +456,152 @@ TEST_F(JobsTest, TheJpegJobWritesTheTextureOrSaysWhyNot)
     EXPECT_EQ(ExportJpeg(&fx.globals, &path, &cancel), kFileOpenFailed);
     EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"t.jpg"});
     EXPECT_EQ(fx.settings.noBackdrop, 0);
+}
+
+namespace {
+
+// A stored solid: its faces, the angles between two face centres (degrees)
+// and the size of its face documents at 96 (the face turned to its least
+// width: the square as it is, the triangle and the pentagon with an edge
+// upright).
+struct SolidFaces {
+    int32_t mode, faces;
+    std::vector<double> angles;
+    int32_t width, height;
+};
+const SolidFaces kSolidFaces[] = {
+    {7, 6, {90, 180}, 96, 96},
+    {9, 12, {63.435, 116.565, 180}, (int32_t)(96 * 0.9510565), 96},
+    {10, 20, {41.810, 70.529, 109.471, 138.190, 180}, (int32_t)(96 * 0.8660254), 96},
+};
+
+bool NearOneOf(double angle, const std::vector<double> &angles, double tolerance)
+{
+    for (double a : angles)
+        if (fabs(angle - a) < tolerance) return true;
+    return false;
+}
+
+} // namespace
+
+// Each face of a stored solid in a layer of its own: the layers show the
+// solid's faces (the angles between their centres are those between the
+// faces), the square face fills a square document and the others keep
+// their proportions.
+TEST_F(JobsTest, FaceLayersShowTheSolidsFacesInTheirProportions)
+{
+    fx.settings.faceSize = 96;
+    fx.settings.tabs = 0.0f;
+    for (const SolidFaces &solid : kSolidFaces) {
+        fx.settings.outputMode = solid.mode;
+        std::string name = "faces " + std::to_string(solid.mode) + ".psd";
+        Answer(kHostExportFaces, name);
+        ASSERT_EQ(RunHostExportRequest(&fx.globals, &request), 0) << solid.mode;
+        PsdWalk p = Walk(fx.Path(name));
+        ASSERT_EQ(p.error, "") << solid.mode;
+        ASSERT_EQ((int32_t)p.layers.size(), solid.faces) << solid.mode;
+        EXPECT_EQ(p.width, solid.width) << solid.mode;
+        EXPECT_EQ(p.height, solid.height) << solid.mode;
+        // The mean direction over a face's opaque pixels is its centre, as
+        // the face and its picture share the face's symmetries.
+        std::vector<Direction> centres;
+        for (const PsdWalkLayer &l : p.layers) {
+            Direction m = {0, 0, 0};
+            int32_t opaque = 0;
+            for (int32_t y = 0; y < p.height; y++)
+                for (int32_t x = 0; x < p.width; x++) {
+                    if (l.data[0][(size_t)y * p.width + x] < 250) continue;
+                    Direction d = PixelDirection(l, p.width, x, y);
+                    m.x += d.x, m.y += d.y, m.z += d.z;
+                    opaque++;
+                }
+            EXPECT_GT(opaque, p.width * p.height / 3) << solid.mode;
+            double n = sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+            centres.push_back({m.x / n, m.y / n, m.z / n});
+        }
+        for (size_t i = 0; i < centres.size(); i++)
+            for (size_t j = i + 1; j < centres.size(); j++) {
+                double a = Angle(centres[i], centres[j]);
+                EXPECT_TRUE(NearOneOf(a, solid.angles, 3))
+                    << solid.mode << ": faces " << i + 1 << " and " << j + 1 << " " << a;
+            }
+    }
+    EXPECT_EQ(alerts, std::vector<std::string>{});
+}
+
+// The map of a solid's faces: one flat colour a face, every direction in
+// the colour of the face nearest to it (whose centre is the mean of the
+// directions of its colour), 2 x faceSize by faceSize.
+TEST_F(JobsTest, TheMapOfFacesColoursEveryDirectionByItsFace)
+{
+    fx.settings.faceSize = 64;
+    for (const SolidFaces &solid : kSolidFaces) {
+        fx.settings.outputMode = solid.mode;
+        std::string name = "map " + std::to_string(solid.mode) + ".psd";
+        Answer(kHostExportFacesMap, name);
+        ASSERT_EQ(RunHostExportRequest(&fx.globals, &request), 0) << solid.mode;
+        EXPECT_EQ(fx.settings.outputMode, solid.mode);
+        PsdWalk p = Walk(fx.Path(name));
+        ASSERT_EQ(p.error, "") << solid.mode;
+        ASSERT_EQ(p.width, 128);
+        ASSERT_EQ(p.height, 64);
+        const PsdWalkLayer &l = p.layers[0];
+        // A face's colour fills the neighbourhoods of its inner pixels; the
+        // mixed colours of the samples across an edge, none.
+        std::map<uint32_t, Direction> sums;
+        std::map<uint32_t, int32_t> counts;
+        std::vector<uint32_t> colours;
+        std::vector<Direction> directions;
+        for (int32_t y = 0; y < 64; y++)
+            for (int32_t x = 0; x < 128; x++) {
+                size_t i = (size_t)y * 128 + x;
+                uint32_t c = l.data[1][i] << 16 | l.data[2][i] << 8 | l.data[3][i];
+                double lon = ((x + 0.5) / 128 - 0.5) * 2 * M_PI,
+                       lat = (0.5 - (y + 0.5) / 64) * M_PI;
+                Direction d = {cos(lat) * cos(lon), cos(lat) * sin(lon), sin(lat)};
+                double w = cos(lat);
+                Direction &s = sums[c];
+                s.x += w * d.x, s.y += w * d.y, s.z += w * d.z;
+                colours.push_back(c);
+                directions.push_back(d);
+            }
+        for (int32_t y = 1; y < 63; y++)
+            for (int32_t x = 1; x < 127; x++) {
+                uint32_t c = colours[(size_t)y * 128 + x];
+                bool inner = true;
+                for (int32_t dy = -1; dy <= 1; dy++)
+                    for (int32_t dx = -1; dx <= 1; dx++)
+                        inner = inner && colours[(size_t)(y + dy) * 128 + x + dx] == c;
+                if (inner) counts[c]++;
+            }
+        std::map<uint32_t, Direction> centres;
+        for (auto &[c, s] : sums) {
+            if (counts[c] < 3) continue;
+            double n = sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+            centres[c] = {s.x / n, s.y / n, s.z / n};
+        }
+        ASSERT_EQ((int32_t)centres.size(), solid.faces) << solid.mode;
+        // Away from the edges (a pixel is 2.8 degrees across) a direction
+        // has the colour of the face nearest to it.
+        int32_t wrong = 0;
+        for (size_t i = 0; i < colours.size(); i++) {
+            uint32_t nearest = 0;
+            double best = 360, second = 360;
+            for (auto &[c, centre] : centres) {
+                double a = Angle(directions[i], centre);
+                if (a < best)
+                    second = best, best = a, nearest = c;
+                else
+                    second = std::min(second, a);
+            }
+            if (second - best > 6 && nearest != colours[i]) wrong++;
+        }
+        EXPECT_EQ(wrong, 0) << solid.mode;
+        for (auto &[a, ca] : centres)
+            for (auto &[b, cb] : centres) {
+                if (a >= b) continue;
+                EXPECT_TRUE(NearOneOf(Angle(ca, cb), solid.angles, 3)) << solid.mode;
+            }
+    }
+    EXPECT_EQ(alerts, std::vector<std::string>{});
 }
