@@ -4,14 +4,17 @@
 # headless Chromium (puppeteer-core) opens the gallery pages (every image loads,
 # rows and cells as written). The npm packages go into a scratch folder.
 #
-# Needs node and npm, Debian's chromium, python3, oiiotool and a built tree.
+# ImageMagick and exiftool read the PSDs too.
+#
+# Needs node and npm, Debian's chromium, python3, oiiotool, ImageMagick,
+# exiftool and a built tree.
 # Usage: sh tools/check-exports.sh [BUILD_FOLDER]   (default: build)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 chromium=${CHROMIUM:-/usr/bin/chromium}
 earth=/usr/share/xplanet/images/earth.jpg
-for tool in node npm python3 oiiotool "$chromium"; do
+for tool in node npm python3 oiiotool /usr/bin/identify exiftool "$chromium"; do
   command -v "$tool" > /dev/null || { echo "check-exports: $tool is missing" >&2; exit 2; }
 done
 
@@ -48,6 +51,13 @@ panorel export psd "$earth" moll.psd --set output=Mollweide
 panorel export psd "$work/earth16.tif" moll16.psd --set output=Mollweide --width 600
 panorel export psd "$work/earth.exr" moll32.psd --set output=Mollweide --width 600
 panorel export cube "$earth" "Cube map.psd" --side 256
+panorel export faces "$earth" "ico faces.psd" --set output=icosahedron --face-size 256
+panorel export faces "$work/earth16.tif" "cube faces.psd" --set output=cube --face-size 128
+panorel export faces-map "$earth" "dodeca map.psd" --set output=dodecahedron --face-size 256
+panorel export bricks "$earth" sphere.psd --layers 20 --no-stats
+ico_names=$(seq 1 20 | sed 's/.*/"face &"/' | paste -sd, -)
+plan_names=$(seq 2 19 | sed 's/.*/"&"/' | paste -sd, -)
+plan_opacities=$(seq 2 20 | sed 's/.*/230/' | paste -sd, -)
 half=$(( (600 * height + width / 2) / width ))
 cat > spec.json <<EOF
 [
@@ -60,10 +70,27 @@ cat > spec.json <<EOF
  {"file": "Cube map_l.psd", "width": 256, "height": 256, "bits": 8, "names": ["_l"]},
  {"file": "Cube map_b.psd", "width": 256, "height": 256, "bits": 8, "names": ["_b"]},
  {"file": "Cube map_r.psd", "width": 256, "height": 256, "bits": 8, "names": ["_r"]},
- {"file": "Cube map_f.psd", "width": 256, "height": 256, "bits": 8, "names": ["_f"]}
+ {"file": "Cube map_f.psd", "width": 256, "height": 256, "bits": 8, "names": ["_f"]},
+ {"file": "ico faces.psd", "width": 221, "height": 256, "bits": 8, "names": [$ico_names]},
+ {"file": "cube faces.psd", "width": 128, "height": 128, "bits": 16,
+  "names": ["face 1", "face 2", "face 3", "face 4", "face 5", "face 6"]},
+ {"file": "dodeca map.psd", "width": 512, "height": 256, "bits": 8, "names": ["Layer 1"]},
+ {"file": "sphere.psd", "width": 217, "height": 217, "bits": 8,
+  "names": ["1 bottom", $plan_names, "20 top"], "opacities": [255, $plan_opacities]}
 ]
 EOF
 node "$here/tools/check_exports_psd.js" spec.json
+# ImageMagick and exiftool read every document too: the merged image and each
+# layer, and as many layers (exiftool counts no 32-bit layers: it knows the
+# Lr16 block, not Lr32).
+for psd in *.psd; do
+  images=$(/usr/bin/identify "$psd" | wc -l) || { echo "FAIL $psd: identify"; exit 1; }
+  layers=$(exiftool -s3 -LayerCount "$psd")
+  [ "$(exiftool -s3 -BitDepth "$psd")" = 32 ] && [ "$layers" = 0 ] && layers=$((images - 1))
+  [ -n "$layers" ] && [ "$images" = $((layers + 1)) ] ||
+    { echo "FAIL $psd: identify sees $images images, exiftool $layers layers"; exit 1; }
+  echo "$psd: identify and exiftool read $layers layers"
+done
 
 # Gallery pages: a folder of presets (names with blanks, "&" and UTF-8 among them),
 # and three stored memory dots: the settings of three renders (the cached settings
