@@ -5,7 +5,17 @@
 
 #include <cmath>
 
+#include <cstring>
+#include <vector>
+
+#include "polyhedra/net_model.h"
+#include "polyhedra/output_map_deps.h"
+#include "projections/angles.h"
+#include "projections/geometry.h"
+#include "projections/view_rotation.h"
 #include "render/input_prep.h"
+#include "render/job_setup.h"
+#include "render/output_map.h"
 #include "render/pixel_shading.h"
 #include "render/tile_shading.h"
 #include "render_fixture.h"
@@ -393,6 +403,72 @@ TEST(InputPreparation, WrapModes)
     EXPECT_EQ(f.globals.sourceImage.pixelWrapMode, PixelWrapBoth);
     EXPECT_EQ(f.globals.sourceImage.uvEdgeMode, UvEdgeClamp);
     EXPECT_EQ(f.globals.cubeFaces[5].tiles, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The map of faces: every direction of the equirectangular picture shows the
+// key of the face that the ray from the centre meets first (a scan of the
+// net's solid triangles here), turned by the view, and wants no source.
+TEST(RenderPipeline, MapOfFacesShowsTheFaceEachDirectionMeets)
+{
+    for (int32_t base : {6, 7, 10, 30, 54}) {
+        RenderFixture f;
+        f.MakeSource(64, 32, 1, PositionColour);
+        f.settings.outputMode = 1045;
+        f.settings.facesMapBaseMode = base;
+        f.settings.longitude = 30.0f;
+        f.settings.latitude = -20.0f;
+        InitNetModel(&f.store->outputNet);
+        auto probe = f.MakeProbe();
+        RenderLayer *layer = probe->layer.get();
+        const NetModel *net = layer->net;
+        ASSERT_TRUE(net && net->triangleCount > 0) << base;
+        IntRect whole = {0, 0, 32, 64};
+        RefreshFaceSweepLists(layer, 0, &whole);
+        FaceLookupState *look = &probe->mapping->output;
+        int32_t checked = 0, faces = 0;
+        std::vector<int32_t> seen(kNetFaceLimit, 0);
+        for (int32_t y = 0; y < 40; y++)
+            for (int32_t x = 0; x < 80; x++) {
+                float u = (x + 0.37f) / 80.0f, v = (y + 0.61f) / 40.0f;
+                Vec3f d = EquirectToDirF(u, v);
+                ApplyOrientation(&layer->out.rotation, -1, &d);
+                Vec3 dir = Vec3FromFloat(d);
+                int32_t face = -1;
+                double nearest = 1e30;
+                for (int32_t t = 0; t < net->triangleCount; t++) {
+                    const NetTriangle &tri = net->triangles[t];
+                    double s, a, b;
+                    if (tri.kind != kTriangleFace ||
+                        !RayTriangleIntersect(Vec3{0, 0, 0}, dir, tri.corner[0], tri.corner[1],
+                                              tri.corner[2], &s, &a, &b) ||
+                        s <= 0.0 || s >= nearest)
+                        continue;
+                    // Skip rays through an edge, where either face is right.
+                    if (a < 1e-4 || b < 1e-4 || a + b > 1.0 - 1e-4) continue;
+                    nearest = s;
+                    face = tri.face;
+                }
+                PixelSample s;
+                std::memset(&s, 0, sizeof s);
+                MapOutputPixel(u, v, layer, &s, probe->mapping.get());
+                if (face < 0) continue;
+                checked++;
+                ASSERT_NE(s.code, kSampleOutside) << base << " at " << u << "," << v;
+                ASSERT_GE(look->lastHit, 0) << base;
+                EXPECT_EQ(NetTriangleFace(net, look->lastHit), face)
+                    << base << " at " << u << "," << v;
+                EXPECT_EQ(s.code, NetFaceSampleKey(net, look, face)) << base;
+                EXPECT_EQ(s.sourceU, -1.0f) << base; // coloured faces: no sample
+                if (!seen[face]++) faces++;
+            }
+        EXPECT_GT(checked, 2800) << base;
+        EXPECT_EQ(faces, NetSolidFaceCount(net)) << base;
+        FreeNetModelTables(&f.store->outputNet);
+    }
 }
 
 } // namespace
