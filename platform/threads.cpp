@@ -6,6 +6,7 @@
 #include "platform/threads.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,8 +23,10 @@ struct PlatformEvent {
     bool signalled;
 };
 
-static std::mutex eventMutex;
-static std::condition_variable eventChanged;
+/* Never destroyed: threads that still wait when the program ends (and the
+   code that stops them at exit) keep using them after static destructors ran. */
+static std::mutex &eventMutex = *new std::mutex;
+static std::condition_variable &eventChanged = *new std::condition_variable;
 
 static void *ThreadTrampoline(void *raw)
 {
@@ -59,6 +62,11 @@ void PlatformJoinThread(PlatformThread *thread)
     if (thread == nullptr) return;
     pthread_join(thread->thread, nullptr);
     delete thread;
+}
+
+int64_t PlatformProcessId(void)
+{
+    return (int64_t)getpid();
 }
 
 PlatformEvent *PlatformCreateEvent(void)

@@ -22,6 +22,9 @@ typedef void (*PlatformThreadFunction)(void *argument);
 PlatformThread *PlatformStartThread(PlatformThreadFunction fn, void *argument, size_t stackBytes);
 /* Waits for the thread to end and frees it (null is ignored). */
 void PlatformJoinThread(PlatformThread *thread);
+/* The id of the calling process: a forked child sees a new one (and has none
+   of its parent's threads). */
+int64_t PlatformProcessId(void);
 
 PlatformEvent *PlatformCreateEvent(void); /* starts clear; null on failure */
 void PlatformDestroyEvent(PlatformEvent *event);

@@ -1,5 +1,13 @@
 // The render pool's pass loop: job plan, slots with their start and done
 // events, the first wave, waiting for any finished slot and refilling it.
+//
+// The worker threads are a crew started once and kept for the life of the
+// program: a pass takes as many idle members as it has slots (starting new
+// ones only when too few are idle, as for a pass run inside another), hands
+// each job to its slot's member and gives the members back when it ends. A
+// job runs exactly as it would on a thread of its own: its start event is set
+// before the member is woken, and the member sets the job's done event when
+// the job is over. The crew is stopped and joined when the program ends.
 #include "render/render_pool.h"
 
 #include <cstdlib>
@@ -26,11 +34,23 @@ static void FreeRenderJob(RenderJob *job);
 
 namespace {
 
+struct CrewMember;
+
 struct PoolSlot {
     RenderJob *job;
-    PlatformThread *thread;
+    CrewMember *member; // the crew thread that runs the slot's jobs
     PlatformEvent *startEvent;
     PlatformEvent *doneEvent;
+};
+
+// One thread of the crew. The host's thread writes slot and stop before it
+// sets wake; the member reads them after its wait on wake returns.
+struct CrewMember {
+    PlatformThread *thread;
+    PlatformEvent *wake;
+    PoolSlot *slot;
+    bool stop;
+    bool busy; // taken by a running pass (host's thread only)
 };
 
 // Touched only on the host's thread. Each pass has its own record, so that a
@@ -67,12 +87,83 @@ int32_t RenderTargetNow()
     return gSettings ? gSettings->renderTarget : RenderTargetPreview;
 }
 
-PlatformThread *StartWorkerThread(PoolSlot *slot)
+// Passes inside passes take members of their own: room for a few levels.
+constexpr int32_t kCrewLimit = 4 * kMaxPoolWorkers;
+CrewMember *gCrew[kCrewLimit]; // host's thread only
+int32_t gCrewCount;
+int64_t gCrewProcess; // the process that started the crew
+
+void RunCrewMember(void *raw)
 {
-    if (gTestStarter) {
-        return (PlatformThread *)gTestStarter(RunRenderWorker, slot, kWorkerStackBytes);
+    CrewMember *m = (CrewMember *)raw;
+    for (;;) {
+        PlatformWaitEvent(m->wake, kPlatformWaitForever);
+        if (m->stop) return;
+        RunRenderWorker(m->slot);
     }
-    return PlatformStartThread(RunRenderWorker, slot, (size_t)kWorkerStackBytes);
+}
+
+PlatformThread *StartWorkerThread(CrewMember *m)
+{
+    if (gTestStarter) return (PlatformThread *)gTestStarter(RunCrewMember, m, kWorkerStackBytes);
+    return PlatformStartThread(RunCrewMember, m, (size_t)kWorkerStackBytes);
+}
+
+// Stops and joins every idle member (all of them between passes).
+void RetireIdleCrew()
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < gCrewCount; i++) {
+        CrewMember *m = gCrew[i];
+        if (m->busy) {
+            gCrew[kept++] = m;
+            continue;
+        }
+        m->stop = true;
+        PlatformSignalEvent(m->wake);
+        PlatformJoinThread(m->thread);
+        PlatformDestroyEvent(m->wake);
+        std::free(m);
+    }
+    gCrewCount = kept;
+}
+
+__attribute__((destructor)) void StopCrewAtExit()
+{
+    if (gCrewProcess == PlatformProcessId()) RetireIdleCrew();
+}
+
+// An idle member, started when none is idle; null when none can be had.
+CrewMember *TakeCrewMember()
+{
+    // A forked child has none of its parent's threads: it starts its own crew.
+    if (gCrewProcess != PlatformProcessId()) {
+        gCrewCount = 0;
+        gCrewProcess = PlatformProcessId();
+    }
+    for (int32_t i = 0; i < gCrewCount; i++)
+        if (!gCrew[i]->busy) {
+            gCrew[i]->busy = true;
+            return gCrew[i];
+        }
+    if (gCrewCount >= kCrewLimit) return nullptr;
+    CrewMember *m = (CrewMember *)std::calloc(1, sizeof(CrewMember));
+    if (!m) return nullptr;
+    m->wake = PlatformCreateEvent();
+    m->thread = m->wake ? StartWorkerThread(m) : nullptr;
+    if (!m->thread) {
+        PlatformDestroyEvent(m->wake);
+        std::free(m);
+        return nullptr;
+    }
+    m->busy = true;
+    gCrew[gCrewCount++] = m;
+    return m;
+}
+
+void GiveBackCrewMember(CrewMember *m)
+{
+    if (m) m->busy = false;
 }
 
 // A job or thread that cannot be started still ends the pass: the pass
@@ -123,6 +214,9 @@ void SetRenderPoolTestHooks(PoolJobWork work, PoolJobFinished finished, PoolThre
 {
     gTestWork = work;
     gTestFinished = finished;
+    // Idle members were started by the old starter: the next pass starts
+    // its members through the new one.
+    if (starter != gTestStarter) RetireIdleCrew();
     gTestStarter = starter;
 }
 
@@ -267,18 +361,13 @@ static bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParamete
     job->startEvent = startEvent;
     job->doneEvent = doneEvent;
     PlatformResetEvent(doneEvent);
-    // The start event is set before the thread exists, so the worker's wait
+    // The start event is set before the member wakes, so the worker's wait
     // returns at once.
     PlatformSignalEvent(startEvent);
     PoolSlot *s = &gPool->slots[slot];
     s->job = job;
-    s->thread = StartWorkerThread(s);
-    if (!s->thread) {
-        PlatformResetEvent(startEvent);
-        s->job = nullptr;
-        FreeRenderJob(job);
-        return false;
-    }
+    s->member->slot = s;
+    PlatformSignalEvent(s->member->wake);
     gPool->jobsStarted++;
     return true;
 }
@@ -309,8 +398,6 @@ static void FreeRenderJob(RenderJob *job)
 static void FinishRenderJob(RenderJob *job, int32_t slot)
 {
     PoolSlot *s = &gPool->slots[slot];
-    PlatformJoinThread(s->thread);
-    s->thread = nullptr;
     s->job = nullptr;
     int32_t target = RenderTargetNow();
     if (target == RenderTargetHost) {
@@ -360,13 +447,15 @@ void RunPass(int32_t jobKind, const PassParameters *passParameters, int32_t tili
     if (gPool->jobCount <= 0) return;
     int32_t workers = ChooseWorkerCount();
     int32_t created = 0;
+    // A slot needs its two events and a member of the crew; a pass runs on
+    // the slots it could get.
     for (; created < workers; created++) {
         PoolSlot *s = &gPool->slots[created];
         s->job = nullptr;
-        s->thread = nullptr;
         s->startEvent = PlatformCreateEvent();
         s->doneEvent = PlatformCreateEvent();
-        if (!s->startEvent || !s->doneEvent) {
+        s->member = s->startEvent && s->doneEvent ? TakeCrewMember() : nullptr;
+        if (!s->member) {
             PlatformDestroyEvent(s->startEvent);
             PlatformDestroyEvent(s->doneEvent);
             break;
@@ -399,9 +488,12 @@ void RunPass(int32_t jobKind, const PassParameters *passParameters, int32_t tili
         FinishRenderJob(gPool->slots[slot].job, slot);
     }
     for (int32_t slot = 0; slot < created; slot++) {
-        PlatformDestroyEvent(gPool->slots[slot].startEvent);
-        PlatformDestroyEvent(gPool->slots[slot].doneEvent);
-        gPool->slots[slot].startEvent = gPool->slots[slot].doneEvent = nullptr;
+        PoolSlot *s = &gPool->slots[slot];
+        GiveBackCrewMember(s->member);
+        s->member = nullptr;
+        PlatformDestroyEvent(s->startEvent);
+        PlatformDestroyEvent(s->doneEvent);
+        s->startEvent = s->doneEvent = nullptr;
     }
     gPool->running = false;
     // Later tiles' advance-state results overwrite the result word: a pass that

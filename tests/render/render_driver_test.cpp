@@ -272,17 +272,25 @@ TEST(RenderDriverThreaded, EachRenderLoadsItsConformalTable)
     }
 }
 
-TEST(RenderDriverThreaded, ATileThatCouldNotStartIsReportedAfterLaterTiles)
+void *FailEveryThreadStart(void (*)(void *), void *, int64_t)
+{
+    return nullptr;
+}
+
+TEST(RenderDriverThreaded, ARenderWithoutWorkersReportsOutOfMemory)
 {
     DriverFixture f(600, 300);
     f.globals->previewBounds = IntRect{0, 0, 300, 600}; // six jobs
     RenderToTarget(RenderTargetPreview);                // loads the source
     ASSERT_EQ(f.result, 0);
+    // A refused worker leaves the render to the others.
     gThreadStarts = 0;
     SetRenderPoolTestHooks(nullptr, nullptr, FailThirdThreadStart);
     RenderToTarget(RenderTargetPreview);
+    EXPECT_EQ(f.result, 0);
+    SetRenderPoolTestHooks(nullptr, nullptr, FailEveryThreadStart);
+    RenderToTarget(RenderTargetPreview);
     SetRenderPoolTestHooks(nullptr, nullptr, nullptr);
-    // Three tiles were written after the lost one, each with a good advance-state.
     EXPECT_EQ(f.result, -108);
 }
 

@@ -183,14 +183,50 @@ TEST(RenderPoolThreaded, CancelDrainsThePassAndTheNextPassRuns)
     EXPECT_EQ(f.result, 0);
 }
 
+void *FailEveryThreadStart(void (*)(void *), void *, int64_t)
+{
+    return nullptr;
+}
+
+// A worker that cannot be started leaves the pass to the others; without any
+// worker the pass ends at once, every tile unwritten, reporting out of memory.
 TEST(RenderPoolThreaded, APassEndsWhenAThreadCannotStart)
 {
-    PoolFixture f(2, 1);
+    PoolFixture f(4, 1);
     gThreadStarts = 0;
     SetRenderPoolTestHooks(CountingWork, RecordFinished, FailThirdThreadStart);
-    f.RunPass(256 * 3, 256 * 2); // 6 jobs, one of which cannot start
-    EXPECT_EQ(gFinished.size(), 5u);
+    f.RunPass(256 * 3, 256 * 2); // 6 jobs on the two workers before the refused one
+    std::set<int32_t> slots;
+    for (const Finished &x : gFinished) slots.insert(x.slot);
+    EXPECT_EQ(gFinished.size(), 6u);
+    EXPECT_EQ(slots, (std::set<int32_t>{0, 1}));
+    EXPECT_EQ(f.result, 0);
+    SetRenderPoolTestHooks(CountingWork, RecordFinished, FailEveryThreadStart);
+    gFinished.clear();
+    f.RunPass(256 * 3, 256 * 2);
+    EXPECT_TRUE(gFinished.empty());
     EXPECT_EQ(f.result, -108);
+}
+
+void *CountThreadStart(void (*fn)(void *), void *argument, int64_t stackBytes)
+{
+    ++gThreadStarts;
+    return PlatformStartThread(fn, argument, (size_t)stackBytes);
+}
+
+// The workers are kept from pass to pass: a pass starts only the workers that
+// no earlier pass left.
+TEST(RenderPoolThreaded, WorkersAreStartedOnceForManyPasses)
+{
+    PoolFixture f(3, 1);
+    gThreadStarts = 0;
+    SetRenderPoolTestHooks(CountingWork, RecordFinished, CountThreadStart);
+    f.RunPass(256 * 2, 256); // two jobs: two workers
+    EXPECT_EQ(gThreadStarts, 2);
+    for (int pass = 0; pass < 5; pass++) f.RunPass(256 * 3, 256 * 3);
+    EXPECT_EQ(gThreadStarts, 3);
+    EXPECT_EQ(gFinished.size(), 2u + 5 * 9u);
+    EXPECT_EQ(f.result, 0);
 }
 
 std::vector<Finished> gInnerFinished;
