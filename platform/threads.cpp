@@ -24,9 +24,28 @@ struct PlatformEvent {
 };
 
 /* Never destroyed: threads that still wait when the program ends (and the
-   code that stops them at exit) keep using them after static destructors ran. */
-static std::mutex &eventMutex = *new std::mutex;
-static std::condition_variable &eventChanged = *new std::condition_variable;
+   code that stops them at exit) keep using them after static destructors ran.
+   A fork takes the mutex first, so that no other thread holds it at that
+   moment; the child, which has none of the waiting threads, starts with a
+   fresh pair (the old one is left behind). */
+static std::mutex *eventMutexPointer = new std::mutex;
+static std::condition_variable *eventChangedPointer = new std::condition_variable;
+
+static void LockEventsForFork()
+{
+    eventMutexPointer->lock();
+}
+static void UnlockEventsAfterFork()
+{
+    eventMutexPointer->unlock();
+}
+static void RenewEventsInChild()
+{
+    eventMutexPointer = new std::mutex;
+    eventChangedPointer = new std::condition_variable;
+}
+[[maybe_unused]] static const int forkHandlers =
+    pthread_atfork(LockEventsForFork, UnlockEventsAfterFork, RenewEventsInChild);
 
 static void *ThreadTrampoline(void *raw)
 {
@@ -83,16 +102,16 @@ void PlatformSignalEvent(PlatformEvent *event)
 {
     if (event == nullptr) return;
     {
-        std::lock_guard<std::mutex> lock(eventMutex);
+        std::lock_guard<std::mutex> lock(*eventMutexPointer);
         event->signalled = true;
     }
-    eventChanged.notify_all();
+    eventChangedPointer->notify_all();
 }
 
 void PlatformResetEvent(PlatformEvent *event)
 {
     if (event == nullptr) return;
-    std::lock_guard<std::mutex> lock(eventMutex);
+    std::lock_guard<std::mutex> lock(*eventMutexPointer);
     event->signalled = false;
 }
 
@@ -112,13 +131,13 @@ int32_t PlatformWaitAny(PlatformEvent *const *events, int32_t count, int32_t tim
 {
     if (events == nullptr || count <= 0 || count > kPlatformMaxWaitEvents)
         return kPlatformWaitTimeout;
-    std::unique_lock<std::mutex> lock(eventMutex);
+    std::unique_lock<std::mutex> lock(*eventMutexPointer);
     int32_t found = -1;
     auto ready = [&] { return (found = TakeSignalled(events, count)) >= 0; };
     if (timeoutMs < 0)
-        eventChanged.wait(lock, ready);
+        eventChangedPointer->wait(lock, ready);
     else
-        eventChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        eventChangedPointer->wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     return found >= 0 ? found : kPlatformWaitTimeout;
 }
 
