@@ -47,10 +47,16 @@ void AddPresetToGallery(SessionGlobals *globals, const char *presetPath, Gallery
 FileStatus WritePresetGallery(SessionGlobals *globals, GalleryPage *page,
                               const PathRecord *pagePath, const char *folder)
 {
+    // A folder that cannot be read gives no page (it would show nothing):
+    // no file is written and an old page stays.
+    std::vector<std::string> names;
+    if (!PlatformListFolder(folder, kPlatformListFiles, &names)) {
+        page->status = kFileNotFound;
+        page->imageStatus = kFileOk;
+        CopyText(page->failedPath.path, kPathMaxChars + 1, folder);
+        return page->status;
+    }
     if (BeginGalleryPage(page, pagePath, GalleryPresets, 5, folder) == kFileOk) {
-        std::vector<std::string> names;
-        if (!PlatformListFolder(folder, kPlatformListFiles, &names))
-            NoteGalleryImageFailure(page, kFileNotFound, folder);
         for (const std::string &name : names) {
             if (FindText(".v2v", name.c_str(), true) < 0) continue;
             PathRecord path;

@@ -413,6 +413,15 @@ TEST_F(JobsTest, ThePresetsPageFromTheHostsRequest)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].captions, std::vector<std::string>{"one"});
     EXPECT_EQ(Validate(path), "");
+
+    // A folder that is not there: said, and the page written before stays.
+    std::string missing = fx.Path("gone");
+    request.folder = missing.c_str();
+    EXPECT_EQ(RunHostExportRequest(&fx.globals, &request), kFileNotFound);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(missing), std::string::npos) << alerts[0];
+    EXPECT_EQ(FileBytes(path), bytes);
+    EXPECT_EQ(FolderNames(fx.folder), (std::set<std::string>{"p.html", "presets", "web_images"}));
     ReleaseTiledImage(&fx.globals.presetThumbnail);
 }
 
