@@ -67,6 +67,8 @@ int SettingsCommand(const std::vector<std::string> &args)
         if (t.value != t.defaultValue)
             line += std::string(line.size() < 44 ? 44 - line.size() : 1, ' ') + "(default " +
                     t.defaultValue + ")";
+        if (t.unnamed)
+            line += "; the terminology has no name for " + t.value + ": only a preset sets it";
         printf("%s\n", PrintableText(line).c_str());
     }
     return kExitOk;

@@ -34,6 +34,15 @@ FourCC Key(const char *k)
     return PR_FOURCC(k[0], k[1], k[2], k[3]);
 }
 
+/* Whether the terminology names the entry code of the row's enumeration. */
+bool Named(const AeteInfo &aete, const ScriptParameter &row, FourCC code)
+{
+    if (const AeteEnumeration *e = aete.Enumeration(row.enumType))
+        for (const AeteEnumerator &entry : e->entries)
+            if (entry.code == code) return true;
+    return false;
+}
+
 } // namespace
 
 std::string SettingValueText(const AeteInfo &aete, const ScriptParameter &row,
@@ -72,6 +81,7 @@ std::vector<SettingText> DescribeSettings(const AeteInfo &aete, const Descriptor
         t.row = row;
         t.defaultValue = SettingDefaultText(aete, *row);
         t.value = SettingValueText(aete, *row, *item);
+        t.unnamed = item->type == kDescTypeEnumerated && !Named(aete, *row, item->enumValue);
         shown.push_back(t);
     }
     return shown;

@@ -18,6 +18,7 @@ struct SettingText {
     const ScriptParameter *row = nullptr;
     std::string value;        /* as --set takes it */
     std::string defaultValue; /* the same for the row's default */
+    bool unnamed = false;     /* an entry the terminology has no name for (its code) */
 };
 
 /* The value text of a descriptor item for its row. */

@@ -155,6 +155,36 @@ TEST(CliProgram, CommandLinesExitCodesMessagesAndWhatIsLeft)
     }
 }
 
+TEST(CliProgram, APresetFromTheDialogRendersAModeTheTerminologyDoesNotName)
+{
+    REQUIRE_PLUGIN();
+    std::string d = FreshTempFolder(), error;
+    std::string in = d + "/in.png", env = "env PANOREL_TEMP=" + d + "/t ";
+    ASSERT_TRUE(WriteHostImage(in, in, PatternImage(64, 32, 3, false, 8), &error)) << error;
+    // The dialog's output list (control 51) holds every mode; "tunable egg", the entry after
+    // "tunable ellipsoid", has no name in the terminology, so no --set can choose it. OK
+    // (control 3) renders it.
+    std::ofstream(d + "/s.txt") << "click @51\ntype tunable\nkey Down\nkey Enter\nclick @3\n";
+    CommandResult r =
+        RunCommand(env + Panorel("apply " + in + " " + d +
+                                 "/dialog.png --quiet --dialog --script " + d + "/s.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    fs::copy_file(d + "/t/Panorel 2 cached settings D", d + "/mode.v2v");
+    r = RunCommand(env + Panorel("settings --preset " + d + "/mode.v2v"));
+    EXPECT_NE(r.output.find("the terminology has no name for Zo"), std::string::npos) << r.output;
+    // Other settings in the cache meanwhile; the preset alone decides.
+    ASSERT_EQ(RunCommand(env + Panorel("apply " + in + " " + d +
+                                       "/m.png --quiet --set "
+                                       "output=Mollweide"))
+                  .exitCode,
+              0);
+    r = RunCommand(env +
+                   Panorel("apply " + in + " " + d + "/preset.png --preset " + d + "/mode.v2v"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadWholeFile(d + "/preset.png"), ReadWholeFile(d + "/dialog.png"));
+    EXPECT_NE(ReadWholeFile(d + "/preset.png"), ReadWholeFile(d + "/m.png"));
+}
+
 TEST(CliProgram, ASignalFromOutsideWhileWritingLeavesTheOlderOutput)
 {
     REQUIRE_PLUGIN();
@@ -172,15 +202,17 @@ TEST(CliProgram, ASignalFromOutsideWhileWritingLeavesTheOlderOutput)
                   out.c_str(), "--quiet", "--set", "output=Hammer", (char *)nullptr);
             _exit(127);
         }
-        // Once the temp file is there, the run is writing.
+        // Once the temp file is there, the run is writing (however slow the build is).
         bool writing = false;
-        for (int i = 0; i < 3000 && !writing; i++) {
-            writing = !TempFilesIn(d).empty();
-            if (!writing) usleep(10000);
-        }
-        ASSERT_TRUE(writing);
-        kill(child, signal);
         int status = 0;
+        pid_t ended = 0;
+        while (!writing && ended == 0) {
+            writing = !TempFilesIn(d).empty();
+            if (!writing) ended = waitpid(child, &status, WNOHANG);
+            if (!writing && ended == 0) usleep(5000);
+        }
+        ASSERT_TRUE(writing) << "the run ended before it wrote, status " << status;
+        kill(child, signal);
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
