@@ -20,11 +20,20 @@ Complex QuincuncialCore(Complex z, TiledImage *slot)
     return ComplexMul(q, ComplexMake(0.7071067811865476, 0.7071067811865476));
 }
 
-/* Step 3 of the quincunx: the square point onto the front hemisphere. */
+/* Step 3 of the quincunx: the square point onto the front hemisphere.
+   The core takes the half of the square above its anti-diagonal to the
+   upper half disc, and the anti-diagonal's upper-left half to the negative
+   real axis, the cut of the power's principal branch. Within the float
+   table's rounding of that half line the sign of Im q is noise, and a
+   point there (the n-cunx maps put whole pixel columns on it) would take
+   the other branch from its neighbours, which the lobe turn does not undo:
+   the sign is taken from the side of the anti-diagonal instead. */
 static void QuincunxFront(Complex w, TiledImage *slot, double exponent, double angle,
                           Vec3f *direction)
 {
     Complex q = QuincuncialCore(w, slot);
+    double side = w.re + w.im - 1.0;
+    if (side != 0.0) q.im = std::copysign(q.im, side);
     q = ComplexMul(ComplexPowReal(q, exponent), ComplexCis(angle));
     InverseStereographicF((float)(2.0 * q.re), (float)(2.0 * q.im), direction);
 }

@@ -248,7 +248,10 @@ TEST(TableMaps, EdgeCases)
 }
 
 // The n-cunx maps and the ellipse reach the whole sphere: a grid of their
-// window's points lands in every octant.
+// window's points lands in every octant. The n-cunx lobes have no seam
+// either: a grid point (the axes among them, where the septecunx's centre
+// column lies on the quincunx power's cut) agrees with its neighbours 1e-6
+// away on either side.
 TEST(TableMaps, LobedMapsCoverTheSphere)
 {
     Slot slot;
@@ -264,18 +267,29 @@ TEST(TableMaps, LobedMapsCoverTheSphere)
         {"septecunx", 1.5, 6, 0.5235987755, 0.7911392405063291, 0, 0, 1, 0.867},
     };
     for (const Row &r : rows) {
-        int octants[8] = {0};
+        int octants[8] = {0}, seams = 0;
+        auto apart = [](Vec3f d, Vec3f e) {
+            return AngleBetweenDirections(Vec3FromFloat(d), Vec3FromFloat(e)) > 0.05;
+        };
+        auto at = [&](double a, double b, Vec3f *d) {
+            uint8_t out = 0;
+            NCunxMap(a, b, &out, d, &slot.image, r.exponent, r.kind, r.turn, r.scale, r.ox, r.oy);
+            return out == 0;
+        };
         for (int j = 0; j <= 60; j++)
             for (int i = 0; i <= 60; i++) {
-                Vec3f d;
-                uint8_t out = 0;
-                NCunxMap(r.w * (i / 30.0 - 1), r.h * (j / 30.0 - 1), &out, &d, &slot.image,
-                         r.exponent, r.kind, r.turn, r.scale, r.ox, r.oy);
-                if (out) continue;
+                double a = r.w * (i / 30.0 - 1), b = r.h * (j / 30.0 - 1);
+                Vec3f d, e;
+                if (!at(a, b, &d)) continue;
                 EXPECT_NEAR(d.x * d.x + d.y * d.y + d.z * d.z, 1.0, 1e-4) << r.name;
                 octants[(d.x > 0) + 2 * (d.y > 0) + 4 * (d.z > 0)]++;
+                for (double s : {-1e-6, 1e-6}) {
+                    if (at(a + s, b, &e) && apart(d, e)) seams++;
+                    if (at(a, b + s, &e) && apart(d, e)) seams++;
+                }
             }
         for (int o = 0; o < 8; o++) EXPECT_GT(octants[o], 0) << r.name << " octant " << o;
+        EXPECT_EQ(seams, 0) << r.name;
     }
     int octants[8] = {0};
     for (int j = 0; j <= 60; j++)
