@@ -207,14 +207,23 @@ void LocateFaceAtPoint(Vec3f *direction, const NetModel *model, const void *tabl
     }
 }
 
-/* The face triangle whose spherical triangle holds the direction. */
+/* The face triangle whose spherical triangle holds the direction (edges
+   included), whichever way it winds: the faces of a mapped net alternate
+   with their mirror images (the conformal dodecahedron's fans). The three
+   signs all agree when d or its opposite lies in the triangle's cone; d
+   must also lie on the triangle's side of the centre. */
 static bool DirectionHits(const NetModel *model, int32_t t, Vec3f d)
 {
     if (t < 0 || t >= model->triangleCount) return false;
     const NetTriangle &tri = model->triangles[t];
     if (tri.kind == kTriangleFree) return false;
     auto f = [](Vec3 v) { return Vec3f{(float)v.x, (float)v.y, (float)v.z}; };
-    return DirectionInTriangle(f(tri.corner[0]), f(tri.corner[1]), f(tri.corner[2]), d);
+    Vec3f a = f(tri.corner[0]), b = f(tri.corner[1]), c = f(tri.corner[2]);
+    float s0 = Vec3fDot(d, Vec3fCross(a, b)), s1 = Vec3fDot(d, Vec3fCross(b, c)),
+          s2 = Vec3fDot(d, Vec3fCross(c, a));
+    bool inCone =
+        (s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f) || (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f);
+    return inCone && Vec3fDot(d, Vec3f{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z}) > 0.0f;
 }
 
 bool FindFaceForDirection(Vec3 direction, const NetModel *model, uint8_t *outside,

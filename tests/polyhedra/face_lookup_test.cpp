@@ -192,10 +192,10 @@ TEST(FaceLookup, EveryDirectionLiesInExactlyOneFaceAndQhullAgrees)
     std::mt19937 rng(5);
     std::normal_distribution<double> normal(0.0, 1.0);
     for (int32_t id : StoredPolyhedra()) {
-        // 83 is flat: a ray meets both of its sides at once. 72's triangles
-        // alternate their winding on the solid (its fans are mirrored), so a
-        // direction finds only half of them.
-        if (id == 83 || id == 72) continue;
+        // 83 is flat: a ray meets both of its sides at once. (72's triangles
+        // alternate their winding, its fans being mirrored: every direction
+        // still finds one.)
+        if (id == 83) continue;
         BuildStored(m.get(), id, kLayoutTiles);
         auto state = FreshState();
         BuildFaceSweepList(m.get(), 0.0f, 0.0f, -1, 0.0f, state.get(), 0.0f, 1.0f, 0);

@@ -414,7 +414,7 @@ namespace {
 // net's solid triangles here), turned by the view, and wants no source.
 TEST(RenderPipeline, MapOfFacesShowsTheFaceEachDirectionMeets)
 {
-    for (int32_t base : {6, 7, 10, 30, 54}) {
+    for (int32_t base : {6, 7, 10, 30, 54, 168}) {
         RenderFixture f;
         f.MakeSource(64, 32, 1, PositionColour);
         f.settings.outputMode = 1045;
