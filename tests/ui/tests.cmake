@@ -9,3 +9,5 @@ add_test(NAME UiXvfb.TheDialogOnARealScreen
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/ui/xvfb-dialog.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(UiReference.ScreenshotsMatch UiXvfb.TheDialogOnARealScreen PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 600)
+# Each of its steps may take minutes under the sanitizers on a loaded machine.
+set_tests_properties(UiXvfb.TheDialogOnARealScreen PROPERTIES TIMEOUT 1800)
