@@ -48,6 +48,10 @@ fail() {
   exit 1
 }
 
+# step WHAT: the time since the start and what comes next, for a slow run's log.
+begun=$(date +%s)
+step() { echo "xvfb-dialog: $(($(date +%s) - begun)) s: $*"; }
+
 # within SECONDS COMMAND...: runs COMMAND until it succeeds; false after SECONDS.
 within() {
   end=$(($(date +%s) + $1))
@@ -76,6 +80,7 @@ wait 100
 shot picked
 key Escape
 SCRIPT
+step "the headless run"
 mkdir -p temp-headless
 status=0
 PANOREL_TEMP=$work/temp-headless "$panorel" apply earth.png headless.png --dialog \
@@ -86,11 +91,13 @@ compare -metric AE opened.png picked.png null: 2>/dev/null &&
   fail "picking Mollweide changed nothing on the headless screen"
 
 # The same output by the --set line.
+step "the --set run"
 mkdir -p temp-set
 PANOREL_TEMP=$work/temp-set "$panorel" apply earth.png set.png --set output=Mollweide \
   --quiet > set.log 2>&1 || fail "the --set run"
 
 # The X server; -displayfd picks a free display without racing other servers.
+step "Xvfb"
 : > display.txt
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> display.txt 2> xvfb.log &
 xserver=$!
@@ -137,12 +144,14 @@ shows() {
 # $status.
 session() {
   what=$1
+  step "$what: the dialog"
   start "$what"
   within "$limit" found || fail "$what: no window"
   # The keyboard to the dialog, and the pointer where no control (and no tooltip) is.
   xdotool windowfocus "$window"
   within "$limit" focused || fail "$what: the window never had the keyboard"
   xdotool mousemove --window "$window" 320 480
+  step "$what: the opened dialog on the screen"
   within "$limit" shows opened || fail "$what: the screen never showed the opened dialog"
   if [ "$what" = pick ]; then
     # The output drop-down (client 128, 452): its list, a name, Enter; then OK (817, 616).
@@ -150,11 +159,13 @@ session() {
     xdotool mousemove --window "$window" 320 480
     xdotool type --delay 40 Mollweide
     xdotool key Return
+    step "$what: Mollweide picked on the screen"
     within "$limit" shows picked || fail "$what: the screen never showed Mollweide picked"
     xdotool mousemove --window "$window" 817 616 click 1
   else
     xdotool key Escape
   fi
+  step "$what: the end"
   within "$limit" ended || fail "$what: the dialog did not close"
   status=$(cat "$what.status")
   wait "$runner"
@@ -168,4 +179,4 @@ session escape
 [ "$status" -eq 1 ] || fail "Escape ended with exit $status"
 [ ! -e escape.png ] || fail "Escape wrote a file"
 clean_logs > /dev/null || fail "a sanitizer report: $(clean_logs)"
-echo "xvfb-dialog: passed"
+step passed
