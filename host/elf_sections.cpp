@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -102,8 +101,17 @@ bool ReadElfSection(const std::string &path, const std::string &name,
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot open " + path);
-    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail(error, "cannot read " + path);
+    // Read in large blocks (a plug-in is tens of megabytes in a debug build); the size is
+    // not asked for first, as a folder or a pipe has none that can be trusted.
+    std::vector<unsigned char> file;
+    const size_t block = (size_t)1 << 20;
+    for (;;) {
+        size_t have = file.size();
+        file.resize(have + block);
+        in.read((char *)file.data() + have, (std::streamsize)block);
+        file.resize(have + (size_t)in.gcount());
+        if (!in) break;
+    }
+    if (in.bad() || !in.eof()) return Fail(error, "cannot read " + path);
     return FindElfSection(file, name, bytes, error);
 }

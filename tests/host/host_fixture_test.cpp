@@ -96,6 +96,11 @@ TEST(HostResources, DamagedFilesFailCleanly)
     std::vector<unsigned char> wild = good;
     for (int i = 0; i < 8; i++) wild[0x28 + i] = 0xff;
     EXPECT_FALSE(FindElfSection(wild, ".aete", &bytes, &error));
+    // A folder (whose reported size is meaningless) and a missing file fail with a reason.
+    EXPECT_FALSE(ReadElfSection("/tmp", ".aete", &bytes, &error));
+    EXPECT_EQ(error, "cannot read /tmp");
+    EXPECT_FALSE(ReadElfSection("/nonexistent/panorel2.so", ".aete", &bytes, &error));
+    EXPECT_EQ(error, "cannot open /nonexistent/panorel2.so");
 
     // The resource parsers stop at a truncation instead of reading past it.
     std::vector<unsigned char> aete;
