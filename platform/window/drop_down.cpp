@@ -5,6 +5,7 @@
  * chooses, Escape or a click elsewhere closes. Closed, the arrows, the wheel and a
  * typed letter choose directly. A choice by the user notifies kNotifySelChange. */
 #include <algorithm>
+#include <vector>
 
 #include "platform/window/draw.h"
 #include "platform/window/text.h"
@@ -47,6 +48,13 @@ void OpenList(WindowId combo)
     int32_t height = rows * kListItemHeight + 2;
     int32_t top = height <= below || below >= above ? s.bottom : s.top - height;
     WindowRecord *owner = FindTopLevelRecord(combo);
+    if (owner != nullptr) {
+        // The list comes over the dialog's tips (an open list lets none show).
+        std::vector<WindowId> tips;
+        OwnedTopLevels(owner->id, kClassTooltip, &tips);
+        for (WindowId tip : tips) SendWindowMessage(tip, kMsgPopTip, 0, 0);
+        owner = FindTopLevelRecord(combo);
+    }
     WindowCreation c{kClassDropList,
                      0,
                      "",

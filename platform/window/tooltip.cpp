@@ -2,8 +2,8 @@
  * (whose mouse messages the layer passes on) or areas of the dialog (whose messages
  * the dialog passes on with kMsgRelayEvent). When the pointer rests on a tool for half
  * a second, the tooltip asks the dialog for the text (kMsgNotify, kNotifyTooltipText)
- * and shows it under the pointer for five seconds; a button press, leaving the tool or
- * kMsgPopTip hides it. */
+ * and shows it under the pointer for five seconds; a button press, leaving the tool,
+ * kMsgPopTip or an opening drop-down list hides it, and none shows while a list is open. */
 #include <algorithm>
 #include <string.h>
 
@@ -68,6 +68,8 @@ void Show(WindowId window)
     if (tip == nullptr) return;
     ControlState &s = tip->control;
     if (s.hoverTool < 0 || s.hoverTool >= (int32_t)s.tools.size()) return;
+    // An open drop-down list is over the tools: no tip may cover it.
+    if (OpenDropList() != 0) return;
     const TooltipTool &t = s.tools[(size_t)s.hoverTool];
     TooltipTextRequest request = {};
     request.header =

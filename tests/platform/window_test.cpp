@@ -330,3 +330,51 @@ TEST(WindowTooltips, AskTheOwnerAfterTheRestAndHideOnAPress)
     FakeSurface *tip = t.display.Topmost(kHostSurfacePopup);
     EXPECT_EQ(tip, nullptr);
 }
+
+TEST(WindowTooltips, NoneOverAnOpenDropDownList)
+{
+    // A tip shown on the drop-down goes when its list opens (by F4 here), and with the
+    // list open no tip shows, however long the pointer rests on a tool.
+    Window t;
+    ResetHooks();
+    static WindowId dialog = 0;
+    gOnInit = [](WindowId w) {
+        dialog = w;
+        WindowCreation c{kClassTooltip, 0, "", {0, 0, 1, 1}, 0, w, 0, nullptr, nullptr};
+        WindowId tip = CreateWindowOf(&c);
+        ToolRecord tool{DialogItemOf(w, 12), 0, {0, 0, 0, 0}, true};
+        SendWindowMessage(tip, kMsgAddTool, 0, (intptr_t)&tool);
+        for (const char *item : {"one", "two", "three"})
+            SendWindowMessage(DialogItemOf(w, 12), kMsgAddString, 0, (intptr_t)item);
+        SetKeyboardFocus(DialogItemOf(w, 12));
+    };
+    auto shownPopups = [](FakeDisplay *d) {
+        int32_t n = 0;
+        for (auto &[id, s] : d->surfaces) n += s.shown && s.kind == kHostSurfacePopup;
+        return n;
+    };
+    int32_t y = 0, x = 0, shownBefore = -1, shownOpen = -1, shownLater = -1;
+    t.display.Then([&](FakeDisplay *d) {
+        x = CentreOf(dialog, 12, &y);
+        d->Mouse(d->Topmost()->id, kHostInputMouseMove, x, y);
+    });
+    t.display.Wait(1000);
+    t.display.Then([&](FakeDisplay *d) {
+        shownBefore = shownPopups(d); // the tip
+        d->Key(d->Topmost()->id, kHostKeyF4);
+    });
+    t.display.Then([&](FakeDisplay *d) {
+        shownOpen = shownPopups(d); // the list alone
+        d->Mouse(d->Topmost()->id, kHostInputMouseMove, x + 1, y);
+    });
+    t.display.Wait(2000);
+    t.display.Then([&](FakeDisplay *d) {
+        shownLater = shownPopups(d);
+        d->Key(d->Topmost()->id, kHostKeyEscape); // closes the list
+        d->Key(d->Topmost()->id, kHostKeyEscape); // cancels the dialog
+    });
+    RunModalDialog(&kDialog, 0, RecordingProc, 0);
+    EXPECT_EQ(shownBefore, 1);
+    EXPECT_EQ(shownOpen, 1);
+    EXPECT_EQ(shownLater, 1);
+}
