@@ -137,8 +137,8 @@ int32_t CheckImageClaim(const std::string &path, const ImageClaim &c, const Imag
                                  ? " (its strips claim " + std::to_string(c.rowsPerStrip) + " rows)"
                                  : "";
         *message = path + ": the " + size + " image (" + std::to_string(c.channels) +
-                   " channels) needs " + MemoryText(need) + strips + ", more than the limit of " +
-                   MemoryText(limit) + " (--max-memory)";
+                   (c.channels == 1 ? " channel) needs " : " channels) needs ") + MemoryText(need) +
+                   strips + ", more than the limit of " + MemoryText(limit) + " (--max-memory)";
         return kClaimOverLimit;
     }
     double ratio = LargestExpansion(c.format, c.compression);
