@@ -211,6 +211,13 @@ int16_t ExportBrickSphereFiles(SessionGlobals *globals)
     if (!globals || !globals->workStore || !gSettings) return kExportNoSurface;
     SettingsRecord *s = gSettings;
     s->exportKind = kExportSpherePlan;
+    // With every output off there is nothing to write: said, not done.
+    if (!s->spherePlan && !s->sphereStats && !s->ldraw) {
+        const HostExportRequest *request = CurrentExportRequest();
+        ShowExportFailure(request && request->path ? request->path : "Sphere plan.psd",
+                          kExportNothingChosen);
+        return kExportNothingChosen;
+    }
     int16_t first = kExportOk;
     bool counted = false;
     if (s->spherePlan) {

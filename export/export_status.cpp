@@ -18,6 +18,8 @@ const char *ExportFailureText(int16_t status)
     case kExportNotAvailable: return "this export is not available yet";
     case kExportNoBrickGrid: return "not enough memory for the brick sphere";
     case kExportNoPolyhedron: return "the output has no polyhedron";
+    case kExportNothingChosen:
+        return "the plan, the statistics page and the LDraw model are all off";
     case kFileOpenFailed: return "the file could not be created";
     case kFileWriteError: return "writing the file failed (disk full or too large?)";
     case kFileReadError: return "reading a file failed";

@@ -335,4 +335,12 @@ TEST_F(BrickFilesTest, FailuresAreReportedAndLeaveNothing)
     EXPECT_EQ(RunHostExportRequest(&fx.globals, &host.request), -128);
     EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"full.html"});
     EXPECT_EQ(host.alerts, std::vector<std::string>{});
+    // Every output off: nothing to write, and the user is told so.
+    HostAnswers::abortNow = false;
+    Settings(20, 0, 0, 0, 0);
+    Answer("off.psd");
+    EXPECT_EQ(RunHostExportRequest(&fx.globals, &host.request), kExportNothingChosen);
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_NE(host.alerts[0].find("are all off"), std::string::npos) << host.alerts[0];
+    EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{"full.html"});
 }
