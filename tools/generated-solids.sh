@@ -38,6 +38,8 @@ YangDodecahedron
 pentbox
 squarebox A
 squirclecube
+squarebox B
+squircleboxB
 twistless rind
 curvy cube
 baseball
