@@ -91,7 +91,13 @@ void CatchSignals()
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int s : kSignals) sigaddset(&action.sa_mask, s);
-    for (int s : kSignals) sigaction(s, &action, nullptr);
+    /* A signal ignored on entry (nohup's SIGHUP, a background job's SIGINT) stays ignored:
+     * whoever started the program asked for that. */
+    for (int s : kSignals) {
+        struct sigaction before = {};
+        if (sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
 }
 
 void EnterStage(RunStage stage, bool graceful)

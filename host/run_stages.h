@@ -39,7 +39,8 @@ enum RunStage {
 /* Set by the first signal while the plug-in may be polled; the host's abort reads it. */
 extern volatile sig_atomic_t gInterrupted;
 
-/* Installs the handlers of the three signals; the program calls it first. */
+/* Installs the handlers of the three signals, except those ignored on entry (nohup);
+ * the program calls it first. */
 void CatchSignals();
 /* Whether bars are drawn (standard error is a terminal, --quiet is not given, and the
  * plug-in's dialog is not on the screen). Off at first. */

@@ -126,6 +126,8 @@ TEST(CliProgram, CommandLinesExitCodesMessagesAndWhatIsLeft)
             all.push_back({apply + "--record " + d + "/r.json",
                            std::string("PANOREL_TEST_SIGNAL=") + stage + ":" + signal, 1,
                            "panorel: cancelled\n", kOldOutput});
+    // A signal ignored when panorel starts (nohup) stays ignored: the run goes on.
+    all.push_back({apply, "PANOREL_TEST_SIGNAL=rendering:HUP nohup", 0, "", kOutput});
     for (const Case &c : all) {
         SCOPED_TRACE(c.environment + " panorel " + c.arguments);
         std::ofstream(out) << old;
