@@ -462,9 +462,9 @@ TEST(ConformalNets, BothFacesOfEveryLinkedEdgeShowTheSameDirection)
         int32_t id = StaticSolidTableAt(i)->solidId;
         BuildStored(m.get(), id, kLayoutLinked);
         if (!m->conformal) continue;
-        // The assumed layouts of rhombus 1 (34) and the waffle (60, 64) have
-        // edges whose two faces disagree; they wait for their tables.
-        if (id == 34 || id == 60 || id == 64) continue;
+        // The assumed layout of the waffle (60, 64) has edges whose two
+        // faces disagree; it waits for its table.
+        if (id == 60 || id == 64) continue;
         nets++;
         auto state = FreshState(&slot.image);
         // The direction of face f at q, from the face triangle that holds it.

@@ -72,7 +72,7 @@ struct NetRender {
 
 // Widest angle from a direction of the sphere to the nearest shown one, over
 // 400 directions spread evenly; and the share of neighbouring pixel pairs,
-// both inside, whose directions lie more than 0.15 apart.
+// both inside, whose directions jump apart.
 double WidestGap(const NetRender &r)
 {
     double worst = 0.0;
@@ -89,13 +89,24 @@ double WidestGap(const NetRender &r)
 
 double JumpShare(const NetRender &r)
 {
+    // The angle between the directions of pixels x and x + 1 of row y (-1
+    // when either is outside).
+    auto step = [&](int32_t x, int32_t y) {
+        if (x < 0 || x + 1 >= r.w) return -1.0;
+        const Pixel &p = r.px[(size_t)y * r.w + x], &q = r.px[(size_t)y * r.w + x + 1];
+        if (!p.inside || !q.inside) return -1.0;
+        return std::acos(std::min(1.0, Vec3Dot(p.d, q.d)));
+    };
     int32_t jumps = 0, pairs = 0;
     for (int32_t y = 0; y < r.h; y++)
         for (int32_t x = 0; x + 1 < r.w; x++) {
-            const Pixel &p = r.px[(size_t)y * r.w + x], &q = r.px[(size_t)y * r.w + x + 1];
-            if (!p.inside || !q.inside) continue;
+            double s = step(x, y);
+            if (s < 0.0) continue;
             pairs++;
-            jumps += Vec3Dot(p.d, q.d) < std::cos(0.15);
+            // A seam stands out from the steps beside it; a steep but
+            // smooth stretch (near a power map's corner) does not.
+            double beside = std::max(step(x - 1, y), step(x + 1, y));
+            jumps += s > 0.15 && s > 3.0 * beside;
         }
     return pairs ? (double)jumps / pairs : 1.0;
 }
@@ -109,10 +120,10 @@ TEST(NetRenders, ConformalNetsShowTheWholeSphereWithoutJumps)
     for (int32_t m = 1; m <= 336; m++) {
         if (!IsNetMode(m) || IsExportableSolidMode(m) || HasPanelSolid(m)) continue;
         if (!NetRender(m, 8, 4).net()->conformal) continue;
-        // Rhombus 1 and the waffle have edges whose two faces disagree;
-        // the cross and the monozag take a square root at the end and show
-        // less than the sphere.
-        if (m == 102 || m == 150 || m == 117 || m == 129) continue;
+        // The waffle has edges whose two faces disagree; the cross and the
+        // monozag take a square root at the end and show less than the
+        // sphere.
+        if (m == 150 || m == 117 || m == 129) continue;
         nets++;
         NetRender r(m, 160, 80);
         EXPECT_LT(WidestGap(r), 0.2) << m;

@@ -19,10 +19,11 @@ def same_dir(a, b):
 
 
 class Face:
-    def __init__(self, index, pos, dirs):
+    def __init__(self, index, pos, dirs, mids=None):
         self.index = index
         self.pos = list(pos)  # three complex numbers: C, M, V
         self.dirs = [np.asarray(d, dtype=float) for d in dirs]
+        self.mids = mids  # corner pair (sorted) -> direction inside that edge
 
 
 def isometry(a, b, a2, b2, mirror):
@@ -76,6 +77,10 @@ class FanNet:
                                     if not (same_dir(g.dirs[i], f.dirs[k]) and
                                             same_dir(g.dirs[j], f.dirs[l])):
                                         return False, count
+                                    key = (min(i, j), max(i, j))
+                                    if g.mids and f.mids and {i, j} == {k, l} and \
+                                            not same_dir(g.mids[key], f.mids[key]):
+                                        return False, count
                                     count += 1
         return True, count // 2
 
@@ -96,7 +101,8 @@ class FanNet:
                         if side(f.pos[i], f.pos[j], T(g.pos[third])) * \
                                 side(f.pos[i], f.pos[j], f.pos[third]) >= 0:
                             continue
-                        moved = [Face(h.index, [T(z) for z in h.pos], h.dirs) for h in group]
+                        moved = [Face(h.index, [T(z) for z in h.pos], h.dirs, h.mids)
+                                 for h in group]
                         out.append(moved)
         return out
 
@@ -128,7 +134,8 @@ class FanNet:
         ys = [z.imag for f in self.faces for z in f.pos]
         dx = max(xs) + gap * (max(xs) - min(xs)) - min(gx)
         dy = (max(ys) + min(ys)) / 2 - (max(gy) + min(gy)) / 2
-        self.place([Face(h.index, [z + complex(dx, dy) for z in h.pos], h.dirs) for h in group])
+        self.place([Face(h.index, [z + complex(dx, dy) for z in h.pos], h.dirs, h.mids)
+                    for h in group])
 
     def vertices(self, tol=1e-9):
         """Net vertex ids: one per (position, direction). Returns (points,
@@ -154,11 +161,11 @@ class FanNet:
         return pts, dirs, out
 
 
-def template_face(index, args, c_angle, dirs, scale=1.0):
+def template_face(index, args, c_angle, dirs, scale=1.0, mids=None):
     """C at 0, M at distance scale on arg M, V at scale / cos(c_angle) on arg V."""
     _, am, av = args
     pos = [0j, scale * cmath.exp(1j * am), scale / math.cos(c_angle) * cmath.exp(1j * av)]
-    return Face(index, pos, dirs)
+    return Face(index, pos, dirs, mids)
 
 
 def best_layout(net, groups, prefer="most"):

@@ -250,6 +250,24 @@ MAPPERS = {
 }
 
 
+def edge_mid_dirs(sid, f):
+    """The directions of a point inside each edge of template face f, keyed
+    by its corner pair: the midpoints of the straight C-M and C-V sides in
+    the z-plane, and the middle of the M-V side, an arc of the unit circle
+    (M and V lie on it in every table here). Two faces glued along an edge
+    of the same corners show one curve there only when these agree; the end
+    directions alone can agree on two different meridians."""
+    table_no, fn = MAPPERS[sid]
+    name = "T%d" % table_no
+    c, m, v = globals()[name]
+    globals()[name] = (0.5 * (c + m), (m + v) / abs(m + v), 0.5 * (c + v))
+    try:
+        d = fn(f)
+    finally:
+        globals()[name] = (c, m, v)
+    return {(0, 1): d[0], (1, 2): d[1], (0, 2): d[2]}
+
+
 def template_args(sid, f):
     """The z-plane picture of a template face: the arguments of its M and V
     corners after the reflection and the turn (before any power)."""

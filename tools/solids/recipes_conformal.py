@@ -64,14 +64,16 @@ def template_net(sid):
     prefer = "least" if sid == 71 else "most"
     plan = PLANS[sid]
     if all(kind == "fan" for kind, _ in plan) and len(plan) > 2:
-        groups = [[fans.template_face(f, mappers.template_args(sid, f), c_angle, dirs_fn(f))
+        groups = [[fans.template_face(f, mappers.template_args(sid, f), c_angle, dirs_fn(f),
+                                mids=mappers.edge_mid_dirs(sid, f))
                    for f in faces] for _, faces in plan]
         net.place(groups[0])
         if not fans.best_layout(net, groups[1:], prefer):
             raise RuntimeError("solid %d: no layout" % sid)
         return net
     for kind, faces in plan:
-        group = [fans.template_face(f, mappers.template_args(sid, f), c_angle, dirs_fn(f))
+        group = [fans.template_face(f, mappers.template_args(sid, f), c_angle, dirs_fn(f),
+                                mids=mappers.edge_mid_dirs(sid, f))
                  for f in faces]
         if not net.faces:
             if kind == "each":
