@@ -484,6 +484,21 @@ const SolidFaces kSolidFaces[] = {
     {10, 20, {41.810, 70.529, 109.471, 138.190, 180}, (int32_t)(96 * 0.8660254), 96},
 };
 
+// The host's export of `kind` for the solid's output, read back: the
+// document's walk (its error "" when it was written and reads well).
+PsdWalk ExportSolid(JobsTest *t, int32_t kind, const SolidFaces &solid, const std::string &name)
+{
+    t->fx.settings.outputMode = solid.mode;
+    t->Answer(kind, name);
+    PsdWalk failed;
+    failed.error = "the export failed";
+    if (RunHostExportRequest(&t->fx.globals, &t->request) != 0) return failed;
+    // The export puts the output back (the map of faces renders another).
+    failed.error = "the output was not put back";
+    if (t->fx.settings.outputMode != solid.mode) return failed;
+    return Walk(t->fx.Path(name));
+}
+
 bool NearOneOf(double angle, const std::vector<double> &angles, double tolerance)
 {
     for (double a : angles)
@@ -502,11 +517,7 @@ TEST_F(JobsTest, FaceLayersShowTheSolidsFacesInTheirProportions)
     fx.settings.faceSize = 96;
     fx.settings.tabs = 0.0f;
     for (const SolidFaces &solid : kSolidFaces) {
-        fx.settings.outputMode = solid.mode;
-        std::string name = "faces " + std::to_string(solid.mode) + ".psd";
-        Answer(kHostExportFaces, name);
-        ASSERT_EQ(RunHostExportRequest(&fx.globals, &request), 0) << solid.mode;
-        PsdWalk p = Walk(fx.Path(name));
+        PsdWalk p = ExportSolid(this, kHostExportFaces, solid, "faces.psd");
         ASSERT_EQ(p.error, "") << solid.mode;
         ASSERT_EQ((int32_t)p.layers.size(), solid.faces) << solid.mode;
         EXPECT_EQ(p.width, solid.width) << solid.mode;
@@ -545,12 +556,7 @@ TEST_F(JobsTest, TheMapOfFacesColoursEveryDirectionByItsFace)
 {
     fx.settings.faceSize = 64;
     for (const SolidFaces &solid : kSolidFaces) {
-        fx.settings.outputMode = solid.mode;
-        std::string name = "map " + std::to_string(solid.mode) + ".psd";
-        Answer(kHostExportFacesMap, name);
-        ASSERT_EQ(RunHostExportRequest(&fx.globals, &request), 0) << solid.mode;
-        EXPECT_EQ(fx.settings.outputMode, solid.mode);
-        PsdWalk p = Walk(fx.Path(name));
+        PsdWalk p = ExportSolid(this, kHostExportFacesMap, solid, "map.psd");
         ASSERT_EQ(p.error, "") << solid.mode;
         ASSERT_EQ(p.width, 128);
         ASSERT_EQ(p.height, 64);
