@@ -96,6 +96,15 @@ int16_t ExportCubeMapPsd(SessionGlobals *globals)
     return ExportPsdWithDialog(globals, "Cube map.psd");
 }
 
+// An export of faces from an output without them: said, and nothing asked
+// or written.
+static int16_t RefuseWithoutFaces(const char *defaultName)
+{
+    const HostExportRequest *request = CurrentExportRequest();
+    ShowExportFailure(request && request->path ? request->path : defaultName, kExportNoFaces);
+    return kExportNoFaces;
+}
+
 int16_t ExportFacesPsd(SessionGlobals *globals)
 {
     gSettings->exportKind = kExportFaceImages;
@@ -106,12 +115,7 @@ int16_t ExportFacesPsd(SessionGlobals *globals)
         UpdateNetIfChanged(gSettings->outputMode, net, 1.0f, gSettings->tabs * 0.005f, kFitScale,
                            0.0f, kLayoutFull, 0, HostBufferProcs(),
                            gSettings->renderTarget != RenderTargetPreview);
-    if (CountFaceLayers(net) < 1) {
-        const HostExportRequest *request = CurrentExportRequest();
-        ShowExportFailure(request && request->path ? request->path : "Poly faces.psd",
-                          kExportNoFaces);
-        return kExportNoFaces;
-    }
+    if (CountFaceLayers(net) < 1) return RefuseWithoutFaces("Poly faces.psd");
     return ExportPsdWithDialog(globals, "Poly faces.psd");
 }
 
@@ -129,6 +133,8 @@ int16_t ExportFacesMapWithDialog(SessionGlobals *globals)
     char name[kPathMaxChars + 1];
     CopyText(name, sizeof name, "Polyhedron.obj");
     StripExtension(name);
+    // The map shows the faces of the output's net: a flat map has none.
+    if (!IsNetMode(gSettings->outputMode)) return RefuseWithoutFaces(name);
     PathRecord path;
     if (!ChooseExportPath(globals, name, 2, "Save a PSD file", &path)) return kExportCancelled;
     return ExportFacesMapPsd(globals, &path);

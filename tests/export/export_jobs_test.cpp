@@ -308,11 +308,15 @@ TEST_F(JobsTest, FailuresAreShownAndLeaveNothing)
 
 TEST_F(JobsTest, AFaceExportWithoutFacesSaysSo)
 {
-    Answer(kHostExportFaces, "f.psd");
-    EXPECT_EQ(RunHostExportRequest(&fx.globals, &request), kExportNoFaces);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("the output has no faces"), std::string::npos) << alerts[0];
-    EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{});
+    // The output is the equirectangular map: no net, so no faces to show.
+    for (int kind : {kHostExportFaces, kHostExportFacesMap}) {
+        alerts.clear();
+        Answer(kind, "f.psd");
+        EXPECT_EQ(RunHostExportRequest(&fx.globals, &request), kExportNoFaces) << kind;
+        ASSERT_EQ(alerts.size(), 1u) << kind;
+        EXPECT_NE(alerts[0].find("the output has no faces"), std::string::npos) << alerts[0];
+        EXPECT_EQ(FolderNames(fx.folder), std::set<std::string>{}) << kind;
+    }
 }
 
 namespace {
