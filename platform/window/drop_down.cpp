@@ -201,8 +201,8 @@ intptr_t DropDownClassProc(WindowId window, uint32_t message, uintptr_t wparam, 
     }
     case kMsgChar: {
         char c = (char)wparam;
-        if ((unsigned char)c <= 32) return 0;
         WindowRecord *list = FindWindowRecord(s.list);
+        if (!ListTakesLetter(list != nullptr ? list : w, c)) return 0;
         if (list != nullptr)
             MoveHot(list, ListFindByLetter(list, c, list->control.hot));
         else

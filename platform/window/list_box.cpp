@@ -111,7 +111,7 @@ intptr_t ListClassProc(WindowId window, uint32_t message, uintptr_t wparam, intp
     }
     case kMsgChar: {
         char c = (char)wparam;
-        if ((unsigned char)c <= 32) return 0;
+        if (!ListTakesLetter(w, c)) return 0;
         Select(window, ListFindByLetter(w, c, s.selected), true);
         return 1;
     }

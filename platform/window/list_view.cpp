@@ -159,6 +159,14 @@ int32_t ListKeyTarget(const WindowRecord *w, int32_t key, int32_t current)
     return std::clamp(to, 0, count - 1);
 }
 
+bool ListTakesLetter(const WindowRecord *w, char letter)
+{
+    // A space is part of a name only while one is being typed ("gores 3 of 12").
+    if ((unsigned char)letter > 32) return true;
+    const ControlState &st = w->control;
+    return letter == ' ' && !st.typedPrefix.empty() && WindowClockMs() - st.typedMs <= 1000;
+}
+
 int32_t ListFindByLetter(WindowRecord *w, char letter, int32_t current)
 {
     // Letters typed within a second of each other spell a prefix, as in every list.

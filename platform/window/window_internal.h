@@ -190,4 +190,8 @@ bool ListItemMessage(WindowRecord *window, uint32_t message, uintptr_t wparam, i
                      intptr_t *result);
 /* Keys that move in a list: the new item, or -1 when the key is not one of them. */
 int32_t ListKeyTarget(const WindowRecord *window, int32_t key, int32_t current);
+/* Typed letters spell a prefix (letters within a second of each other) that finds
+   the next item it begins; -1 when none does. ListTakesLetter says whether a typed
+   character is one of those letters: anything printable, a space only inside a prefix. */
+bool ListTakesLetter(const WindowRecord *window, char letter);
 int32_t ListFindByLetter(WindowRecord *window, char letter, int32_t current);

@@ -268,6 +268,45 @@ TEST(WindowControls, NotifyOnUserAndProgramChangesAsTheExchangeExpects)
                               "cmd2/0 edit=125 check=1 sel=2");
 }
 
+TEST(WindowKeys, TypedNamesWithSpacesFindTheirItem)
+{
+    struct Case {
+        const char *typed;
+        int32_t expect;
+    } cases[] = {
+        {"gores 3", 1},    // not "gores 12": the space belongs to the name
+        {"tunable eg", 4}, // not "tunable ellipsoid"
+        {"t", 3},          // a letter alone finds the first of its items
+        {" ", 0},          // a space alone is no letter: the selection stays
+    };
+    for (const Case &c : cases) {
+        Window t;
+        ResetHooks();
+        static const Case *current;
+        current = &c;
+        gOnInit = [](WindowId w) {
+            WindowId combo = DialogItemOf(w, 12);
+            for (const char *s :
+                 {"gores 12", "gores 3 of 12", "gores 4", "tunable ellipsoid", "tunable egg"})
+                SendWindowMessage(combo, kMsgAddString, 0, (intptr_t)s);
+            SendWindowMessage(combo, kMsgSetCurSel, 0, 0);
+            int32_t surface = gDisplay->nextId, y, x = CentreOf(w, 12, &y);
+            gDisplay->Click(surface, x, y);         // opens the list
+            gDisplay->Key(surface, kHostKeyEscape); // closes it, the focus stays
+            gDisplay->Type(surface, current->typed);
+            gDisplay->Key(surface, kHostKeyEscape);
+        };
+        gOnCommand = [](WindowId w, int32_t id, uint32_t) -> intptr_t {
+            if (id == 2)
+                gRec->Add("sel=" + std::to_string(SendWindowMessage(DialogItemOf(w, 12),
+                                                                    kMsgGetCurSel, 0, 0)));
+            return 0;
+        };
+        RunModalDialog(&kDialog, 0, RecordingProc, 0);
+        EXPECT_EQ(t.rec.events.back(), "sel=" + std::to_string(c.expect)) << c.typed;
+    }
+}
+
 TEST(WindowKeys, TabEnterEscapeAndSpace)
 {
     struct Case {
