@@ -73,6 +73,16 @@ void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f 
 
 bool IsSoccerInput(int32_t projection);
 
+/* The Mollweide and Hammer inputs show the whole sphere inside the ellipse
+   (2u - 1)^2 + (2v - 1)^2 = 1, whose left and right ends are the same
+   meridian; the pixels round it are partly or wholly backdrop. Moves u along
+   its row, toward the centre, just far enough that a filter of marginPx
+   source pixels around the sample on its row reads no pixel the outline
+   crosses; other projections, outside samples and empty sizes are left as
+   they are. Any thread. */
+void KeepInsideInputOutline(int32_t projection, int32_t width, int32_t height, float marginPx,
+                            float *u, float v);
+
 /* Cube face 0..5 (-z, -x, -y, +z, +x, +y) holding d, with face coordinates
    s, t in [-1, 1]. */
 int32_t CubeFaceOfDirection(Vec3f d, float *s, float *t);

@@ -20,6 +20,33 @@ Complex WinkelTripelForward(double lambda, double phi)
     return Complex{x, y};
 }
 
+void KeepInsideInputOutline(int32_t projection, int32_t width, int32_t height, float marginPx,
+                            float *u, float v)
+{
+    if (projection != kInputMollweide && projection != kInputHammer) return;
+    if (width <= 0 || height <= 0 || *u < 0.0f || *u > 1.0f || v < 0.0f || v > 1.0f) return;
+    float a = 0.5f * (float)width, b = 0.5f * (float)height; /* semi-axes in pixels */
+    float y = std::fabs(v - 0.5f) * (float)height;
+    float x = (*u - 0.5f) * (float)width;
+    auto halfWidth = [&](float row) {
+        float q = 1.0f - (row / b) * (row / b);
+        return q > 0.0f ? a * std::sqrt(q) : 0.0f;
+    };
+    /* The filter's rows reach marginPx above and below: the one farther from
+       the equator, where the ellipse is narrower, decides. Toward the poles,
+       where the outline runs nearly along the rows, no move along the row
+       keeps the filter off it: the move stops at three margins, and at half
+       the row, so that the longitudes of a polar row are not squeezed. */
+    float own = halfWidth(y);
+    float limit = halfWidth(y + marginPx) - marginPx;
+    if (limit < own - 3.0f * marginPx) limit = own - 3.0f * marginPx;
+    if (limit < 0.5f * own) limit = 0.5f * own;
+    if (x > limit)
+        *u = 0.5f + limit / (float)width;
+    else if (x < -limit)
+        *u = 0.5f - limit / (float)width;
+}
+
 /* Meridians are circular arcs through the poles (0, +-1) and
    (2 lambda / pi, 0); latitude is spaced evenly by angle along each arc. */
 static void MapNicolosi(const InputPoint *p, InputResult *res)

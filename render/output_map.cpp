@@ -7,6 +7,7 @@
 
 #include "render/output_map.h"
 
+#include "images/tiled_image.h"
 #include "polyhedra/face_lookup.h"
 #include "polyhedra/net_model.h"
 #include "polyhedra/output_map_deps.h"
@@ -18,6 +19,11 @@
 #include "projections/table_maps.h"
 #include "projections/view_rotation.h"
 #include "render/render_layer.h"
+
+/* How far (source pixels) a sample stays inside an input's outline: the
+   reach of the 5 x 5 filter (2 pixels) and the half pixel of the outline's
+   own pixels, partly backdrop. */
+static const float kOutlineFilterMargin = 2.5f;
 
 void ResetSampleCodeInside(PixelSample *sample)
 {
@@ -238,6 +244,10 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
                                  layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
                                  &sample->sourceAlpha, layer->inputNet, &job->input,
                                  SoccerNetPoint);
+            if (!offSource && layer->source)
+                KeepInsideInputOutline(layer->inputProjection, layer->source->baseWidth,
+                                       layer->source->baseHeight, kOutlineFilterMargin,
+                                       &sample->sourceU, sample->sourceV);
             if (offSource) {
                 int32_t k = sample->code;
                 if (layer->netMode && k >= 0 && NetKeepsFaceKeysOffSource(layer->net))

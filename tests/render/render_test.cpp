@@ -382,6 +382,43 @@ TEST(RenderPipeline, CheckerboardAcrossTheSourceSeam)
     EXPECT_LT(worstSeam, 0.05f);
 }
 
+TEST(RenderPipeline, OutlinedInputsShowNoBackdropAtTheirSeam)
+{
+    // A flat grey sphere rendered as a Mollweide or Hammer map over a white
+    // backdrop (the outline's pixels partly backdrop), then rendered back to
+    // equirectangular from that map: the first and last columns, the
+    // meridian at both ends of the ellipse, must keep the grey.
+    const int W = 256, H = 128;
+    for (int map : {46, 11}) {
+        RenderFixture first;
+        first.MakeSource(W, H, 1, [](float, float, float c[4]) {
+            c[0] = c[1] = c[2] = 0.3f;
+            c[3] = 1.0f;
+        });
+        first.settings.outputMode = map;
+        std::vector<float> picture = first.ShadeAll();
+        for (size_t i = 0; i < picture.size(); i += 4)
+            for (int k = 0; k < 3; k++)
+                picture[i + k] = picture[i + k] * picture[i + 3] + (1.0f - picture[i + 3]);
+
+        RenderFixture back;
+        back.MakeSource(W, H, map == 46 ? 7 : 23, [&](float u, float v, float c[4]) {
+            const float *p = &picture[((size_t)(v * H) * W + (size_t)(u * W)) * 4];
+            c[0] = p[0];
+            c[1] = p[1];
+            c[2] = p[2];
+            c[3] = 1.0f;
+        });
+        back.settings.outputMode = 1;
+        std::vector<float> out = back.ShadeAll();
+        float worst = 0.0f;
+        for (int y = H / 4; y < H - H / 4; y++) // latitudes within 45 degrees
+            for (int x : {0, 1, W / 2, W - 2, W - 1})
+                worst = std::fmax(worst, std::fabs(out[((size_t)y * W + x) * 4] - 0.3f));
+        EXPECT_LT(worst, 0.002f) << "map " << map;
+    }
+}
+
 } // namespace
 
 namespace {
