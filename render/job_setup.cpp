@@ -110,6 +110,34 @@ void BuildIndicatrixDots(RenderLayer *layer)
     layer->indicatrixCount = n;
 }
 
+// Whether the corners of a pixel tell all its faces: a map of one piece
+// (no net, no special shape or panels, no shading of regions) read from a
+// source whose regions are at most its two halves.
+static bool CornersDecideAlone(const OutputModeRow *row, bool netMode, int32_t input)
+{
+    if (!row || netMode || row->flags != 0 || row->shading != kShadeNone) return false;
+    switch (row->family) {
+    case kFamilyCylindrical:
+    case kFamilyOutline:
+    case kFamilyAzimuthal:
+    case kFamilyStereo:
+    case kFamilyLens: break;
+    default: return false;
+    }
+    switch (input) {
+    case kInputOneCubeFace:
+    case kInputTilingCubeFace:
+    case kInputGores12:
+    case kInputGores12Radial:
+    case kInputGores6:
+    case kInputZenithNadir:
+    case kInputHorizontalCross:
+    case kInputVerticalCross:
+    case kInputSoccer: return false;
+    default: return input >= 1 && input <= 32;
+    }
+}
+
 void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
 {
     const SettingsRecord *s = ctx->settings;
@@ -190,6 +218,7 @@ void SetupRenderLayer(const JobContext *ctx, RenderLayer *layer)
         UpdateNetIfChanged(row->gridNetMode, layer->net, layer->out.aspect, tabSize, kFitScale,
                            0.0f, kLayoutFull, 0, allocator, notPreview);
     layer->colouredFaces = layer->netMode ? (s->faces != 0) : 0;
+    layer->centreMayHideAFace = !CornersDecideAlone(row, layer->netMode, layer->inputProjection);
     // The views grid's cells look at the directions of its solid's faces.
     layer->out.gridFaceCount = 0;
     if ((flags & kRowViewsGrid) && layer->net) {

@@ -409,6 +409,13 @@ static void ShadePixelBest(int32_t x, int32_t y, float sharpen, float out[4], Re
                            ShadingRecord *rec)
 {
     if (rec->seamFlags == 0) {
+        // Corners in one face: where nothing smaller can hide between them,
+        // or where they are the plain inside of the picture and the map
+        // makes no pieces, the pixel is shaded from them alone.
+        if (!layer->centreMayHideAFace && rec->code[kCornerLR] == kSampleInside) {
+            ShadePixelByPath(x, y, sharpen, out, layer, 1, rec);
+            return;
+        }
         PixelSample centre;
         ComputePixelSample((float)x - 0.5f, (float)y - 0.5f, layer, &centre);
         if (centre.code == rec->code[kCornerLR] && centre.sourceRegion == rec->region[kCornerLR] &&

@@ -68,6 +68,12 @@ struct RenderLayer {
     int32_t indicatrixCount;
     int32_t facesMapMode;
     ModeShading shading; /* the mode's shading after the image sample */
+    /* A pixel whose four corners agree may still hold a smaller piece of
+       another face (a net's face or tab, a gore tip, a cube face's corner,
+       a special region): its centre is mapped again to find out. Cleared
+       for the maps of one piece read from a source of at most two halves,
+       where the corners decide alone. */
+    uint8_t centreMayHideAFace;
 
     /* Copied at set-up so that the worker reads the layer only. */
     int32_t gridLeft, gridTop;     /* the job rectangle's top-left, render-area pixels */

@@ -382,6 +382,28 @@ TEST(RenderPipeline, CheckerboardAcrossTheSourceSeam)
     EXPECT_LT(worstSeam, 0.05f);
 }
 
+TEST(RenderPipeline, OnlyPiecewiseRendersMapAPixelCentreAgain)
+{
+    // A pixel whose corners agree is shaded from them alone, unless the map
+    // or the source is made of pieces that could hide inside one pixel.
+    struct Case {
+        int32_t input, output;
+        bool mapsCentre;
+    } cases[] = {
+        {1, 1, false}, {1, 46, false}, {7, 14, false}, {1, 16, false},
+        {12, 1, true}, {11, 46, true}, {29, 1, true},  {27, 14, true},
+        {1, 7, true},  {1, 36, true},  {1, 62, false}, {1, 99, true},
+    };
+    for (const Case &c : cases) {
+        RenderFixture f;
+        f.MakeSource(64, 32, c.input, PositionColour);
+        f.settings.outputMode = c.output;
+        auto probe = f.MakeProbe();
+        EXPECT_EQ(probe->layer->centreMayHideAFace != 0, c.mapsCentre)
+            << "input " << c.input << " output " << c.output;
+    }
+}
+
 TEST(RenderPipeline, OutlinedInputsShowNoBackdropAtTheirSeam)
 {
     // A flat grey sphere rendered as a Mollweide or Hammer map over a white
