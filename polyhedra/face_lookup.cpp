@@ -226,6 +226,82 @@ static bool DirectionHits(const NetModel *model, int32_t t, Vec3f d)
     return inCone && Vec3fDot(d, Vec3f{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z}) > 0.0f;
 }
 
+/* The weights of the corners a, b, c at the ray's meeting with their
+   plane, pulled onto the triangle: a direction on an edge or in a sliver
+   beside it (whose float cone test and double ray test may disagree) keeps
+   its nearest point of the triangle rather than a corner. */
+static void RayPlaneWeights(Vec3 d, Vec3 a, Vec3 b, Vec3 c, double *w0, double *w1, double *w2)
+{
+    double va = Vec3Dot(d, Vec3Cross(b, c)), vb = Vec3Dot(d, Vec3Cross(c, a)),
+           vc = Vec3Dot(d, Vec3Cross(a, b)), sum = va + vb + vc;
+    *w0 = 1.0, *w1 = *w2 = 0.0;
+    if (sum == 0.0 || !std::isfinite(sum)) return;
+    double u = std::fmax(va / sum, 0.0), v = std::fmax(vb / sum, 0.0), w = std::fmax(vc / sum, 0.0),
+           total = u + v + w;
+    if (total <= 0.0) return;
+    *w0 = u / total, *w1 = v / total, *w2 = w / total;
+}
+
+/* The angle from the direction to the arc from a to b on the unit sphere. */
+static double AngleToArc(Vec3 d, Vec3 a, Vec3 b)
+{
+    Vec3 n = Vec3Cross(a, b);
+    double len = Vec3Length(n);
+    double toA = std::acos(std::fmin(1.0, Vec3Dot(d, Vec3Normalize(a)))),
+           toB = std::acos(std::fmin(1.0, Vec3Dot(d, Vec3Normalize(b))));
+    double nearest = std::fmin(toA, toB);
+    if (len <= 0.0) return nearest;
+    n = Vec3Scale(1.0 / len, n);
+    double h = Vec3Dot(d, n);
+    Vec3 foot = Vec3Sub(d, Vec3Scale(h, n));
+    /* The foot of the perpendicular lies on the arc when it falls between
+       a and b, seen along n. */
+    if (Vec3Dot(Vec3Cross(a, foot), n) >= 0.0 && Vec3Dot(Vec3Cross(foot, b), n) >= 0.0)
+        return std::fmin(nearest, std::asin(std::fmin(1.0, std::fabs(h))));
+    return nearest;
+}
+
+/* The angle from the direction to the face triangle's spherical triangle:
+   0 inside (either winding), otherwise to its nearest edge; a triangle
+   behind the centre, or plainly farther than the sine `limit`, gives 10. */
+static double AngleToTriangle(const NetModel *model, int32_t t, Vec3 d, double limit)
+{
+    const NetTriangle &tri = model->triangles[t];
+    if (tri.kind == kTriangleFree) return 10.0;
+    Vec3 a = tri.corner[0], b = tri.corner[1], c = tri.corner[2];
+    if (Vec3Dot(d, Vec3Add(Vec3Add(a, b), c)) <= 0.0) return 10.0;
+    double s0 = Vec3Dot(d, Vec3Cross(a, b)), s1 = Vec3Dot(d, Vec3Cross(b, c)),
+           s2 = Vec3Dot(d, Vec3Cross(c, a));
+    if ((s0 <= 0.0 && s1 <= 0.0 && s2 <= 0.0) || (s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0)) return 0.0;
+    /* The triangle lies beyond each edge's great circle, so the direction
+       is at least as far as the circle of an edge it stands outside. */
+    double sense = Vec3Dot(a, Vec3Cross(b, c)) < 0.0 ? 1.0 : -1.0;
+    Vec3 n[3] = {Vec3Cross(a, b), Vec3Cross(b, c), Vec3Cross(c, a)};
+    double s[3] = {s0, s1, s2};
+    for (int32_t k = 0; k < 3; k++)
+        if (sense * s[k] > limit * Vec3Length(n[k])) return 10.0;
+    return std::fmin(AngleToArc(d, a, b), std::fmin(AngleToArc(d, b, c), AngleToArc(d, c, a)));
+}
+
+/* Generated spheres whose neighbouring strips sample their shared curve at
+   different points leave thin slivers between the chords that no triangle's
+   cone covers. A direction in one belongs to the triangle nearest to it,
+   when that lies within a sliver's width. */
+static int32_t NearestTriangle(const NetModel *model, const FaceSweepList &list, Vec3 d)
+{
+    const double kSliver = 0.002;
+    d = Vec3Normalize(d);
+    int32_t best = -1;
+    double bestAngle = kSliver;
+    for (int32_t i = 0; i < list.eventCount; i++) {
+        const FaceSweepEvent &e = list.events[i];
+        if (e.step != 1 || e.triangle < 0 || e.triangle >= model->triangleCount) continue;
+        double angle = AngleToTriangle(model, e.triangle, d, std::sin(kSliver));
+        if (angle < bestAngle) bestAngle = angle, best = e.triangle;
+    }
+    return best;
+}
+
 bool FindFaceForDirection(Vec3 direction, const NetModel *model, uint8_t *outside,
                           FaceLookupState *state, double *w0, double *w1, double *w2)
 {
@@ -246,18 +322,14 @@ bool FindFaceForDirection(Vec3 direction, const NetModel *model, uint8_t *outsid
                 hit = e.triangle;
         }
     }
+    if (hit < 0 && list.eventCount > 2) hit = NearestTriangle(model, list, direction);
     if (hit < 0) return false;
     *outside = 0;
     state->found = 1;
     RememberFaceHit(state, hit);
     if (w0 && w1 && w2) {
         const NetTriangle &tri = model->triangles[hit];
-        double t = 0.0, u = 0.0, v = 0.0;
-        RayTriangleIntersect(Vec3{0.0, 0.0, 0.0}, direction, tri.corner[0], tri.corner[1],
-                             tri.corner[2], &t, &u, &v);
-        *w1 = u;
-        *w2 = v;
-        *w0 = 1.0 - u - v;
+        RayPlaneWeights(direction, tri.corner[0], tri.corner[1], tri.corner[2], w0, w1, w2);
     }
     return true;
 }

@@ -22,9 +22,15 @@ using namespace solid_checks;
 TEST(GeneratedNetsTest, FaceLookupFindsEveryDirection)
 {
     /* Sphericons plain, "+" and half-step, the globe, a geodesic sphere,
-       the two tetrahedra, a cell shape and a strip curve. (The band sphere
-       25 has a crack beside its cap at y = 0.934 that no ray crosses.) */
-    for (int32_t id : {106, 126, 142, 76, 101, 80, 81, 155, 211}) {
+       the two tetrahedra, a cell shape, a strip curve, and the band spheres
+       of 2, 3 and 4 turns with many more directions: their fans and turns
+       sample the spiral between them at different points, and the slivers
+       between the chords are a few ten-thousandths of a radian wide. */
+    const struct {
+        int32_t id, directions;
+    } cases[] = {{106, 500}, {126, 500}, {142, 500}, {76, 500},   {101, 500},  {80, 500},
+                 {81, 500},  {155, 500}, {211, 500}, {25, 20000}, {26, 20000}, {27, 20000}};
+    for (auto [id, directions] : cases) {
         SCOPED_TRACE(id);
         ModelPtr m = NewModel();
         BuildNet(m.get(), id, kLayoutFull, kFitScale, 0.0, 0, nullptr, 1);
@@ -38,7 +44,7 @@ TEST(GeneratedNetsTest, FaceLookupFindsEveryDirection)
         std::mt19937 rng(3);
         std::normal_distribution<double> n(0.0, 1.0);
         int32_t missed = 0;
-        for (int32_t k = 0; k < 500; k++) {
+        for (int32_t k = 0; k < directions; k++) {
             Vec3 d = Vec3Normalize(Vec3{n(rng), n(rng), n(rng)});
             uint8_t outside = 1;
             missed +=
