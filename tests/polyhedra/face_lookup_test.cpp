@@ -460,7 +460,9 @@ TEST(ConformalNets, BothFacesOfEveryLinkedEdgeShowTheSameDirection)
     int32_t nets = 0;
     for (int32_t i = 0; i < StaticSolidTableCount(); i++) {
         int32_t id = StaticSolidTableAt(i)->solidId;
-        BuildStored(m.get(), id, kLayoutLinked);
+        // The panels' icosahedra and octahedron are laid out with their tiles
+        // (which solid face each net face shows), as their panels build them.
+        BuildStored(m.get(), id, id == 67 || id == 68 || id == 69 ? kLayoutTiles : kLayoutLinked);
         if (!m->conformal) continue;
         // The assumed layout of the waffle (60, 64) has edges whose two
         // faces disagree; it waits for its table.

@@ -188,3 +188,26 @@ TEST(NetRenders, ViewsGridCellsLookAtTheirFaces)
         }
     }
 }
+
+// The panels whose sectors turn about the centre of their solid's net tile
+// the sphere: every direction lies near a shown one, and neighbouring pixels
+// jump no more often than the few seams each one has. The astercurves and
+// the phenyl cross turn about a vertex at the net's centre, the sharks about
+// the middle edge of the icosahedral map's strip (the net's centre and its
+// centre of symmetry); without them the sectors do not meet and each shows
+// the same part of the sphere.
+TEST(NetRenders, PanelsTurningAboutTheirNetsCentreTileTheSphere)
+{
+    const struct {
+        int32_t mode;
+        double widestGap, jumps;
+    } cases[] = {
+        {152, 0.1, 0.001}, {153, 0.1, 0.001}, {154, 0.1, 0.001},
+        {166, 0.1, 0.001}, {156, 0.15, 0.02}, {157, 0.35, 0.02},
+    };
+    for (const auto &c : cases) {
+        NetRender r(c.mode, 240, 240);
+        EXPECT_LT(WidestGap(r), c.widestGap) << c.mode;
+        EXPECT_LT(JumpShare(r), c.jumps) << c.mode;
+    }
+}

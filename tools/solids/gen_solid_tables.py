@@ -47,7 +47,7 @@ def build_all():
     tables.append(P.table_12())
     tables.append(P.table_13())
     tables.append(P.table_16())
-    t17 = P.plain(17)
+    t17 = P.table_17()
     tables.append(t17)
     t18 = P.cross_table(18, False)
     tables.append(t18)

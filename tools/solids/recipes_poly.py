@@ -65,6 +65,55 @@ def plain(sid):
     return t
 
 
+def table_17():
+    """The icosahedral map: the band of ten faces about the equator in one
+    strip, cut at the edge opposite its middle, with the five faces at each
+    pole standing on it. The strip's middle edge, an equatorial edge, lies
+    at the centre of the net's box, and the net is symmetric under a half
+    turn about it (the composite panels that turn about the net's centre
+    rely on both)."""
+    name, nfaces, nnet, nsolid = COUNTS[17]
+    v, f = solids.CONVEX[17]()
+    adj = unfold.face_adjacency(f)
+    north = max(range(len(v)), key=lambda i: v[i][1])
+    south = min(range(len(v)), key=lambda i: v[i][1])
+    band = [g for g in range(len(f)) if north not in f[g] and south not in f[g]]
+    chain = [band[0]]
+    while len(chain) < len(band):
+        for g, gk in adj[chain[-1]]:
+            if g in band and g not in chain:
+                chain.append(g)
+                break
+    # The middle edge's midpoint at longitude 162 degrees about y (from z
+    # towards x): the shark panels turn it by 18 degrees onto -z, the pole of
+    # their final power, with the strip's right half on the power's side of
+    # its cut (at -18 degrees the half straddles the cut and every sector
+    # splits down its middle).
+    def middle_longitude(c):
+        m = sum(np.asarray(v[i]) for i in set(f[c[4]]) & set(f[c[5]]))
+        return math.degrees(math.atan2(m[0], m[2]))
+    chain = next(chain[i:] + chain[:i] for i in range(len(chain))
+                 if abs(middle_longitude(chain[i:] + chain[:i]) - 162.0) < 1e-6)
+    parent = {chain[0]: None}
+    for a, b in zip(chain, chain[1:]):
+        parent[b] = (a, next(k for k, nb in enumerate(adj[b]) if nb[0] == a))
+    caps = [g for g in range(len(f)) if g not in band]
+    for g in caps:
+        k, (b, _) = next((k, nb) for k, nb in enumerate(adj[g]) if nb[0] in band)
+        parent[g] = (b, k)
+    order = chain + caps
+    pos = unfold.layout_tree(v, f, parent, order)
+    if unfold.overlaps([pos[g] for g in range(len(f))]):
+        raise RuntimeError("solid 17: the icosahedral map overlaps")
+    t = Table([17], name)
+    finish_net(t, f, pos, nnet)
+    t.solid_xyz = pad(clean(v), nsolid)
+    t.solid_faces = f
+    t.built = [(k, 0) for k in range(len(f))]
+    fix_rotation(t)
+    return t
+
+
 def table_12():
     """Net face 0 shows solid face 5 from its corner 3, and its edge 0 is
     glued to the face across solid face 5's edge 3 (a fixed seed)."""

@@ -81,6 +81,20 @@ def points_icosahedron():
     return pts
 
 
+def points_icosahedron_polar():
+    """The icosahedron with its poles on the y axis, the upper ring's first
+    vertex towards +z and the lower ring turned by 36 degrees: the poles of
+    the icosahedral map, and equatorial edge midpoints at 18 degrees from z."""
+    pts = [(0.0, 1.0, 0.0), (0.0, -1.0, 0.0)]
+    y, r = 1.0 / math.sqrt(5.0), 2.0 / math.sqrt(5.0)
+    for k in range(5):
+        a = 2.0 * math.pi * k / 5.0
+        pts.append((r * math.sin(a), y, r * math.cos(a)))
+        b = a + math.pi / 5.0
+        pts.append((r * math.sin(b), -y, r * math.cos(b)))
+    return pts
+
+
 def points_octahedron():
     pts = []
     for p in all_perms((1, 0, 0)):
@@ -112,7 +126,7 @@ CONVEX = {
     8: lambda: dual(points_icosidodecahedron()),
     9: lambda: convex(points_dodecahedron()),
     12: lambda: dual(points_snub_cube()),
-    17: lambda: convex(points_icosahedron()),
+    17: lambda: convex(points_icosahedron_polar()),
     19: lambda: convex(points_octahedron()),
     23: lambda: convex(points_icosahedron()),
 }
