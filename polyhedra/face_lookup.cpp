@@ -360,3 +360,41 @@ bool SoccerNetPoint(Vec3 direction, const NetModel *net, FaceLookupState *state,
     *triangle = t;
     return true;
 }
+
+void KeepInsideNetFace(const NetModel *net, int32_t triangle, int32_t width, int32_t height,
+                       float marginPx, float *u, float *v)
+{
+    if (!net || triangle < 0 || triangle >= net->triangleCount || width <= 0 || height <= 0) return;
+    int32_t f = net->triangles[triangle].face;
+    if (f < 0 || f >= net->netFaceCount) return;
+    const NetFace &face = net->faces[f];
+    int32_t n = face.netCornerCount;
+    if (n < 3 || n > kFaceCornerLimit) return;
+    /* The corners in source pixels, and the face's sense from its area. */
+    double px[kFaceCornerLimit], py[kFaceCornerLimit], area = 0.0;
+    for (int32_t k = 0; k < n; k++) {
+        Complex c = GetNetVertexComplex(net, face.netCorner[k]);
+        px[k] = (c.re - net->frameLeft) * net->fitFactorX * width;
+        py[k] = (c.im - net->frameTop) * net->fitFactorY * height;
+    }
+    for (int32_t k = 0; k < n; k++) area += px[k] * py[(k + 1) % n] - px[(k + 1) % n] * py[k];
+    if (area == 0.0 || !std::isfinite(area)) return;
+    double sense = area > 0.0 ? 1.0 : -1.0, x = *u * (double)width, y = *v * (double)height;
+    /* Two rounds, so that a point near a corner between two cut edges
+       ends clear of both. */
+    for (int32_t round = 0; round < 2; round++)
+        for (int32_t k = 0; k < n; k++) {
+            if (face.netNeighbour[k] >= 0) continue;
+            int32_t k1 = (k + 1) % n;
+            double ex = px[k1] - px[k], ey = py[k1] - py[k], len = std::hypot(ex, ey);
+            if (len <= 0.0) continue;
+            double nx = -sense * ey / len, ny = sense * ex / len; /* inward */
+            double depth = (x - px[k]) * nx + (y - py[k]) * ny;
+            if (depth < marginPx) {
+                x += (marginPx - depth) * nx;
+                y += (marginPx - depth) * ny;
+            }
+        }
+    *u = (float)(x / width);
+    *v = (float)(y / height);
+}

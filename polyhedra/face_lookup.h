@@ -71,5 +71,13 @@ bool FindFaceBarycentric(Vec3 direction, const NetModel *model, uint8_t *outside
 /* The soccer-ball input: the point of the soccer net that shows the
    direction, in the net's normalised frame (u across, v down), and the net
    triangle there; false when no face holds the direction. */
+/* Moves a point (u, v) of a soccer net of width x height pixels, found in
+   `triangle`, inward from each cut edge of its face until it lies at least
+   marginPx pixels inside: the net picture's pixels along a cut edge blend
+   the face with what lies beyond it (backdrop, tab, outline), and a filter
+   around the point would read them. Edges shared with a neighbour in the
+   net are crossed freely, as the picture runs on there. Any thread. */
+void KeepInsideNetFace(const NetModel *net, int32_t triangle, int32_t width, int32_t height,
+                       float marginPx, float *u, float *v);
 bool SoccerNetPoint(Vec3 direction, const NetModel *net, FaceLookupState *state, float *u, float *v,
                     int32_t *triangle);

@@ -244,6 +244,14 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
                                  layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
                                  &sample->sourceAlpha, layer->inputNet, &job->input,
                                  SoccerNetPoint);
+            if (!offSource && layer->source && layer->inputNet &&
+                IsSoccerInput(layer->inputProjection)) {
+                float u = layer->flip ? 1.0f - sample->sourceU : sample->sourceU;
+                KeepInsideNetFace(layer->inputNet, sample->sourceRegion - 3,
+                                  layer->source->baseWidth, layer->source->baseHeight,
+                                  kOutlineFilterMargin, &u, &sample->sourceV);
+                sample->sourceU = layer->flip ? 1.0f - u : u;
+            }
             if (!offSource && layer->source)
                 KeepInsideInputOutline(layer->inputProjection, layer->source->baseWidth,
                                        layer->source->baseHeight, kOutlineFilterMargin,

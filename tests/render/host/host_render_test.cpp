@@ -264,3 +264,31 @@ TEST_F(ThreadedHostRender, ASoccerBallNetReadsBackTheRightWayUp)
     EXPECT_LT(errors[errors.size() / 2], 0.02);
     EXPECT_GT(near, (int32_t)errors.size() * 85 / 100) << near << " of " << errors.size();
 }
+
+TEST_F(ThreadedHostRender, ASoccerNetReadsBackWithoutItsBackdrop)
+{
+    // One flat colour on the white backdrop, the settings given as the
+    // command line gives them: the net's pixels along its cut edges blend
+    // the two, and the read-back keeps its filter off them, so every pixel
+    // comes back as the colour (a light line along a face edge would not).
+    const int32_t w = 1200, h = 600;
+    HostImage image;
+    ShapeHostImage(&image, w, h, 3, false, 8);
+    auto expected = [](size_t i) { return i % 3 == 2 ? 120 : 40; };
+    for (size_t i = 0; i < image.pixels.size(); i++) image.pixels[i] = (unsigned char)expected(i);
+    HostOptions options;
+    DescriptorItem version;
+    version.key = PR_FOURCC('V', 'e', 'r', 's');
+    version.type = kDescTypeInteger;
+    version.integer = 48;
+    options.descriptor.Put(version);
+    ASSERT_EQ(Run(&image, {"output=soccer ball", "tabs=0"}, options), 0);
+    ASSERT_EQ(Run(&image, {"input=soccer", "output=equirectangular"}, options), 0);
+    int32_t worst = 0, off = 0;
+    for (size_t i = 0; i < image.pixels.size(); i++) {
+        int32_t e = std::abs((int32_t)image.pixels[i] - expected(i));
+        worst = std::max(worst, e);
+        off += e > 4;
+    }
+    EXPECT_LE(worst, 4) << off << " samples off";
+}
