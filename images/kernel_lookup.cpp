@@ -1,6 +1,12 @@
 // 5 x 5-tap interpolation of one pyramid level with the image's kernel
 // tables, the blend of two levels by a fraction, and the bilinear read.
+#include <atomic>
 #include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PANOREL_X86_VECTORS 1
+#endif
 
 #include "images/filtered_lookup.h"
 #include "images/kernel_tables.h"
@@ -188,6 +194,76 @@ void InterpolateRgba8Fast(const BlockSource &block, const int32_t *w, int32_t px
     out[3] = (float)a * scale;
 }
 
+#if PANOREL_X86_VECTORS
+// The same sums with SSE4.1: a pixel's four bytes widened to four 32-bit
+// lanes (alpha, blue, green, red in memory order), multiplied by its column
+// weight and added, then each row by its row weight. 32-bit lanes wrap the
+// same way the scalar sums would and the true sums fit them, so the result
+// is the scalar one bit for bit.
+__attribute__((target("sse4.1"))) void InterpolateRgba8Sse41(const BlockSource &block,
+                                                             const int32_t *w, int32_t px,
+                                                             int32_t py, float out[4])
+{
+    // Column weights in pairs (0, 1), (2, 3), (4, none), as 16-bit lanes
+    // repeated for the four channels.
+    int32_t c[5];
+    for (int t = 0; t < 5; t++) c[t] = w[KernelIndex(4 - t, px)];
+    const __m128i w01 =
+        _mm_set1_epi32((int32_t)((uint32_t)(uint16_t)c[0] | ((uint32_t)c[1] << 16)));
+    const __m128i w23 =
+        _mm_set1_epi32((int32_t)((uint32_t)(uint16_t)c[2] | ((uint32_t)c[3] << 16)));
+    const __m128i w4 = _mm_set1_epi32((int32_t)(uint32_t)(uint16_t)c[4]);
+    __m128i total = _mm_setzero_si128();
+    for (int r = 0; r < 5; r++) {
+        const unsigned char *q = block.base + r * block.pitch;
+        __m128i p01 = _mm_loadl_epi64((const __m128i *)q);       // pixels 0 and 1
+        __m128i p23 = _mm_loadl_epi64((const __m128i *)(q + 8)); // pixels 2 and 3
+        __m128i p4 = _mm_cvtsi32_si128((int)LoadU32(q + 16));
+        // a0 a1 b0 b1 g0 g1 r0 r1 as 16-bit lanes
+        __m128i i01 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p01, _mm_srli_si128(p01, 4)));
+        __m128i i23 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p23, _mm_srli_si128(p23, 4)));
+        __m128i i4 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p4, _mm_setzero_si128()));
+        __m128i row =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(i01, w01), _mm_madd_epi16(i23, w23)),
+                          _mm_madd_epi16(i4, w4));
+        total =
+            _mm_add_epi32(total, _mm_mullo_epi32(row, _mm_set1_epi32(w[KernelIndex(4 - r, py)])));
+    }
+    __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(total), _mm_set1_ps(1.0f / 4194304.0f));
+    float lanes[4];
+    _mm_storeu_ps(lanes, f);
+    out[0] = lanes[3];
+    out[1] = lanes[2];
+    out[2] = lanes[1];
+    out[3] = lanes[0];
+}
+#endif
+
+using Rgba8BlockFn = void (*)(const BlockSource &, const int32_t *, int32_t, int32_t, float *);
+
+// Chosen once, at the first lookup (any thread: every thread chooses the same).
+Rgba8BlockFn ChooseRgba8Block(bool vectors)
+{
+#if PANOREL_X86_VECTORS
+    if (vectors && __builtin_cpu_supports("sse4.1")) return InterpolateRgba8Sse41;
+#endif
+    (void)vectors;
+    return InterpolateRgba8Fast;
+}
+
+std::atomic<Rgba8BlockFn> gRgba8Block{nullptr};
+
+inline void InterpolateRgba8Block(const BlockSource &block, const int32_t *w, int32_t px,
+                                  int32_t py, float out[4])
+{
+    Rgba8BlockFn fn = gRgba8Block.load(std::memory_order_relaxed);
+    if (!fn) {
+        fn = ChooseRgba8Block(true);
+        gRgba8Block.store(fn, std::memory_order_relaxed);
+    }
+    fn(block, w, px, py, out);
+}
+
 // 8-bit types: 11-bit weights, one 32-bit integer sum, times 2^-22.
 template <typename Reader, int NCH>
 void Interpolate8(const TiledImage *image, int32_t level, float x, float y, float out[NCH])
@@ -200,7 +276,7 @@ void Interpolate8(const TiledImage *image, int32_t level, float x, float y, floa
     const int32_t *w = image->kernels.weights11;
     if constexpr (NCH == 4) {
         if (block.fast) {
-            InterpolateRgba8Fast(block, w, px, py, out);
+            InterpolateRgba8Block(block, w, px, py, out);
             return;
         }
     }
@@ -349,6 +425,11 @@ void Split4(const float c[4], float *r, float *g, float *b, float *a)
 }
 
 } // namespace
+
+void SetKernelLookupVectors(bool on)
+{
+    gRgba8Block.store(ChooseRgba8Block(on), std::memory_order_relaxed);
+}
 
 float InterpolateGray8(const TiledImage *image, int32_t level, float x, float y)
 {

@@ -152,14 +152,19 @@ TEST(KernelLookup, FastAndSlowPathsAgreeAcrossTileEdges)
     const float xs[] = {100.3f, 509.6f, 510.2f, 511.5f, 512.9f, 1023.4f,
                         3.2f,   1.0f,   -0.7f,  -1.9f,  1098.8f};
     const float ys[] = {200.1f, 510.7f, 511.0f, 513.5f, 2.5f, -0.8f, 598.6f};
-    for (float x : xs) {
-        for (float y : ys) {
-            float got[4], want[4];
-            LanczosSampleRgba8(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
-            ReferenceRgba8(&h.image, x, y, want, false);
-            for (int k = 0; k < 4; k++) EXPECT_EQ(got[k], want[k]) << x << "," << y;
+    for (bool vectors : {true, false}) {
+        SetKernelLookupVectors(vectors);
+        for (float x : xs) {
+            for (float y : ys) {
+                float got[4], want[4];
+                LanczosSampleRgba8(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
+                ReferenceRgba8(&h.image, x, y, want, false);
+                for (int k = 0; k < 4; k++)
+                    EXPECT_EQ(got[k], want[k]) << x << "," << y << " vectors " << vectors;
+            }
         }
     }
+    SetKernelLookupVectors(true);
 }
 
 // The 16-bit and float interpolations by their definitions: per row the sum
