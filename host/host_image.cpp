@@ -166,8 +166,16 @@ bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &l
     else if (base == TypeDesc::HALF || base == TypeDesc::FLOAT || base == TypeDesc::DOUBLE)
         depth = 32;
     std::string message;
-    int32_t claim = CheckImageClaim(path, ClaimOf(spec, input->format_name(), depth, info.st_size),
-                                    limits, &message);
+    ImageClaim claimed = ClaimOf(spec, input->format_name(), depth, info.st_size);
+    if (claimed.format == "png")
+        ReadPngStoredLayout(path, &claimed.fileChannels, &claimed.fileBitsPerSample);
+    else if (claimed.format == "tiff" &&
+             spec.get_int_attribute("tiff:PhotometricInterpretation", -1) == 3) {
+        claimed.fileChannels = 1; /* palette indices, of the file's own width */
+        claimed.fileBitsPerSample =
+            spec.get_int_attribute("tiff:BitsPerSample", claimed.fileBitsPerSample);
+    }
+    int32_t claim = CheckImageClaim(path, claimed, limits, &message);
     if (claim == kClaimOverLimit || (claim == kClaimImplausible && !limits.acceptDamaged)) {
         *error = message;
         return false;

@@ -2,8 +2,10 @@
 #include "host/image_limits.h"
 
 #include <ctype.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +87,24 @@ std::string MemoryText(int64_t bytes)
     return text;
 }
 
+bool ReadPngStoredLayout(const std::string &path, int64_t *samples, int32_t *bits)
+{
+    /* The signature, the IHDR chunk's length and type, width, height, bit depth, colour type. */
+    unsigned char h[26];
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    size_t got = fread(h, 1, sizeof h, f);
+    fclose(f);
+    static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (got != sizeof h || memcmp(h, kStart, sizeof kStart) != 0) return false;
+    static const int64_t kSamples[7] = {1, 0, 3, 1, 2, 0, 4}; /* by colour type */
+    if (h[25] > 6 || kSamples[h[25]] == 0 || h[24] == 0 || h[24] > 16) return false;
+    *samples = kSamples[h[25]];
+    *bits = h[24];
+    return true;
+}
+
 int64_t ClaimMemory(const ImageClaim &c)
 {
     double pixels = (double)c.width * (double)c.height * (double)c.channels * c.hostBytesPerSample;
@@ -142,8 +162,11 @@ int32_t CheckImageClaim(const std::string &path, const ImageClaim &c, const Imag
         return kClaimOverLimit;
     }
     double ratio = LargestExpansion(c.format, c.compression);
-    double stored =
-        (double)c.width * (double)c.height * (double)c.channels * c.fileBitsPerSample / 8.0;
+    double samples = (double)(c.fileChannels > 0 ? c.fileChannels : c.channels);
+    double rowBits = (double)c.width * samples * c.fileBitsPerSample;
+    double stored = (double)c.height * rowBits / 8.0;
+    if (c.format == "png") /* whole bytes a row, after its filter byte */
+        stored = (double)c.height * (1 + ceil(rowBits / 8.0));
     if (ratio > 0 && stored > ratio * (double)c.fileSize) {
         *message = path + " is damaged: its " + MemoryText(c.fileSize) + " cannot hold the " +
                    size + " pixels its header claims";

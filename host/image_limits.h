@@ -37,6 +37,7 @@ std::string MemoryText(int64_t bytes);
 struct ImageClaim {
     int64_t width = 0, height = 0, channels = 0;
     int32_t fileBitsPerSample = 8;  /* as stored (1 for bilevel TIFF, 16 for half) */
+    int64_t fileChannels = 0;       /* samples a pixel as stored (1 for a palette); 0: channels */
     int32_t hostBytesPerSample = 1; /* as the host holds it: 1, 2 or 4 */
     std::string format;             /* OpenImageIO's format name: "png", "tiff", ... */
     std::string compression;        /* its "compression" attribute, lower case */
@@ -44,6 +45,11 @@ struct ImageClaim {
     int64_t scanlineBytes = 0;      /* one row as the decoder holds it */
     int64_t fileSize = 0;
 };
+
+/* The samples a pixel and bits a sample of the PNG file at path, from its header (a
+ * palette image stores one index a pixel, however many channels it decodes to); false
+ * when the file does not start with a PNG header. */
+bool ReadPngStoredLayout(const std::string &path, int64_t *samples, int32_t *bits);
 
 /* Bytes the host allocates to read, hold and run the image. */
 int64_t ClaimMemory(const ImageClaim &claim);

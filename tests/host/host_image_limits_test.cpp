@@ -2,6 +2,7 @@
  * are refused at once in little memory, truncated files are damaged unless accepted,
  * and non-finite float samples are replaced before they can spread. */
 #include <math.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -185,6 +186,49 @@ TEST(HostImageLimits, ClaimsAgainstTheLimitAndTheCodecsLargestRatio)
         }
     }
     EXPECT_GT(DefaultMaxMemory(), 64ll << 20);
+}
+
+TEST(HostImageLimits, FlatImagesThatCompressWellAreNotDamaged)
+{
+    // A flat colour is stored in a few hundred bytes: as palette indices of one bit, or
+    // squeezed by the codec; the codec's ratio is measured against what the file stores.
+    if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    std::string folder = FreshTempFolder();
+    struct Case {
+        const char *name, *options;
+    } cases[] = {
+        {"palette.png", ""},                     // 1-bit indices, 376 bytes
+        {"black.png", ""},                       // 1-bit grey
+        {"rgb.png", "-define png:color-type=2"}, // 8-bit RGB rows of one value
+        {"palette.tif", "-type Palette -compress zip"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder + "/" + c.name;
+        std::string colour = std::string(c.name) == "black.png" ? "black" : "#336699";
+        ASSERT_EQ(RunCommand("/usr/bin/convert -size 1200x600 'xc:" + colour + "' " + c.options +
+                             " " + path)
+                      .exitCode,
+                  0);
+        CommandResult r = RunCommand(Apply(path + " " + folder + "/out.png"));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("damaged"), std::string::npos) << r.output;
+    }
+    // The header bombs stay refused: one bit a pixel still needs more than their bytes.
+    int64_t samples = 0;
+    int32_t bits = 0;
+    std::ofstream(folder + "/bomb.png", std::ios::binary) << PngBomb(65536, 32768);
+    ASSERT_TRUE(ReadPngStoredLayout(folder + "/bomb.png", &samples, &bits));
+    EXPECT_EQ(samples, 3);
+    EXPECT_EQ(bits, 8);
+    EXPECT_FALSE(ReadPngStoredLayout(folder + "/palette.tif", &samples, &bits));
+    ImageClaim oneBit;
+    oneBit.width = 65536, oneBit.height = 32768, oneBit.channels = 3, oneBit.format = "png";
+    oneBit.fileChannels = 1, oneBit.fileBitsPerSample = 1, oneBit.fileSize = 83;
+    ImageLimits limits;
+    limits.maxMemory = 1ll << 40;
+    std::string message;
+    EXPECT_EQ(CheckImageClaim("p.png", oneBit, limits, &message), kClaimImplausible);
 }
 
 TEST(HostImageLimits, TruncatedFilesAreDamagedUnlessAccepted)
