@@ -254,9 +254,6 @@ TEST_F(ThreadedHostRender, ASoccerBallNetReadsBackTheRightWayUp)
             double e = std::fmax(std::fabs(SampleAt(image, i) - SampleAt(source, i)),
                                  std::fabs(SampleAt(image, i + 1) - SampleAt(source, i + 1)));
             errors.push_back(e);
-            if (y % 100 < 7 && x % 140 < 7)
-                printf("%d %d du %f dv %f\n", x, y, SampleAt(image, i) - SampleAt(source, i),
-                       SampleAt(image, i + 1) - SampleAt(source, i + 1));
             near += e < 0.03;
         }
     // Pixels beside the net's cut edges mix in the backdrop; the rest match.
