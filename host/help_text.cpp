@@ -62,7 +62,8 @@ const std::vector<HelpGroup> &Groups()
               "half, 16-bit stays 16-bit) when its format can hold it."},
              {"--quality N", "JPEG quality from 1 to 100 (the writer's default is 98)."},
              {"--compression NAME",
-              "The output's compression, as OpenImageIO names it: zip or zip:LEVEL for PNG; "
+              "The output's compression, as OpenImageIO names it: zip or zip:LEVEL (0 to 9; "
+              "without --compression PNG is written fast, at level 1) for PNG; "
               "none, lzw, zip, packbits or jpeg for TIFF; none, rle, zip, zips, piz, pxr24, "
               "b44, b44a, dwaa or dwab for OpenEXR. By default an output in the input's "
               "format keeps the input's compression."},

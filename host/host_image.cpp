@@ -281,6 +281,11 @@ namespace {
 /* Rows per write_scanlines call. */
 const int32_t kWriteRows = 64;
 
+/* A PNG written without --compression: zlib level 1 and the "up" filter (libpng's
+ * PNG_FILTER_UP) for every row. */
+const int kPngDefaultLevel = 1;
+const int kPngFilterUp = 0x20;
+
 /* The message for a path whose extension names no format that can be written. */
 std::string NoFormatMessage(const std::string &formatPath)
 {
@@ -512,12 +517,26 @@ bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::st
     if (!image.iccProfile.empty())
         spec.attribute("ICCProfile", TypeDesc(TypeDesc::UINT8, (int)image.iccProfile.size()),
                        image.iccProfile.data());
-    if (!options.compression.empty())
+    bool png = strcmp(output->format_name(), "png") == 0;
+    if (!options.compression.empty()) {
         spec.attribute("compression", options.compression);
-    else if (options.quality > 0)
+        /* The PNG writer reads its level from its own attribute, not from "zip:N". */
+        size_t colon = options.compression.find(':');
+        if (png && colon != std::string::npos)
+            spec.attribute("png:compressionLevel",
+                           std::min(9, atoi(options.compression.c_str() + colon + 1)));
+    } else if (options.quality > 0)
         spec.attribute("compression", "jpeg:" + std::to_string(options.quality));
     else if (!image.compression.empty() && image.fileFormat == output->format_name())
         spec.attribute("compression", image.compression);
+    else if (png) {
+        /* zlib's level 6 with every filter tried on every row costs more than the render
+         * itself on a large picture; level 1 with the "up" filter encodes about six times
+         * faster for files about a quarter larger. An explicit zip:LEVEL keeps the
+         * writer's own filter choice. */
+        spec.attribute("png:compressionLevel", kPngDefaultLevel);
+        spec.attribute("png:filter", kPngFilterUp);
+    }
     OutputProxy proxy(name, out);
     OIIO::Filesystem::IOProxy *proxyPointer = &proxy;
     spec.attribute("oiio:ioproxy", TypeDesc::PTR, &proxyPointer);

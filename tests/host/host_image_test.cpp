@@ -104,3 +104,31 @@ TEST(HostImageFiles, OutputKeepsTheInputsCompressionInTheSameFormat)
         EXPECT_EQ(back.pixels, image.pixels);
     }
 }
+
+TEST(HostImageFiles, PngDefaultsToTheFastLevelAndAnExplicitLevelWins)
+{
+    // The level as the file itself records it: FLEVEL, the top two bits of the zlib
+    // stream's second byte (0 for level 1, 2 for zlib's default 6, 3 for level 9).
+    std::string folder = FreshTempFolder();
+    HostImage image = NoiseImage(64, 32, 3, 8);
+    struct Case {
+        const char *name, *compression;
+        int flevel;
+    } cases[] = {{"default.png", "", 0}, {"zip.png", "zip", 2}, {"zip9.png", "zip:9", 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder + "/" + c.name, error;
+        ImageWriteOptions options;
+        options.compression = c.compression;
+        ASSERT_TRUE(WriteHostImage(path, path, image, &error, options)) << error;
+        std::string bytes = ReadWholeFile(path);
+        size_t idat = bytes.find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        ASSERT_LT(idat + 5, bytes.size());
+        EXPECT_EQ((unsigned char)bytes[idat + 4] & 0x0f, 8); // deflate
+        EXPECT_EQ((unsigned char)bytes[idat + 5] >> 6, c.flevel);
+        HostImage back;
+        ASSERT_TRUE(ReadHostImage(path, &back, &error)) << error;
+        EXPECT_EQ(back.pixels, image.pixels);
+    }
+}
