@@ -43,24 +43,25 @@ Vec3 NetPointFromBarycentric(const NetModel *model, int32_t triangle, double w0,
     return Vec3{w0 * a.x + w1 * b.x + w2 * c.x, w0 * a.y + w1 * b.y + w2 * c.y, 0.0};
 }
 
-void TiltDirection35(Vec3f *d)
+/* An eighth turn in the (z, y) plane, then a turn by xyAngle in the (x, y) plane. */
+static void TiltDirection(Vec3f *d, double xyAngle)
 {
     Complex zy = ComplexMul(ComplexMake(d->z, d->y), ComplexCis(0.78539816325));
     d->z = (float)zy.re;
     d->y = (float)zy.im;
-    Complex xy = ComplexMul(ComplexMake(d->x, d->y), ComplexCis(0.6108652380833334));
+    Complex xy = ComplexMul(ComplexMake(d->x, d->y), ComplexCis(xyAngle));
     d->x = (float)xy.re;
     d->y = (float)xy.im;
 }
 
+void TiltDirection35(Vec3f *d)
+{
+    TiltDirection(d, 0.6108652380833334);
+}
+
 void TiltDirection30(Vec3f *d)
 {
-    Complex zy = ComplexMul(ComplexMake(d->z, d->y), ComplexCis(0.78539816325));
-    d->z = (float)zy.re;
-    d->y = (float)zy.im;
-    Complex xy = ComplexMul(ComplexMake(d->x, d->y), ComplexCis(0.5235987755));
-    d->x = (float)xy.re;
-    d->y = (float)xy.im;
+    TiltDirection(d, 0.5235987755);
 }
 
 static double Frac(double u)

@@ -189,12 +189,12 @@ void RunGenerator(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
     }
 }
 
-void SetUpGeneratedSolid(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
+/* The flags every generated solid starts from, before its generator runs. */
+void ResetGeneratedSolid(NetModel *m)
 {
     ResetSolidFlags(m);
     m->mappingMode = 1;
     m->netToSolid = nullptr;
-    m->tabPhase = 0;
     m->glueTabShape = 0;
     m->solidFaceCount = 0;
     m->negate = 1;
@@ -202,6 +202,19 @@ void SetUpGeneratedSolid(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
     m->generated = 1;
     m->solidReady = 0;
     m->netReady = 0;
+}
+
+/* Panel solids are fitted in a square frame and keep every face. */
+void MarkPanelSolid(NetModel *m, int32_t id)
+{
+    if (!IsPanelSolid(id)) return;
+    m->squareFrame = 1;
+    m->cullFaces = 0;
+}
+
+void SetUpGeneratedSolid(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
+{
+    ResetGeneratedSolid(m);
     m->noOverlapTest = In(id, 76, 78) || In(id, 84, 105) ? 0 : 1;
     if (id == 73 || id == 74 || id == 79 || id == 154) {
         m->uvCorners = 1;
@@ -209,10 +222,7 @@ void SetUpGeneratedSolid(NetModel *m, int32_t id, BufferProcs *a, int32_t full)
         m->pieceRotationMode = 1;
         if (id == 79) m->negate = 0;
     }
-    if (IsPanelSolid(id)) {
-        m->squareFrame = 1;
-        m->cullFaces = 0;
-    }
+    MarkPanelSolid(m, id);
     RunGenerator(m, id, a, full);
     m->solidReady = 1;
     CompleteGroupTables(m);
@@ -235,22 +245,10 @@ int32_t BuildSolid(NetModel *model, int32_t solidId, int32_t reserved, BufferPro
     const StaticSolidTables *tables = FindStaticSolidTables(solidId);
     if (tables) {
         SetUpStoredSolid(model, tables, FindStoredOptions(solidId));
-        if (IsPanelSolid(solidId)) {
-            model->squareFrame = 1;
-            model->cullFaces = 0;
-        }
+        MarkPanelSolid(model, solidId);
     } else if (solidId == 22) {
         // Declared only: no generator serves it, so its net stays empty.
-        ResetSolidFlags(model);
-        model->mappingMode = 1;
-        model->netToSolid = nullptr;
-        model->glueTabShape = 0;
-        model->solidFaceCount = 0;
-        model->negate = 1;
-        model->mirror = 0;
-        model->generated = 1;
-        model->solidReady = 0;
-        model->netReady = 0;
+        ResetGeneratedSolid(model);
     } else if (IsGeneratedSolid(solidId)) {
         SetUpGeneratedSolid(model, solidId, allocator, fullDetail);
     } else {
