@@ -201,7 +201,7 @@ int16_t Deliver(HostRun *run)
     if (!RectEmpty(in)) {
         if (!PlanesValid(run, fr.inLoPlane, fr.inHiPlane)) return kHostErrParam;
         if (!SizeAcceptable(in, fr.inHiPlane - fr.inLoPlane + 1, bps)) return kHostErrMemFull;
-        FillPlanes(run->source, in, Rate(fr.inputRate), fr.inLoPlane, fr.inHiPlane, fr.inputPadding,
+        FillPlanes(*run->image, in, Rate(fr.inputRate), fr.inLoPlane, fr.inHiPlane, fr.inputPadding,
                    &run->inBuffer, &fr.inRowBytes);
         fr.inData = run->inBuffer.data();
     }
@@ -331,7 +331,6 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
     run->module = module;
     run->options = options;
     run->image = image;
-    run->source = *image;
     HostRect32 whole = {0, 0, image->height, image->width};
     run->filterRect = whole;
     if (options.haveSelection) {
@@ -402,9 +401,9 @@ bool InitHostRun(HostRun *run, PluginModule *module, HostImage *image, const Hos
     dp.writeDescriptorProcs = HostWriteDescriptorProcs();
     fr.descriptorParameters = &dp;
 
-    if (!run->source.iccProfile.empty()) {
-        fr.iCCprofileData = run->source.iccProfile.data();
-        fr.iCCprofileSize = (int32_t)run->source.iccProfile.size();
+    if (!image->iccProfile.empty()) {
+        fr.iCCprofileData = image->iccProfile.data();
+        fr.iCCprofileSize = (int32_t)image->iccProfile.size();
     }
     fr.canUseICCProfiles = 1;
 

@@ -1,8 +1,12 @@
 /* host_session.h: loading the plug-in and driving it through its selectors.
  *
  * One HostRun is one filter run on one HostImage: the FilterRecord with its
- * callbacks, the source pixels (read by inData), the destination (delivered as outData
- * and committed back), the selection mask and the scripting descriptor. advanceState
+ * callbacks, the image (read by inData, delivered as outData and committed back), the
+ * selection mask and the scripting descriptor. The image is changed in place and never
+ * copied whole: inData reads it as it stands, so a rectangle delivered after a commit
+ * that covered it shows what was committed (the plug-in reads each part of its source
+ * before it writes there: its tiles are loaded first, and each job reads the pixels
+ * under its own rectangle in the delivery that writes them). advanceState
  * first commits the outData it delivered last, against the rectangle it was delivered
  * for, then delivers inData, outData and maskData for the rectangles now requested;
  * RunStart commits the last delivery when Start returns and then calls Continue while
@@ -66,8 +70,7 @@ struct HostOptions {
 struct HostRun {
     PluginModule *module = nullptr;
     HostOptions options;
-    HostImage *image = nullptr; /* the destination, changed in place */
-    HostImage source;           /* the pixels as they were: inData reads these */
+    HostImage *image = nullptr; /* read by inData and changed in place */
     HostRect32 filterRect = {0, 0, 0, 0};
     FilterRecord record = {};
     BigDocumentData big = {};
