@@ -191,30 +191,33 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
     return 1;
 }
 
-static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
-                                const FinishTarget *t)
+// The finished colour before the selection mask. The pixel underneath is
+// read into under (and haveUnder set) only where something uses it: the glue
+// modes that mix with it and a half-transparent result over an image without
+// transparency. Without mayReadUnder such a pixel is left: false.
+static bool ResultBeforeMask(int32_t x, int32_t y, const float prepared[4], int32_t glued,
+                             const FinishTarget *t, bool mayReadUnder, float under[4],
+                             bool *haveUnder, float result[4])
 {
-    // The pixel underneath is read only where something uses it: the glue
-    // modes that mix with it, a half-transparent result over an image without
-    // transparency, and the selection mask.
-    float under[4] = {0, 0, 0, 0}, result[4];
-    bool haveUnder = false;
     auto underneath = [&]() {
-        if (!haveUnder) ReadUnderlyingPixel(x, y, under, t);
-        haveUnder = true;
+        if (*haveUnder) return true;
+        if (!mayReadUnder) return false;
+        ReadUnderlyingPixel(x, y, under, t);
+        *haveUnder = true;
+        return true;
     };
     if (glued) {
-        std::memcpy(result, prepared, sizeof result);
+        std::memcpy(result, prepared, 4 * sizeof(float));
     } else {
-        underneath();
+        if (!underneath()) return false;
         ApplyGlue(prepared, under, result, t->glueMode);
     }
     if (!t->floatOutput) {
         if (result[3] < 1.0f && t->renderTarget == RenderTargetHost && t->alphaPlane < 0) {
-            underneath();
+            if (!underneath()) return false;
             float below[4] = {under[0], under[1], under[2], under[3]};
             CompositeOver(result, below);
-            std::memcpy(result, below, sizeof result);
+            std::memcpy(result, below, sizeof below);
         }
         for (int i = 0; i < 3; i++)
             if (result[i] > 1.0f) result[i] = 1.0f;
@@ -223,11 +226,21 @@ static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], i
         float check[4];
         CheckerboardColor(x, y, check);
         CompositeOver(result, check);
-        std::memcpy(result, check, sizeof result);
+        std::memcpy(result, check, sizeof check);
     }
+    return true;
+}
+
+static void FinishPreparedPixel(int32_t x, int32_t y, const float prepared[4], int32_t glued,
+                                const FinishTarget *t)
+{
+    // The selection mask reads the pixel underneath too, where it is below 1.
+    float under[4] = {0, 0, 0, 0}, result[4];
+    bool haveUnder = false;
+    ResultBeforeMask(x, y, prepared, glued, t, true, under, &haveUnder, result);
     float m = ReadMaskValue(x, y, t), final[4];
     if (m < 1.0f) {
-        underneath();
+        if (!haveUnder) ReadUnderlyingPixel(x, y, under, t);
         if (t->renderTarget == RenderTargetPreview) CheckerboardColor(x, y, under);
         for (int i = 0; i < 4; i++) final[i] = under[i] + m * (result[i] - under[i]);
     } else {
@@ -256,6 +269,18 @@ static inline __attribute__((always_inline)) void PutHostValue(unsigned char *p,
     }
 }
 
+// One pixel's values in the host's layout and depth at p.
+static inline void PutHostPixel(unsigned char *p, const float c[4], const FinishTarget *t)
+{
+    float scale = HostScale(t->depth);
+    if (t->planes < 3) { // grey: the green channel, as grey has it in all three
+        PutHostValue(p, 0, t->depth, c[1] * scale);
+    } else {
+        for (int i = 0; i < 3; i++) PutHostValue(p, i, t->depth, c[i] * scale);
+    }
+    if (t->alphaPlane >= 0) PutHostValue(p, t->alphaPlane, t->depth, c[3] * scale);
+}
+
 void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget *t)
 {
     if (t->renderTarget == RenderTargetExport) {
@@ -280,15 +305,8 @@ void WriteOutputPixel(int32_t x, int32_t y, const float c[4], const FinishTarget
     if (!t->outData || !InsideJob(x, y, t)) return;
     int32_t lx = x - t->job.left, ly = y - t->job.top;
     if (lx >= t->outWidth || ly >= t->outHeight) return;
-    float scale = HostScale(t->depth);
-    unsigned char *p =
-        t->outData + (int64_t)ly * t->outRowBytes + (int64_t)lx * t->planes * (t->depth / 8);
-    if (t->planes < 3) { // grey: the green channel, as grey has it in all three
-        PutHostValue(p, 0, t->depth, c[1] * scale);
-    } else {
-        for (int i = 0; i < 3; i++) PutHostValue(p, i, t->depth, c[i] * scale);
-    }
-    if (t->alphaPlane >= 0) PutHostValue(p, t->alphaPlane, t->depth, c[3] * scale);
+    PutHostPixel(
+        t->outData + (int64_t)ly * t->outRowBytes + (int64_t)lx * t->planes * (t->depth / 8), c, t);
 }
 
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t)
@@ -304,4 +322,69 @@ void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t)
             const PixelSample *cell = LayerCell(layer, x, y);
             if (cell) FinishPixel(x, y, cell->colour, t);
         }
+}
+
+// True when PutHostPixel writes every value of a pixel, so that a pixel's
+// values made ahead can be copied whole over the host's.
+static bool HostPixelWrittenWhole(const FinishTarget *t)
+{
+    int32_t colours = t->planes < 3 ? 1 : 3;
+    if (t->alphaPlane < 0) return t->planes == colours;
+    return t->planes == colours + 1 && t->alphaPlane == colours;
+}
+
+int32_t FinishTileOnWorker(const RenderLayer *layer, const FinishTarget *t, unsigned char *values,
+                           unsigned char *ready)
+{
+    if (!layer->finished) return 0;
+    int32_t width = t->job.right - t->job.left, height = t->job.bottom - t->job.top;
+    if (t->renderTarget == RenderTargetExport) {
+        FinishLayerPixels(layer, t);
+        return 2;
+    }
+    if (t->renderTarget != RenderTargetHost || !HostPixelWrittenWhole(t)) return 0;
+    int32_t pixelBytes = t->planes * (t->depth / 8);
+    const float *packed = layer->finished;
+    for (int32_t y = 0; y < height; y++)
+        for (int32_t x = 0; x < width; x++, packed += 4) {
+            int64_t i = (int64_t)y * width + x;
+            float under[4] = {0, 0, 0, 0}, result[4];
+            bool haveUnder = false;
+            ready[i] = ResultBeforeMask(x + t->job.left, y + t->job.top, packed,
+                                        layer->finishedGlued, t, false, under, &haveUnder, result);
+            if (ready[i]) PutHostPixel(values + i * pixelBytes, result, t);
+        }
+    return 1;
+}
+
+void FinishTileFromValues(const RenderLayer *layer, const FinishTarget *t,
+                          const unsigned char *values, const unsigned char *ready)
+{
+    // Nothing is written without an output buffer, or outside the host's
+    // output rectangle, and nothing else of a pixel's finishing shows.
+    if (!t->outData || !layer->finished) return;
+    int32_t width = t->job.right - t->job.left, height = t->job.bottom - t->job.top;
+    int32_t rows = height < t->outHeight ? height : t->outHeight;
+    int32_t columns = width < t->outWidth ? width : t->outWidth;
+    int32_t pixelBytes = t->planes * (t->depth / 8);
+    for (int32_t y = 0; y < rows; y++) {
+        unsigned char *row = t->outData + (int64_t)y * t->outRowBytes;
+        int64_t first = (int64_t)y * width;
+        for (int32_t x = 0; x < columns;) {
+            int64_t i = first + x;
+            if (!ready[i] ||
+                (t->maskData && ReadMaskValue(x + t->job.left, y + t->job.top, t) < 1.0f)) {
+                FinishPreparedPixel(x + t->job.left, y + t->job.top, layer->finished + 4 * i,
+                                    layer->finishedGlued, t);
+                x++;
+                continue;
+            }
+            int32_t end = x + 1;
+            if (!t->maskData)
+                while (end < columns && ready[first + end]) end++;
+            std::memcpy(row + (int64_t)x * pixelBytes, values + i * pixelBytes,
+                        (size_t)(end - x) * pixelBytes);
+            x = end;
+        }
+    }
 }

@@ -2,7 +2,8 @@
 // that are written: alpha boost, clamping, spreading of over-range colour,
 // grey conversion, glue with the pixel underneath, the preview's
 // checkerboard, the selection mask, and the host's depth. Host's thread only,
-// but for PrepareFinishColour and SpillOverRange, which workers run too.
+// but for PrepareFinishColour, SpillOverRange and FinishTileOnWorker, which
+// workers run too.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,21 @@ int32_t FinishOutputIsFloat(const FilterRecord *host, int32_t renderTarget,
 // Every pixel of the target's job from the layer: its packed colours when
 // the worker prepared them, else each cell's colour through FinishPixel.
 void FinishLayerPixels(const RenderLayer *layer, const FinishTarget *t);
+// The finishing of a tile job that its worker can do, from the layer's
+// prepared colours, with nothing of the host's tile: for the export surface
+// all of it (FinishLayerPixels; returns 2); for the host's image, when each
+// pixel's values are written whole, every pixel whose finishing reads
+// nothing underneath gets its values in the host's layout and depth in
+// values (job width x values a pixel per row) and ready[i] = 1, the others
+// ready[i] = 0 (returns 1); else nothing (0: the preview, no prepared
+// colours). t's host buffers are not read. On the job's worker.
+int32_t FinishTileOnWorker(const RenderLayer *layer, const FinishTarget *t, unsigned char *values,
+                           unsigned char *ready);
+// After advance-state delivered the tile, on the host's thread: what
+// FinishLayerPixels writes, taking the worker's values where they are ready
+// and the selection mask is full, and finishing the other pixels here.
+void FinishTileFromValues(const RenderLayer *layer, const FinishTarget *t,
+                          const unsigned char *values, const unsigned char *ready);
 // One pixel (render-area coordinates): prepared, glued with the pixel
 // underneath, masked and written.
 void FinishPixel(int32_t x, int32_t y, const float colour[4], const FinishTarget *t);

@@ -10,6 +10,7 @@
 // the job is over. The crew is stopped and joined when the program ends.
 #include "render/render_pool.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,6 +72,14 @@ struct RenderPool {
 
 RenderPool gIdlePool; // between passes: the last top-level pass's latch
 RenderPool *gPool = &gIdlePool;
+// The current pass's cancel latch as the workers see it (set with it).
+std::atomic<bool> gWorkersStop{false};
+
+void LatchCancel()
+{
+    gPool->cancelLatch = true;
+    gWorkersStop.store(true, std::memory_order_relaxed);
+}
 
 PoolJobWork gTestWork = nullptr;
 PoolJobFinished gTestFinished = nullptr;
@@ -279,6 +288,11 @@ bool RenderPassCancelled()
     return gPool->cancelLatch;
 }
 
+bool RenderPassStopping()
+{
+    return gWorkersStop.load(std::memory_order_relaxed);
+}
+
 void InitJobPlan(JobPlan *plan, IntRect area, int32_t tilingKind)
 {
     plan->width = area.right - area.left;
@@ -403,15 +417,15 @@ static void FinishRenderJob(RenderJob *job, int32_t slot)
     if (target == RenderTargetHost) {
         if (TestHostAbort()) {
             SetResult(kResultCancelled);
-            gPool->cancelLatch = true;
+            LatchCancel();
         }
-        if (GetResult() == kResultCancelled) gPool->cancelLatch = true;
+        if (GetResult() == kResultCancelled) LatchCancel();
     } else if (target == 2) {
         // An export stops on its job's cancel request, which a host abort sets.
         WorkStore *ws = gGlobals ? gGlobals->workStore : nullptr;
         if (ws && !ws->pendingExport.cancelRequest && TestHostAbort())
             ws->pendingExport.cancelRequest = 1;
-        if (ws && ws->pendingExport.cancelRequest) gPool->cancelLatch = true;
+        if (ws && ws->pendingExport.cancelRequest) LatchCancel();
     }
     if (job->jobKind == JobKindRenderTile && !gPool->cancelLatch && job->workerOk) {
         if (target != RenderTargetExport) {
@@ -440,6 +454,7 @@ void RunPass(int32_t jobKind, const PassParameters *passParameters, int32_t tili
     gPool->jobsFinished = 0;
     gPool->jobsStarted = 0;
     gPool->cancelLatch = false;
+    gWorkersStop.store(false, std::memory_order_relaxed);
     gPool->lastProgressSecond = ClockSecond() - 1;
     IntRect area = SelectJobArea(jobKind, passParameters);
     InitJobPlan(&gPool->plan, area, tilingKind);
@@ -515,5 +530,7 @@ void RunRenderPool(int32_t jobKind, const PassParameters *passParameters, int32_
     RunPass(jobKind, passParameters, tilingKind);
     gPool = outer;
     if (outer == &gIdlePool) gIdlePool.cancelLatch = pool->cancelLatch;
+    // A pass run inside another (a pyramid level) leaves the outer latch.
+    gWorkersStop.store(outer->cancelLatch, std::memory_order_relaxed);
     std::free(pool);
 }

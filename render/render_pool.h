@@ -20,6 +20,9 @@ void ResetRenderProgress();
 
 // True while the cancel latch of the current (or last) pass is set.
 bool RenderPassCancelled();
+// The same latch for the workers of the current pass: true once it is set.
+// Any thread.
+bool RenderPassStopping();
 
 // The progress report of an export render (RenderTarget 2): the progress
 // dialog sets it while it runs an export job and clears it afterwards; the

@@ -1,7 +1,9 @@
 // tile_job.cpp: the steps of a tile job (JobKind 2) that the render pool
 // calls: the job's layer, face lookups and sample grid; the layer's set-up on
 // the host's thread; the mapping and shading on the worker; and writing the
-// finished tile back on the host's thread.
+// finished tile back on the host's thread. The worker finishes what needs
+// nothing of the host's tile: the whole tile of an export, the values of
+// most pixels of the host's image, which the host's thread then copies.
 //
 // Sample grids are about 9 MB each (258 x 258 cells). A finished job hands
 // its grid back to a small free list that the next job of the pass takes it
@@ -25,15 +27,28 @@
 
 namespace {
 
-// A grid and, behind it, room for the job's packed finished colours.
+// A grid and, behind it, room for the job's packed finished colours (16
+// bytes a cell), the host values its worker makes ahead (at most 16 bytes a
+// pixel: four planes of floats) and their ready flags.
 struct GridBlock {
     PixelSample *cells;
     int64_t count;
 };
+constexpr int64_t kBytesBehindCell = 16 + 16 + 1;
 
 float *PackedColours(const GridBlock &g)
 {
     return (float *)(g.cells + g.count);
+}
+
+unsigned char *HostValues(const GridBlock &g)
+{
+    return (unsigned char *)(PackedColours(g) + 4 * g.count);
+}
+
+unsigned char *ReadyFlags(const GridBlock &g)
+{
+    return HostValues(g) + 16 * g.count;
 }
 
 // Everything a tile job owns besides its RenderJob record: its layer, the
@@ -42,6 +57,8 @@ struct TileJobData {
     RenderLayer layer;
     JobMapping mapping;
     GridBlock grid;
+    FinishTarget workerTarget; // the finishing its worker does (no host buffers)
+    int32_t workerFinished;    // FinishTileOnWorker's result
 };
 
 GridBlock gFreeGrids[kMaxPoolWorkers];
@@ -57,8 +74,9 @@ GridBlock TakeGrid(int64_t cells)
         if (g.count >= cells) return g;
         std::free(g.cells);
     }
-    // The packed colours need fewer than 16 bytes a cell.
-    GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
+    GridBlock g = {
+        (PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + kBytesBehindCell)),
+        cells};
     if (!g.cells) g.count = 0;
     return g;
 }
@@ -150,6 +168,16 @@ bool PrepareRenderJob(RenderJob *job)
         job->globals->workStore ? &job->globals->workStore->exportSurface : nullptr);
     d->layer.finishGlueMode = gSettings->glueMode;
     if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
+    // What the worker finishes needs the target's layout, not the buffers of
+    // the host's tile, which belong to the tile requested last.
+    SessionGlobals *g = job->globals;
+    InitFinishTarget(&d->workerTarget, gFilterRecord, gSettings->renderTarget, gSettings->glueMode,
+                     &job->plan.jobRect, &g->preview,
+                     g->workStore ? &g->workStore->exportSurface : nullptr);
+    d->workerTarget.inData = nullptr;
+    d->workerTarget.outData = nullptr;
+    d->workerTarget.maskData = nullptr;
+    d->workerFinished = 0;
     return true;
 }
 
@@ -157,12 +185,19 @@ bool RunJobLayers(RenderJob *job)
 {
     if (!job->layer) return false;
     RunJobLayer(job->layer, &job->plan.jobRect);
+    // A cancelled pass writes no further tiles.
+    TileJobData *d = DataOf(job);
+    if (!RenderPassStopping())
+        d->workerFinished = FinishTileOnWorker(&d->layer, &d->workerTarget, HostValues(d->grid),
+                                               ReadyFlags(d->grid));
     return true;
 }
 
 void FinishTilePixels(RenderJob *job)
 {
     if (!job->layer || !gSettings) return;
+    TileJobData *d = DataOf(job);
+    if (d->workerFinished == 2) return; // written by the worker
     int32_t target = gSettings->renderTarget;
     if (target != RenderTargetExport) {
         // A failed advance-state delivered no buffers for this tile: leave the
@@ -180,7 +215,10 @@ void FinishTilePixels(RenderJob *job)
     FinishTarget t;
     InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
                      g ? &g->preview : nullptr, surface);
-    FinishLayerPixels(job->layer, &t);
+    if (d->workerFinished == 1)
+        FinishTileFromValues(job->layer, &t, HostValues(d->grid), ReadyFlags(d->grid));
+    else
+        FinishLayerPixels(job->layer, &t);
 }
 
 void FreeJobLists(RenderJob *) {}

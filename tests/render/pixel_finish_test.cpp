@@ -9,6 +9,7 @@
 #include "images/tiled_image.h"
 #include "platform/filter_record.h"
 #include "render/pixel_finish.h"
+#include "render/render_layer.h"
 
 namespace {
 
@@ -222,6 +223,78 @@ TEST(PixelFinish, FloatOutputFollowsTheTargetNotOnlyTheHostsDepth)
     const float dark[4] = {0.0f, 0.0f, 0.0f, 0.995f};
     FinishPixel(1, 1, dark, &tile.t);
     EXPECT_EQ(planes[0][5], 0);
+}
+
+TEST(PixelFinish, ValuesMadeAheadOnTheWorkerWriteWhatTheHostsThreadWrites)
+{
+    // A 7 x 5 tile whose colours cover opaque, half-transparent, clear and
+    // over-range pixels, finished in place and through the worker's values;
+    // the host's output rectangle is cut to 6 x 4. Every layout, glue with and
+    // without the pixel underneath, and a mask of full, partial and empty
+    // bytes must give the same bytes both ways.
+    const int w = 7, h = 5;
+    struct {
+        int planes, depth, filterCase, glue;
+        bool mask;
+    } kCases[] = {
+        {3, 8, kFilterCaseFlatImageNoSelection, 1, false},
+        {3, 8, kFilterCaseFlatImageWithSelection, 1, true},
+        {3, 16, kFilterCaseFlatImageNoSelection, 5, false},
+        {1, 8, kFilterCaseFlatImageNoSelection, 1, false},
+        {2, 16, kFilterCaseEditableTransparencyNoSelection, 1, false},
+        {4, 8, kFilterCaseEditableTransparencyWithSelection, 63, true},
+        {4, 32, kFilterCaseEditableTransparencyNoSelection, 1, false},
+        {4, 8, kFilterCaseFlatImageNoSelection, 1, false}, // the fourth plane is the host's
+    };
+    for (const auto &k : kCases) {
+        std::vector<float> colours((size_t)w * h * 4);
+        for (int i = 0; i < w * h; i++) {
+            float *c = &colours[(size_t)i * 4];
+            c[0] = (float)(i % 5) * 0.3f;
+            c[1] = (float)(i % 3) * 0.45f;
+            c[2] = 0.25f;
+            c[3] = i % 4 == 0 ? 0.5f : i % 7 == 0 ? 0.0f : 1.0f;
+        }
+        HostTile inPlace(w, h, k.planes, k.depth, k.filterCase), ahead = inPlace;
+        for (HostTile *tile : {&inPlace, &ahead}) {
+            for (size_t i = 0; i < tile->in.size(); i++) tile->in[i] = (unsigned char)(i * 37);
+            tile->out = tile->in;
+            tile->host.inData = tile->in.data();
+            tile->host.outData = tile->out.data();
+            tile->host.outRect = {0, 0, (int16_t)(h - 1), (int16_t)(w - 1)};
+            if (k.mask) {
+                tile->mask.resize((size_t)w * h);
+                for (size_t i = 0; i < tile->mask.size(); i++)
+                    tile->mask[i] = i % 3 == 0 ? 255 : i % 3 == 1 ? 0 : 128;
+                tile->host.haveMask = 1;
+                tile->host.maskData = tile->mask.data();
+                tile->host.maskRowBytes = w;
+            }
+            InitFinishTarget(&tile->t, &tile->host, 0, k.glue, &tile->t.job, nullptr, nullptr);
+        }
+        RenderLayer layer = {};
+        std::vector<float> prepared(colours.size());
+        for (int i = 0; i < w * h; i++)
+            layer.finishedGlued =
+                PrepareFinishColour(&colours[(size_t)i * 4], inPlace.t.floatOutput, k.planes,
+                                    k.glue, &prepared[(size_t)i * 4]);
+        layer.finished = prepared.data();
+        FinishLayerPixels(&layer, &inPlace.t);
+
+        FinishTarget worker = ahead.t;
+        worker.inData = nullptr;
+        worker.outData = nullptr;
+        worker.maskData = nullptr;
+        std::vector<unsigned char> values((size_t)w * h * 16), ready((size_t)w * h, 7);
+        int32_t made = FinishTileOnWorker(&layer, &worker, values.data(), ready.data());
+        EXPECT_EQ(made, k.planes == 4 && k.filterCase == kFilterCaseFlatImageNoSelection ? 0 : 1);
+        if (made == 1)
+            FinishTileFromValues(&layer, &ahead.t, values.data(), ready.data());
+        else
+            FinishLayerPixels(&layer, &ahead.t);
+        EXPECT_TRUE(ahead.out == inPlace.out)
+            << k.planes << " planes, " << k.depth << " bits, glue " << k.glue;
+    }
 }
 
 } // namespace
