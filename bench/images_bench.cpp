@@ -1,11 +1,13 @@
 // Benchmarks of the image hot paths: building the pyramid of an 8192 x 4096
 // source (RGBA8 and float, all processors and one), anisotropic and isotropic
-// sampling (one thread), and the render pool's cost per job.
+// sampling (one thread), the 5 x 5 kernel lookup of each RGBA type on each
+// vector path, and the render pool's cost per job.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
+#include "images/filtered_lookup.h"
 #include "images/mip_pyramid.h"
 #include "images/mip_sampler.h"
 #include "images/tiled_image.h"
@@ -120,6 +122,48 @@ void BM_SampleIsotropic(benchmark::State &state)
 }
 BENCHMARK(BM_SampleAnisotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
 BENCHMARK(BM_SampleIsotropic)->ArgName("type")->Arg(3)->Arg(4)->Arg(9);
+
+// One thread's 5 x 5 lookups of level 0 of a 2048 x 1024 source at random
+// positions in raster order (one in 64 across a tile edge or the border).
+// Arguments: pixel type code, KernelLookupPath.
+void BM_KernelLookup(benchmark::State &state)
+{
+    TiledImage *im = MakeSource((PixelType)state.range(0), 2048, 1024);
+    if (!SetKernelLookupPath((KernelLookupPath)state.range(1))) {
+        state.SkipWithError("this processor lacks the path");
+        DestroyTiledImage(&im);
+        return;
+    }
+    std::vector<float> xy(2 << 16);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> jitter(0.0f, 1.0f);
+    for (size_t k = 0; k < xy.size() / 2; k++) {
+        xy[2 * k] = (float)(k % 2048) + jitter(rng);
+        xy[2 * k + 1] = (float)((k / 2048 * 37) % 1024) + jitter(rng);
+    }
+    size_t i = 0;
+    float out[4];
+    for (auto _ : state) {
+        size_t k = 2 * (i++ & (xy.size() / 2 - 1));
+        switch (im->pixelType) {
+        case PixelType::Rgba8:
+            LanczosSampleRgba8(im, 0, xy[k], xy[k + 1], &out[0], &out[1], &out[2], &out[3]);
+            break;
+        case PixelType::Rgba16:
+            LanczosSampleRgba16(im, 0, xy[k], xy[k + 1], &out[0], &out[1], &out[2], &out[3]);
+            break;
+        default:
+            LanczosSampleRgbaFloat(im, 0, xy[k], xy[k + 1], &out[0], &out[1], &out[2], &out[3]);
+            break;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    SetKernelLookupPath(KernelLookupPath::Fastest);
+    state.counters["Mlookups/s"] =
+        benchmark::Counter((double)state.iterations() / 1e6, benchmark::Counter::kIsRate);
+    DestroyTiledImage(&im);
+}
+BENCHMARK(BM_KernelLookup)->ArgNames({"type", "path"})->ArgsProduct({{3, 4, 9}, {0, 1, 2}});
 
 bool EmptyJob(RenderJob *)
 {

@@ -18,11 +18,18 @@ int32_t ApplyUvEdgeMode(float *u, float *v, float *level, int32_t mode, const Ti
 // own units, with the reads that the pixel type's wrap mode gives.
 float InterpolateGray8(const TiledImage *image, int32_t level, float x, float y);
 float LanczosSampleGray16(const TiledImage *image, int32_t level, float x, float y);
-/* The 8-bit RGBA lookups use the processor's vector unit (SSE4.1) when it
-   has one, chosen at the first lookup; false makes them take the scalar
-   path, true the fastest again. Same results either way. For tests and
-   benchmarks, called while no lookup runs. */
-void SetKernelLookupVectors(bool on);
+// The RGBA lookups (8-bit, 16-bit and float) use the processor's vector
+// units (AVX2, else SSE4.1) when it has them, chosen at the first lookup.
+// For tests and benchmarks, called while no lookup runs: makes them take one
+// path (Fastest: the one chosen at the first lookup); false, and nothing
+// changed, when this processor or build lacks it. Same results on every path.
+enum class KernelLookupPath : int32_t {
+    Scalar = 0,
+    Sse41 = 1,
+    Avx2 = 2,
+    Fastest = 3,
+};
+bool SetKernelLookupPath(KernelLookupPath path);
 void LanczosSampleRgba8(const TiledImage *image, int32_t level, float x, float y, float *outR,
                         float *outG, float *outB, float *outA);
 void LanczosSampleRgba16(const TiledImage *image, int32_t level, float x, float y, float *outR,

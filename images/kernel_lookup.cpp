@@ -2,13 +2,10 @@
 // tables, the blend of two levels by a fraction, and the bilinear read.
 #include <atomic>
 #include <cmath>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define PANOREL_X86_VECTORS 1
-#endif
+#include <cstring>
 
 #include "images/filtered_lookup.h"
+#include "images/kernel_blocks.h"
 #include "images/kernel_tables.h"
 #include "images/tile_address.h"
 
@@ -81,36 +78,8 @@ void LocateBlock(const TiledImage *image, int32_t level, int32_t gx, int32_t gy,
     }
 }
 
-// Channel readers of the block, straight from tile memory or through the
-// accessors.
-struct Rgba8Reader {
-    static void Fast(const unsigned char *p, int32_t out[4])
-    {
-        uint32_t w = LoadU32(p);
-        out[0] = (int32_t)(w >> 24);
-        out[1] = (int32_t)((w >> 16) & 255);
-        out[2] = (int32_t)((w >> 8) & 255);
-        out[3] = (int32_t)(w & 255);
-    }
-    static void Slow(const TiledImage *im, int32_t x, int32_t y, int32_t l, int32_t out[4])
-    {
-        TiledImageGetRgba8Wrapped(x, y, im, l, &out[0], &out[1], &out[2], &out[3]);
-    }
-};
-
-struct Rgba16Reader {
-    static void Fast(const unsigned char *p, int64_t out[4])
-    {
-        for (int i = 0; i < 4; i++) out[i] = LoadU16(p + 2 * i);
-    }
-    static void Slow(const TiledImage *im, int32_t x, int32_t y, int32_t l, int64_t out[4])
-    {
-        int32_t c[4];
-        GetPixelRgba16(x, y, im, l, &c[0], &c[1], &c[2], &c[3]);
-        for (int i = 0; i < 4; i++) out[i] = c[i];
-    }
-};
-
+// Channel readers of the one-channel types, straight from tile memory or
+// through the accessors.
 struct Gray16Reader {
     static void Fast(const unsigned char *p, int64_t out[1]) { out[0] = LoadU16(p); }
     static void Slow(const TiledImage *im, int32_t x, int32_t y, int32_t l, int64_t out[1])
@@ -127,146 +96,21 @@ struct Gray8Reader {
     }
 };
 
-struct RgbaFloatReader {
-    static void Fast(const unsigned char *p, float out[4])
-    {
-        for (int i = 0; i < 4; i++) out[i] = LoadF32(p + 4 * i);
-    }
-    static void Slow(const TiledImage *im, int32_t x, int32_t y, int32_t l, float out[4])
-    {
-        TiledImageGetRgbaFloatAlt(x, y, im, l, &out[0], &out[1], &out[2], &out[3]);
-    }
-};
-
-template <typename Reader, typename T, int NCH>
-void ReadRow(const TiledImage *image, int32_t level, const BlockSource &block, int32_t r,
-             T px[5][NCH])
+template <typename Reader, typename T>
+void ReadRow(const TiledImage *image, int32_t level, const BlockSource &block, int32_t r, T px[5])
 {
     if (block.fast) {
         const unsigned char *row = block.base + r * block.pitch;
-        for (int c = 0; c < 5; c++) Reader::Fast(row + c * image->bytesPerPixel, px[c]);
+        for (int c = 0; c < 5; c++) Reader::Fast(row + c * image->bytesPerPixel, &px[c]);
     } else {
-        for (int c = 0; c < 5; c++) Reader::Slow(image, block.cols[c], block.rows[r], level, px[c]);
+        for (int c = 0; c < 5; c++)
+            Reader::Slow(image, block.cols[c], block.rows[r], level, &px[c]);
     }
 }
 
-// The Rgba8 block straight from tile memory, with the same integer sums as
-// the general path. Two channels share one 64-bit word, 32 bits apart
-// (alpha and green low, blue and red high): the arithmetic is exact modulo
-// 2^64, and as each channel's true sum lies within +-2^31 (see below) the low
-// lane is the low 32 bits taken as signed and the high lane what remains.
-inline void SplitLanes(uint64_t v, int32_t *low, int32_t *high)
-{
-    int32_t l = (int32_t)(uint32_t)v;
-    *low = l;
-    *high = (int32_t)((v - (uint64_t)(int64_t)l) >> 32);
-}
-
-void InterpolateRgba8Fast(const BlockSource &block, const int32_t *w, int32_t px, int32_t py,
-                          float out[4])
-{
-    uint64_t cw[5], rw[5];
-    for (int t = 0; t < 5; t++) {
-        cw[t] = (uint64_t)(int64_t)w[KernelIndex(4 - t, px)];
-        rw[t] = (uint64_t)(int64_t)w[KernelIndex(4 - t, py)];
-    }
-    uint64_t agTotal = 0, brTotal = 0;
-    for (int r = 0; r < 5; r++) {
-        const unsigned char *q = block.base + r * block.pitch;
-        uint64_t ag = 0, br = 0;
-        for (int c = 0; c < 5; c++) {
-            uint32_t word = LoadU32(q + 4 * c);
-            uint64_t alphaGreen = (uint64_t)(word & 255) | ((uint64_t)((word >> 16) & 255) << 32);
-            uint64_t blueRed = (uint64_t)((word >> 8) & 255) | ((uint64_t)(word >> 24) << 32);
-            ag += cw[c] * alphaGreen;
-            br += cw[c] * blueRed;
-        }
-        agTotal += rw[r] * ag;
-        brTotal += rw[r] * br;
-    }
-    int32_t a, g, b, red;
-    SplitLanes(agTotal, &a, &g);
-    SplitLanes(brTotal, &b, &red);
-    const float scale = 1.0f / 4194304.0f;
-    out[0] = (float)red * scale;
-    out[1] = (float)g * scale;
-    out[2] = (float)b * scale;
-    out[3] = (float)a * scale;
-}
-
-#if PANOREL_X86_VECTORS
-// The same sums with SSE4.1: a pixel's four bytes widened to four 32-bit
-// lanes (alpha, blue, green, red in memory order), multiplied by its column
-// weight and added, then each row by its row weight. 32-bit lanes wrap the
-// same way the scalar sums would and the true sums fit them, so the result
-// is the scalar one bit for bit.
-__attribute__((target("sse4.1"))) void InterpolateRgba8Sse41(const BlockSource &block,
-                                                             const int32_t *w, int32_t px,
-                                                             int32_t py, float out[4])
-{
-    // Column weights in pairs (0, 1), (2, 3), (4, none), as 16-bit lanes
-    // repeated for the four channels.
-    int32_t c[5];
-    for (int t = 0; t < 5; t++) c[t] = w[KernelIndex(4 - t, px)];
-    const __m128i w01 =
-        _mm_set1_epi32((int32_t)((uint32_t)(uint16_t)c[0] | ((uint32_t)c[1] << 16)));
-    const __m128i w23 =
-        _mm_set1_epi32((int32_t)((uint32_t)(uint16_t)c[2] | ((uint32_t)c[3] << 16)));
-    const __m128i w4 = _mm_set1_epi32((int32_t)(uint32_t)(uint16_t)c[4]);
-    __m128i total = _mm_setzero_si128();
-    for (int r = 0; r < 5; r++) {
-        const unsigned char *q = block.base + r * block.pitch;
-        __m128i p01 = _mm_loadl_epi64((const __m128i *)q);       // pixels 0 and 1
-        __m128i p23 = _mm_loadl_epi64((const __m128i *)(q + 8)); // pixels 2 and 3
-        __m128i p4 = _mm_cvtsi32_si128((int)LoadU32(q + 16));
-        // a0 a1 b0 b1 g0 g1 r0 r1 as 16-bit lanes
-        __m128i i01 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p01, _mm_srli_si128(p01, 4)));
-        __m128i i23 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p23, _mm_srli_si128(p23, 4)));
-        __m128i i4 = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(p4, _mm_setzero_si128()));
-        __m128i row =
-            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(i01, w01), _mm_madd_epi16(i23, w23)),
-                          _mm_madd_epi16(i4, w4));
-        total =
-            _mm_add_epi32(total, _mm_mullo_epi32(row, _mm_set1_epi32(w[KernelIndex(4 - r, py)])));
-    }
-    __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(total), _mm_set1_ps(1.0f / 4194304.0f));
-    float lanes[4];
-    _mm_storeu_ps(lanes, f);
-    out[0] = lanes[3];
-    out[1] = lanes[2];
-    out[2] = lanes[1];
-    out[3] = lanes[0];
-}
-#endif
-
-using Rgba8BlockFn = void (*)(const BlockSource &, const int32_t *, int32_t, int32_t, float *);
-
-// Chosen once, at the first lookup (any thread: every thread chooses the same).
-Rgba8BlockFn ChooseRgba8Block(bool vectors)
-{
-#if PANOREL_X86_VECTORS
-    if (vectors && __builtin_cpu_supports("sse4.1")) return InterpolateRgba8Sse41;
-#endif
-    (void)vectors;
-    return InterpolateRgba8Fast;
-}
-
-std::atomic<Rgba8BlockFn> gRgba8Block{nullptr};
-
-inline void InterpolateRgba8Block(const BlockSource &block, const int32_t *w, int32_t px,
-                                  int32_t py, float out[4])
-{
-    Rgba8BlockFn fn = gRgba8Block.load(std::memory_order_relaxed);
-    if (!fn) {
-        fn = ChooseRgba8Block(true);
-        gRgba8Block.store(fn, std::memory_order_relaxed);
-    }
-    fn(block, w, px, py, out);
-}
-
-// 8-bit types: 11-bit weights, one 32-bit integer sum, times 2^-22.
-template <typename Reader, int NCH>
-void Interpolate8(const TiledImage *image, int32_t level, float x, float y, float out[NCH])
+// The one-channel 8-bit type: 11-bit weights, one 32-bit integer sum, times
+// 2^-22.
+void InterpGray8(const TiledImage *image, int32_t level, float x, float y, float *out)
 {
     int32_t gx, gy, px, py;
     PixelAndPhase(x, &gx, &px);
@@ -274,31 +118,21 @@ void Interpolate8(const TiledImage *image, int32_t level, float x, float y, floa
     BlockSource block;
     LocateBlock(image, level, gx, gy, &block);
     const int32_t *w = image->kernels.weights11;
-    if constexpr (NCH == 4) {
-        if (block.fast) {
-            InterpolateRgba8Block(block, w, px, py, out);
-            return;
-        }
-    }
-    int32_t total[NCH] = {};
+    int32_t total = 0;
     for (int r = 0; r < 5; r++) {
-        int32_t pix[5][NCH];
-        ReadRow<Reader, int32_t, NCH>(image, level, block, r, pix);
-        int32_t rw = w[KernelIndex(4 - r, py)];
-        for (int ch = 0; ch < NCH; ch++) {
-            int32_t row = 0;
-            for (int c = 0; c < 5; c++) row += w[KernelIndex(4 - c, px)] * pix[c][ch];
-            total[ch] += rw * row;
-        }
+        int32_t pix[5];
+        ReadRow<Gray8Reader, int32_t>(image, level, block, r, pix);
+        int32_t row = 0;
+        for (int c = 0; c < 5; c++) row += w[KernelIndex(4 - c, px)] * pix[c];
+        total += w[KernelIndex(4 - r, py)] * row;
     }
-    for (int ch = 0; ch < NCH; ch++) out[ch] = (float)total[ch] * (1.0f / 4194304.0f);
+    *out = (float)total * (1.0f / 4194304.0f);
 }
 
-// 16-bit types: 15-bit weights; each row divided by 32768 (truncating toward
-// zero) before the second stage, times 2^-15. 64-bit sums, so that values up
-// to 65535 cannot overflow.
-template <typename Reader, int NCH>
-void Interpolate16(const TiledImage *image, int32_t level, float x, float y, float out[NCH])
+// The one-channel 16-bit type: 15-bit weights; each row divided by 32768
+// (truncating toward zero) before the second stage, times 2^-15; 64-bit
+// sums, so that values up to 65535 cannot overflow.
+void InterpGray16(const TiledImage *image, int32_t level, float x, float y, float *out)
 {
     int32_t gx, gy, px, py;
     PixelAndPhase(x, &gx, &px);
@@ -306,90 +140,102 @@ void Interpolate16(const TiledImage *image, int32_t level, float x, float y, flo
     BlockSource block;
     LocateBlock(image, level, gx, gy, &block);
     const int32_t *w = image->kernels.weights15;
-    int64_t total[NCH] = {};
-    if (block.fast) {
-        // Straight from tile memory: NCH unsigned 16-bit values per pixel.
-        int64_t cw[5];
-        for (int c = 0; c < 5; c++) cw[c] = w[KernelIndex(4 - c, px)];
-        for (int r = 0; r < 5; r++) {
-            const unsigned char *q = block.base + r * block.pitch;
-            int64_t row[NCH] = {};
-            for (int c = 0; c < 5; c++)
-                for (int ch = 0; ch < NCH; ch++) row[ch] += cw[c] * LoadU16(q + 2 * (c * NCH + ch));
-            int64_t rw = w[KernelIndex(4 - r, py)];
-            for (int ch = 0; ch < NCH; ch++) total[ch] += rw * (row[ch] / 32768);
-        }
-        for (int ch = 0; ch < NCH; ch++) out[ch] = (float)total[ch] * (1.0f / 32768.0f);
-        return;
-    }
+    int64_t total = 0;
     for (int r = 0; r < 5; r++) {
-        int64_t pix[5][NCH];
-        ReadRow<Reader, int64_t, NCH>(image, level, block, r, pix);
-        int64_t rw = w[KernelIndex(4 - r, py)];
-        for (int ch = 0; ch < NCH; ch++) {
-            int64_t row = 0;
-            for (int c = 0; c < 5; c++) row += (int64_t)w[KernelIndex(4 - c, px)] * pix[c][ch];
-            total[ch] += rw * (row / 32768);
-        }
+        int64_t pix[5];
+        ReadRow<Gray16Reader, int64_t>(image, level, block, r, pix);
+        int64_t row = 0;
+        for (int c = 0; c < 5; c++) row += (int64_t)w[KernelIndex(4 - c, px)] * pix[c];
+        total += (int64_t)w[KernelIndex(4 - r, py)] * (row / 32768);
     }
-    for (int ch = 0; ch < NCH; ch++) out[ch] = (float)total[ch] * (1.0f / 32768.0f);
+    *out = (float)total * (1.0f / 32768.0f);
 }
 
-void InterpolateFloat(const TiledImage *image, int32_t level, float x, float y, float out[4])
+// The block sums of the RGBA types, chosen once, at the first lookup (any
+// thread: every thread chooses the same), or set by SetKernelLookupPath.
+const BlockSums *ChooseFastestSums()
+{
+    if (const BlockSums *s = GetBlockSums(BlockSumPath::Avx2)) return s;
+    if (const BlockSums *s = GetBlockSums(BlockSumPath::Sse41)) return s;
+    return GetBlockSums(BlockSumPath::Scalar);
+}
+
+std::atomic<const BlockSums *> gBlockSums{nullptr};
+
+inline const BlockSums *CurrentSums()
+{
+    const BlockSums *sums = gBlockSums.load(std::memory_order_relaxed);
+    if (!sums) {
+        sums = ChooseFastestSums();
+        gBlockSums.store(sums, std::memory_order_relaxed);
+    }
+    return sums;
+}
+
+// The 25 pixels of a block that is not one piece of one tile, copied into
+// a 5 x 5 block of BPP-byte pixels: the pixels the type's accessor would
+// read (the Rgba8 reads follow the PixelWrapMode, the others clamp), so the
+// block sums give the accessor path's result.
+template <int BPP>
+void GatherBlock(const TiledImage *image, int32_t level, const BlockSource &block,
+                 unsigned char out[25 * BPP])
+{
+    int32_t cols[5], rows[5];
+    for (int i = 0; i < 5; i++) {
+        cols[i] = block.cols[i];
+        rows[i] = block.rows[i];
+        if (BPP == 4)
+            WrapPixelIndices(image, level, &cols[i], &rows[i]);
+        else
+            ClampPixelIndices(image, level, &cols[i], &rows[i]);
+    }
+    const TileDescriptor *tiles = image->tiles + image->firstTile[level];
+    int32_t across = image->tilesAcross[level];
+    for (int r = 0; r < 5; r++) {
+        const TileDescriptor *tileRow = tiles + (rows[r] >> kTileShift) * across;
+        int32_t y = rows[r] & kTileMask;
+        for (int c = 0; c < 5; c++) {
+            const TileDescriptor &tile = tileRow[cols[c] >> kTileShift];
+            std::memcpy(out + (r * 5 + c) * BPP,
+                        tile.pixels + ((int64_t)y * tile.width + (cols[c] & kTileMask)) * BPP, BPP);
+        }
+    }
+}
+
+// An RGBA type's 5 x 5 block sum at (x, y) of the level: from tile memory
+// when the block lies in one tile, else from the gathered block.
+template <int BPP, typename W, typename Sum>
+void InterpolateRgba(const TiledImage *image, int32_t level, float x, float y, const W *weights,
+                     Sum sum, float out[4])
 {
     int32_t gx, gy, px, py;
     PixelAndPhase(x, &gx, &px);
     PixelAndPhase(y, &gy, &py);
     BlockSource block;
     LocateBlock(image, level, gx, gy, &block);
-    const float *w = image->kernels.weightsFloat;
-    float total[4] = {};
     if (block.fast) {
-        // Straight from tile memory, in the same order of operations.
-        float cw[5];
-        for (int c = 0; c < 5; c++) cw[c] = w[KernelIndex(4 - c, px)];
-        for (int r = 0; r < 5; r++) {
-            const unsigned char *q = block.base + r * block.pitch;
-            float row[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (int c = 0; c < 5; c++)
-                for (int ch = 0; ch < 4; ch++) row[ch] += cw[c] * LoadF32(q + 16 * c + 4 * ch);
-            float rw = w[KernelIndex(4 - r, py)];
-            for (int ch = 0; ch < 4; ch++) total[ch] += rw * row[ch];
-        }
-        for (int ch = 0; ch < 4; ch++) out[ch] = total[ch];
+        sum(block.base, block.pitch, weights, px, py, out);
         return;
     }
-    for (int r = 0; r < 5; r++) {
-        float pix[5][4];
-        ReadRow<RgbaFloatReader, float, 4>(image, level, block, r, pix);
-        float rw = w[KernelIndex(4 - r, py)];
-        for (int ch = 0; ch < 4; ch++) {
-            float row = 0.0f;
-            for (int c = 0; c < 5; c++) row += w[KernelIndex(4 - c, px)] * pix[c][ch];
-            total[ch] += rw * row;
-        }
-    }
-    for (int ch = 0; ch < 4; ch++) out[ch] = total[ch];
+    unsigned char gathered[25 * BPP];
+    GatherBlock<BPP>(image, level, block, gathered);
+    sum(gathered, 5 * BPP, weights, px, py, out);
 }
-
-using Interpolator = void (*)(const TiledImage *, int32_t, float, float, float *);
 
 void InterpRgba8(const TiledImage *im, int32_t l, float x, float y, float *o)
 {
-    Interpolate8<Rgba8Reader, 4>(im, l, x, y, o);
-}
-void InterpGray8(const TiledImage *im, int32_t l, float x, float y, float *o)
-{
-    Interpolate8<Gray8Reader, 1>(im, l, x, y, o);
+    InterpolateRgba<4>(im, l, x, y, im->kernels.weights11, CurrentSums()->rgba8, o);
 }
 void InterpRgba16(const TiledImage *im, int32_t l, float x, float y, float *o)
 {
-    Interpolate16<Rgba16Reader, 4>(im, l, x, y, o);
+    InterpolateRgba<8>(im, l, x, y, im->kernels.weights15, CurrentSums()->rgba16, o);
 }
-void InterpGray16(const TiledImage *im, int32_t l, float x, float y, float *o)
+void InterpolateFloat(const TiledImage *im, int32_t l, float x, float y, float *o)
 {
-    Interpolate16<Gray16Reader, 1>(im, l, x, y, o);
+    InterpolateRgba<16>(im, l, x, y, im->kernels.weightsFloat, CurrentSums()->rgbaFloat, o);
 }
+
+using Interpolator = void (*)(const TiledImage *, int32_t, float, float, float *);
 
 // Level n at (W_n u - 0.5, H_n v - 0.5), blended towards level n + 1 by the
 // fraction. Levels beyond last - 1 read last - 1 blended towards the last
@@ -426,9 +272,14 @@ void Split4(const float c[4], float *r, float *g, float *b, float *a)
 
 } // namespace
 
-void SetKernelLookupVectors(bool on)
+bool SetKernelLookupPath(KernelLookupPath path)
 {
-    gRgba8Block.store(ChooseRgba8Block(on), std::memory_order_relaxed);
+    const BlockSums *sums = path == KernelLookupPath::Fastest
+                                ? ChooseFastestSums()
+                                : GetBlockSums((BlockSumPath)(int32_t)path);
+    if (!sums) return false;
+    gBlockSums.store(sums, std::memory_order_relaxed);
+    return true;
 }
 
 float InterpolateGray8(const TiledImage *image, int32_t level, float x, float y)

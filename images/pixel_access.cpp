@@ -15,29 +15,14 @@ bool HasTiles(const TiledImage *image)
 // Clamped address: x and y clamped to the level.
 const unsigned char *ClampedAddress(const TiledImage *image, int32_t x, int32_t y, int32_t level)
 {
-    return TilePixelAddress(image, ClampIndex(x, image->levelMaxX[level]),
-                            ClampIndex(y, image->levelMaxY[level]), level);
+    ClampPixelIndices(image, level, &x, &y);
+    return TilePixelAddress(image, x, y, level);
 }
 
 // Address after the image's PixelWrapMode.
 const unsigned char *WrappedAddress(const TiledImage *image, int32_t x, int32_t y, int32_t level)
 {
-    int32_t w = image->levelWidth[level];
-    int32_t h = image->levelHeight[level];
-    switch (image->pixelWrapMode) {
-    case PixelWrapX:
-        x = WrapIndexOnce(x, w);
-        y = ClampIndex(y, h - 1);
-        break;
-    case PixelWrapBoth:
-        x = WrapIndexOnce(x, w);
-        y = WrapIndexOnce(y, h);
-        break;
-    default:
-        x = ClampIndex(x, w - 1);
-        y = ClampIndex(y, h - 1);
-        break;
-    }
+    WrapPixelIndices(image, level, &x, &y);
     return TilePixelAddress(image, x, y, level);
 }
 

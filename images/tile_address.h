@@ -37,6 +37,35 @@ inline int32_t WrapIndexOnce(int32_t v, int32_t extent)
     return v;
 }
 
+// The pixel the clamped reads take for (x, y) of the level.
+inline void ClampPixelIndices(const TiledImage *image, int32_t level, int32_t *x, int32_t *y)
+{
+    *x = ClampIndex(*x, image->levelMaxX[level]);
+    *y = ClampIndex(*y, image->levelMaxY[level]);
+}
+
+// The pixel the wrap-aware reads take for (x, y) of the level, after the
+// image's PixelWrapMode.
+inline void WrapPixelIndices(const TiledImage *image, int32_t level, int32_t *x, int32_t *y)
+{
+    int32_t w = image->levelWidth[level];
+    int32_t h = image->levelHeight[level];
+    switch (image->pixelWrapMode) {
+    case PixelWrapX:
+        *x = WrapIndexOnce(*x, w);
+        *y = ClampIndex(*y, h - 1);
+        break;
+    case PixelWrapBoth:
+        *x = WrapIndexOnce(*x, w);
+        *y = WrapIndexOnce(*y, h);
+        break;
+    default:
+        *x = ClampIndex(*x, w - 1);
+        *y = ClampIndex(*y, h - 1);
+        break;
+    }
+}
+
 // Native-order loads and stores at any alignment, and a float's bits.
 inline uint32_t LoadU32(const unsigned char *p)
 {

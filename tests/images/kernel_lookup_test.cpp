@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "images/filtered_lookup.h"
 #include "images/kernel_tables.h"
@@ -115,6 +117,22 @@ TEST(UvEdgeModes, EachModeMovesOutsidePoints)
     }
 }
 
+// The lookup paths this processor has, and a guard that restores the
+// fastest when a test ends.
+std::vector<KernelLookupPath> AvailablePaths()
+{
+    std::vector<KernelLookupPath> paths;
+    for (KernelLookupPath p :
+         {KernelLookupPath::Scalar, KernelLookupPath::Sse41, KernelLookupPath::Avx2})
+        if (SetKernelLookupPath(p)) paths.push_back(p);
+    SetKernelLookupPath(KernelLookupPath::Fastest);
+    return paths;
+}
+
+struct FastestPathAfterwards {
+    ~FastestPathAfterwards() { SetKernelLookupPath(KernelLookupPath::Fastest); }
+};
+
 // Reference interpolation: weights from the image's tables, pixels through
 // the accessors, integer sums in 64 bits; the pixel is floor(x + 0.5).
 void ReferenceRgba8(const TiledImage *im, float x, float y, float out[4], bool wrapColumns)
@@ -152,19 +170,19 @@ TEST(KernelLookup, FastAndSlowPathsAgreeAcrossTileEdges)
     const float xs[] = {100.3f, 509.6f, 510.2f, 511.5f, 512.9f, 1023.4f,
                         3.2f,   1.0f,   -0.7f,  -1.9f,  1098.8f};
     const float ys[] = {200.1f, 510.7f, 511.0f, 513.5f, 2.5f, -0.8f, 598.6f};
-    for (bool vectors : {true, false}) {
-        SetKernelLookupVectors(vectors);
+    FastestPathAfterwards restore;
+    for (KernelLookupPath path : AvailablePaths()) {
+        SetKernelLookupPath(path);
         for (float x : xs) {
             for (float y : ys) {
                 float got[4], want[4];
                 LanczosSampleRgba8(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
                 ReferenceRgba8(&h.image, x, y, want, false);
                 for (int k = 0; k < 4; k++)
-                    EXPECT_EQ(got[k], want[k]) << x << "," << y << " vectors " << vectors;
+                    EXPECT_EQ(got[k], want[k]) << x << "," << y << " path " << (int)path;
             }
         }
     }
-    SetKernelLookupVectors(true);
 }
 
 // The 16-bit and float interpolations by their definitions: per row the sum
@@ -218,16 +236,111 @@ TEST(KernelLookup, SixteenBitAndFloatPathsMatchTheirDefinitions)
                     TiledImagePutRgbaFloat(x, y, &h.image, 0, (rng() % 1000) / 250.0f,
                                            (rng() % 1000) / 999.0f, 0.5f, 1.0f);
             }
-        for (float x : {100.3f, 509.6f, 512.9f, 1023.4f, -0.7f, 1098.8f}) {
-            for (float y : {200.1f, 510.7f, 513.5f, -0.8f, 598.6f}) {
-                float got[4], want[4];
-                if (type == PixelType::Rgba16)
-                    LanczosSampleRgba16(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
+        FastestPathAfterwards restore;
+        for (KernelLookupPath path : AvailablePaths()) {
+            SetKernelLookupPath(path);
+            for (float x : {100.3f, 509.6f, 512.9f, 1023.4f, -0.7f, 1098.8f}) {
+                for (float y : {200.1f, 510.7f, 513.5f, -0.8f, 598.6f}) {
+                    float got[4], want[4];
+                    if (type == PixelType::Rgba16)
+                        LanczosSampleRgba16(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
+                    else
+                        LanczosSampleRgbaFloat(&h.image, 0, x, y, &got[0], &got[1], &got[2],
+                                               &got[3]);
+                    ReferenceWide(&h.image, x, y, want);
+                    for (int k = 0; k < 4; k++)
+                        EXPECT_EQ(got[k], want[k])
+                            << (int)type << " " << x << "," << y << " path " << (int)path;
+                }
+            }
+        }
+    }
+}
+
+// Every vector path against the scalar one, bit for bit, for each RGBA type
+// and wrap mode: random and two-valued (0 / full scale: rows whose true sum
+// is negative) pixels, both kernels, a table too wide for the vector
+// integer sums, a level narrower than the kernel, and positions inside,
+// across tile edges, near and beyond the borders.
+TEST(KernelLookup, EveryPathGivesTheScalarResultBitForBit)
+{
+    struct Case {
+        PixelType type;
+        PixelWrapMode wrap;
+        int32_t width, height;
+        bool twoValued;
+        int32_t kernel; // KernelKind, or -1 for wide lobes in every other phase
+    };
+    const Case cases[] = {
+        {PixelType::Rgba8, PixelWrapClamp, 1100, 600, false, KernelLanczos2},
+        {PixelType::Rgba8, PixelWrapX, 1100, 600, true, KernelLanczos2},
+        {PixelType::Rgba8, PixelWrapBoth, 1030, 520, false, KernelGaussian},
+        {PixelType::Rgba8, PixelWrapBoth, 3, 2, false, KernelLanczos2},
+        {PixelType::Rgba16, PixelWrapClamp, 1100, 600, false, KernelLanczos2},
+        {PixelType::Rgba16, PixelWrapX, 1100, 600, true, KernelLanczos2},
+        {PixelType::Rgba16, PixelWrapClamp, 1030, 520, true, KernelGaussian},
+        {PixelType::Rgba16, PixelWrapClamp, 600, 530, true, -1},
+        {PixelType::Rgba16, PixelWrapClamp, 3, 2, false, KernelLanczos2},
+        {PixelType::RgbaFloat, PixelWrapClamp, 1100, 600, false, KernelLanczos2},
+        {PixelType::RgbaFloat, PixelWrapX, 1030, 520, false, KernelGaussian},
+        {PixelType::RgbaFloat, PixelWrapClamp, 3, 2, false, KernelLanczos2},
+    };
+    std::vector<KernelLookupPath> paths = AvailablePaths();
+    FastestPathAfterwards restore;
+    for (const Case &c : cases) {
+        ImageHolder h;
+        ASSERT_TRUE(CreateTiledImage(&h.image, c.width, c.height, c.type, c.wrap));
+        if (c.kernel >= 0) {
+            BuildKernelTables(&h.image, c.kernel);
+        } else {
+            const int32_t wide[5] = {-9000, 4000, 35000, 16768, -14000}; // sums to 32768
+            for (int i = 0; i < 128; i += 2)
+                for (int t = 0; t < 5; t++) h.image.kernels.weights15[KernelIndex(t, i)] = wide[t];
+        }
+        std::mt19937 rng(11);
+        for (int y = 0; y < c.height; y++) {
+            for (int x = 0; x < c.width; x++) {
+                uint32_t v[4];
+                for (uint32_t &k : v) k = c.twoValued ? (rng() & 1) * 0xFFFF : rng() & 0xFFFF;
+                if (c.type == PixelType::Rgba8)
+                    PutPixelRgba8(x, y, &h.image, 0, v[0] & 255, v[1] & 255, v[2] & 255,
+                                  v[3] & 255);
+                else if (c.type == PixelType::Rgba16)
+                    TiledImagePutRgba16(x, y, &h.image, 0, v[0], v[1], v[2], v[3]);
                 else
-                    LanczosSampleRgbaFloat(&h.image, 0, x, y, &got[0], &got[1], &got[2], &got[3]);
-                ReferenceWide(&h.image, x, y, want);
-                for (int k = 0; k < 4; k++)
-                    EXPECT_EQ(got[k], want[k]) << (int)type << " " << x << "," << y;
+                    TiledImagePutRgbaFloat(x, y, &h.image, 0, (float)v[0] / 9000.0f - 1.0f,
+                                           (float)v[1] / 65535.0f, -(float)v[2], 1.0f);
+            }
+        }
+        std::vector<std::pair<float, float>> points;
+        std::uniform_real_distribution<float> ux(-4.0f, (float)c.width + 4.0f),
+            uy(-4.0f, (float)c.height + 4.0f);
+        for (int i = 0; i < 3000; i++) points.push_back({ux(rng), uy(rng)});
+        for (float x : {509.3f, 510.6f, 511.9f, 513.2f, 1.4f, -2.6f, (float)c.width - 1.2f})
+            for (float y : {508.8f, 511.5f, 514.1f, 0.3f, -1.7f, (float)c.height - 0.6f, 3.0e9f})
+                points.push_back({x, y});
+        for (const auto &[x, y] : points) {
+            float want[4];
+            SetKernelLookupPath(KernelLookupPath::Scalar);
+            float *o = want;
+            auto lookup = [&](float out[4]) {
+                if (c.type == PixelType::Rgba8)
+                    LanczosSampleRgba8(&h.image, 0, x, y, &out[0], &out[1], &out[2], &out[3]);
+                else if (c.type == PixelType::Rgba16)
+                    LanczosSampleRgba16(&h.image, 0, x, y, &out[0], &out[1], &out[2], &out[3]);
+                else
+                    LanczosSampleRgbaFloat(&h.image, 0, x, y, &out[0], &out[1], &out[2], &out[3]);
+            };
+            lookup(o);
+            for (KernelLookupPath path : paths) {
+                SetKernelLookupPath(path);
+                float got[4];
+                lookup(got);
+                ASSERT_EQ(std::memcmp(got, want, sizeof got), 0)
+                    << "type " << (int)c.type << " wrap " << c.wrap << " " << c.width << "x"
+                    << c.height << " at " << x << "," << y << " path " << (int)path << ": "
+                    << got[0] << " " << got[1] << " " << got[2] << " " << got[3] << " vs "
+                    << want[0] << " " << want[1] << " " << want[2] << " " << want[3];
             }
         }
     }
