@@ -46,7 +46,8 @@ struct BlockSource {
     int32_t rows[5];
 };
 
-void LocateBlock(const TiledImage *image, int32_t level, int32_t gx, int32_t gy, BlockSource *block)
+[[gnu::always_inline]] inline void LocateBlock(const TiledImage *image, int32_t level, int32_t gx,
+                                               int32_t gy, BlockSource *block)
 {
     int32_t maxX = image->levelMaxX[level], maxY = image->levelMaxY[level];
     bool nearBorder = gx < 2 || gx > maxX - 2 || gy < 2 || gy > maxY - 2;
@@ -64,6 +65,8 @@ void LocateBlock(const TiledImage *image, int32_t level, int32_t gx, int32_t gy,
         return;
     }
     block->fast = false;
+    block->base = nullptr;
+    block->pitch = 0;
     int32_t w = image->levelWidth[level], h = image->levelHeight[level];
     bool wrapCols = nearBorder && image->pixelWrapMode != PixelWrapClamp;
     bool wrapRows = nearBorder && image->pixelWrapMode == PixelWrapBoth;
@@ -235,15 +238,13 @@ void InterpolateFloat(const TiledImage *im, int32_t l, float x, float y, float *
     InterpolateRgba<16>(im, l, x, y, im->kernels.weightsFloat, CurrentSums()->rgbaFloat, o);
 }
 
-using Interpolator = void (*)(const TiledImage *, int32_t, float, float, float *);
-
 // Level n at (W_n u - 0.5, H_n v - 0.5), blended towards level n + 1 by the
 // fraction. Levels beyond last - 1 read last - 1 blended towards the last
 // level, except that the last level asked for with no fraction reads the last
 // level itself (not the finer one above it).
-template <int NCH>
-void BlendLevels(Interpolator interp, const TiledImage *image, int32_t level, float fraction,
-                 float u, float v, float out[NCH])
+template <int NCH, void (*interp)(const TiledImage *, int32_t, float, float, float *)>
+void BlendLevels(const TiledImage *image, int32_t level, float fraction, float u, float v,
+                 float out[NCH])
 {
     int32_t last = image->lastLevel;
     if (last == 0 || (level >= last && fraction == 0.0f)) {
@@ -324,7 +325,7 @@ static float SampleGray8Lod(const TiledImage *image, int32_t level, float fracti
                             float v)
 {
     float out;
-    BlendLevels<1>(InterpGray8, image, level, fraction, u, v, &out);
+    BlendLevels<1, InterpGray8>(image, level, fraction, u, v, &out);
     return out;
 }
 
@@ -332,7 +333,7 @@ static float SampleGray16Lod(const TiledImage *image, int32_t level, float fract
                              float v)
 {
     float out;
-    BlendLevels<1>(InterpGray16, image, level, fraction, u, v, &out);
+    BlendLevels<1, InterpGray16>(image, level, fraction, u, v, &out);
     return out;
 }
 
@@ -340,7 +341,7 @@ static void SampleLevelsRgba8(const TiledImage *image, int32_t level, float frac
                               float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
-    BlendLevels<4>(InterpRgba8, image, level, fraction, u, v, c);
+    BlendLevels<4, InterpRgba8>(image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
@@ -348,7 +349,7 @@ static void SampleRgba16Lod(const TiledImage *image, int32_t level, float fracti
                             float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
-    BlendLevels<4>(InterpRgba16, image, level, fraction, u, v, c);
+    BlendLevels<4, InterpRgba16>(image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
@@ -356,7 +357,7 @@ static void SampleRgbaFloatLod(const TiledImage *image, int32_t level, float fra
                                float v, float *outR, float *outG, float *outB, float *outA)
 {
     float c[4];
-    BlendLevels<4>(InterpolateFloat, image, level, fraction, u, v, c);
+    BlendLevels<4, InterpolateFloat>(image, level, fraction, u, v, c);
     Split4(c, outR, outG, outB, outA);
 }
 
