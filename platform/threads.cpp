@@ -1,7 +1,9 @@
 /* threads.cpp: pthread-based workers with large stacks, and auto-reset events.
  *
- * All events share one mutex and condition variable, which makes waiting on any of
- * several events simple and race-free; the pool has at most 64 of them.
+ * All events share one mutex, which makes waiting on any of several events simple
+ * and race-free; the pool has at most 64 of them. Each wait has a condition
+ * variable of its own, entered in the events it waits on, so that a signal wakes
+ * only the threads that wait on that event, not every waiting thread.
  */
 #include "platform/threads.h"
 
@@ -19,17 +21,23 @@ struct PlatformThread {
     void *argument;
 };
 
+/* One wait's entry in one of the events it waits on (on the waiting thread's stack). */
+struct EventWaiter {
+    std::condition_variable *changed;
+    EventWaiter *next;
+};
+
 struct PlatformEvent {
     bool signalled;
+    EventWaiter *waiters; /* the waits on this event now */
 };
 
 /* Never destroyed: threads that still wait when the program ends (and the
-   code that stops them at exit) keep using them after static destructors ran.
+   code that stops them at exit) keep using it after static destructors ran.
    A fork takes the mutex first, so that no other thread holds it at that
    moment; the child, which has none of the waiting threads, starts with a
-   fresh pair (the old one is left behind). */
+   fresh mutex (the old one is left behind). */
 static std::mutex *eventMutexPointer = new std::mutex;
-static std::condition_variable *eventChangedPointer = new std::condition_variable;
 
 static void LockEventsForFork()
 {
@@ -42,7 +50,6 @@ static void UnlockEventsAfterFork()
 static void RenewEventsInChild()
 {
     eventMutexPointer = new std::mutex;
-    eventChangedPointer = new std::condition_variable;
 }
 [[maybe_unused]] static const int forkHandlers =
     pthread_atfork(LockEventsForFork, UnlockEventsAfterFork, RenewEventsInChild);
@@ -90,7 +97,7 @@ int64_t PlatformProcessId(void)
 
 PlatformEvent *PlatformCreateEvent(void)
 {
-    return new (std::nothrow) PlatformEvent{false};
+    return new (std::nothrow) PlatformEvent{false, nullptr};
 }
 
 void PlatformDestroyEvent(PlatformEvent *event)
@@ -101,11 +108,11 @@ void PlatformDestroyEvent(PlatformEvent *event)
 void PlatformSignalEvent(PlatformEvent *event)
 {
     if (event == nullptr) return;
-    {
-        std::lock_guard<std::mutex> lock(*eventMutexPointer);
-        event->signalled = true;
-    }
-    eventChangedPointer->notify_all();
+    /* Notified with the mutex held: a woken wait may end and free its
+       condition variable as soon as the mutex is free. */
+    std::lock_guard<std::mutex> lock(*eventMutexPointer);
+    event->signalled = true;
+    for (EventWaiter *w = event->waiters; w != nullptr; w = w->next) w->changed->notify_one();
 }
 
 void PlatformResetEvent(PlatformEvent *event)
@@ -132,12 +139,26 @@ int32_t PlatformWaitAny(PlatformEvent *const *events, int32_t count, int32_t tim
     if (events == nullptr || count <= 0 || count > kPlatformMaxWaitEvents)
         return kPlatformWaitTimeout;
     std::unique_lock<std::mutex> lock(*eventMutexPointer);
-    int32_t found = -1;
+    int32_t found = TakeSignalled(events, count);
+    if (found >= 0 || timeoutMs == 0) return found >= 0 ? found : kPlatformWaitTimeout;
+    std::condition_variable changed;
+    EventWaiter entries[kPlatformMaxWaitEvents];
+    for (int32_t i = 0; i < count; i++) {
+        if (events[i] == nullptr) continue;
+        entries[i] = EventWaiter{&changed, events[i]->waiters};
+        events[i]->waiters = &entries[i];
+    }
     auto ready = [&] { return (found = TakeSignalled(events, count)) >= 0; };
     if (timeoutMs < 0)
-        eventChangedPointer->wait(lock, ready);
+        changed.wait(lock, ready);
     else
-        eventChangedPointer->wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    for (int32_t i = 0; i < count; i++) {
+        if (events[i] == nullptr) continue;
+        EventWaiter **link = &events[i]->waiters;
+        while (*link != &entries[i]) link = &(*link)->next;
+        *link = entries[i].next;
+    }
     return found >= 0 ? found : kPlatformWaitTimeout;
 }
 
