@@ -20,12 +20,6 @@
 #define PANOREL_INSTALLED_PLUGIN "../lib/panorel2/panorel2.so"
 #endif
 
-namespace {
-
-const FourCC kVersionKey = PR_FOURCC('V', 'e', 'r', 's');
-/* The version of the descriptors panorel makes: the plug-in's own. */
-const int32_t kDescriptorVersion = 48;
-
 std::string ProgramFolder()
 {
     char path[4096];
@@ -36,6 +30,12 @@ std::string ProgramFolder()
     size_t slash = text.rfind('/');
     return slash == std::string::npos ? "." : text.substr(0, slash);
 }
+
+namespace {
+
+const FourCC kVersionKey = PR_FOURCC('V', 'e', 'r', 's');
+/* The version of the descriptors panorel makes: the plug-in's own. */
+const int32_t kDescriptorVersion = 48;
 
 void PutVersion(HostOptions *options)
 {

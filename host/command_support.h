@@ -29,6 +29,8 @@ void Warn(const std::string &message);
 /* $PANOREL_PLUGIN, else panorel2.so above or beside the program (a build), else the
  * installed plug-in (lib/panorel2/panorel2.so beside the program's bin folder). */
 std::string PluginPath();
+/* The folder of the running program's own file ("." when it cannot be told). */
+std::string ProgramFolder();
 /* Loads the plug-in; false with the exit code in *exitCode and the message shown
  * ("cannot load the plug-in FILE: reason (set PANOREL_PLUGIN)"). */
 bool Load(PluginModule *module, int *exitCode);

@@ -3,11 +3,10 @@
 
 #include <stdio.h>
 
-#include <OpenImageIO/imageio.h>
-
 #include "host/cli_args.h"
 #include "host/command_support.h"
 #include "host/dialog_options.h"
+#include "host/image_library.h"
 
 #ifndef PANOREL_VERSION
 #define PANOREL_VERSION "2.0.0"
@@ -84,7 +83,13 @@ int VersionCommand()
                module.pipl.interfaceVersion >> 16, module.pipl.interfaceVersion & 0xffff);
     else
         printf("plug-in: none usable at %s (set PANOREL_PLUGIN)\n", path.c_str());
-    int v = OIIO::openimageio_version();
-    printf("OpenImageIO %d.%d.%d\n", v / 10000, v / 100 % 100, v % 100);
+    std::string why;
+    const ImageLibraryProcs *library = ImageLibrary(&why);
+    if (library != nullptr) {
+        int32_t v = library->version();
+        printf("OpenImageIO %d.%d.%d\n", (int)(v / 10000), (int)(v / 100 % 100), (int)(v % 100));
+    } else {
+        printf("OpenImageIO: none (%s)\n", why.c_str());
+    }
     return kExitOk;
 }

@@ -1,8 +1,11 @@
 /* output_proxy.cpp: an IOProxy over a PlatformOutput. */
 #include "host/output_proxy.h"
 
-OutputProxy::OutputProxy(const std::string &name, PlatformOutput out)
-    : IOProxy(name, IOProxy::Write), m_out(out)
+#include "host/image_library.h"
+
+OutputProxy::OutputProxy(const std::string &name, PlatformOutput out,
+                         const ImageHostServices *services)
+    : IOProxy(name, IOProxy::Write), m_out(out), m_services(services)
 {}
 
 bool OutputProxy::seek(int64_t offset)
@@ -28,14 +31,14 @@ size_t OutputProxy::write(const void *buf, size_t size)
 
 size_t OutputProxy::pread(void *buf, size_t size, int64_t offset)
 {
-    int64_t n = PlatformOutputRead(m_out, buf, (int64_t)size, offset);
+    int64_t n = m_services->outputRead(m_out, buf, (int64_t)size, offset);
     return n < 0 ? 0 : (size_t)n;
 }
 
 size_t OutputProxy::pwrite(const void *buf, size_t size, int64_t offset)
 {
     /* A failure is kept in the output, which then refuses to commit. */
-    PlatformOutputWrite(m_out, buf, (int64_t)size, offset);
+    m_services->outputWrite(m_out, buf, (int64_t)size, offset);
     if (offset + (int64_t)size > m_size) m_size = offset + (int64_t)size;
     return size;
 }

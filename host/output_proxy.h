@@ -5,6 +5,7 @@
  * "oiio:ioproxy" attribute) they write into a PlatformOutput instead: every write
  * lands in the output's temp file, a failed or short write is recorded in the output
  * (and answered as done, so that no library error path runs) and fails its commit.
+ * It lives in the image library module (host/image_library.h).
  */
 #pragma once
 
@@ -16,10 +17,13 @@
 
 #include "platform/output_file.h"
 
+struct ImageHostServices;
+
 class OutputProxy final : public OIIO::Filesystem::IOProxy {
   public:
-    /* name is what messages show (the user's path); out stays the caller's. */
-    OutputProxy(const std::string &name, PlatformOutput out);
+    /* name is what messages show (the user's path); out stays the caller's, written
+     * through the host's services. */
+    OutputProxy(const std::string &name, PlatformOutput out, const ImageHostServices *services);
     const char *proxytype() const override { return "panorel-output"; }
     void close() override {} /* the caller commits or abandons the output */
     bool seek(int64_t offset) override;
@@ -32,5 +36,6 @@ class OutputProxy final : public OIIO::Filesystem::IOProxy {
 
   private:
     PlatformOutput m_out;
+    const ImageHostServices *m_services;
     int64_t m_size = 0;
 };

@@ -23,7 +23,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPANOREL_BENCH=OFF "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
 libs=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(libpr_[a-z_]*\.a\): .*/\1/p' | sort -u)
-ninja -C build-fuzz $libs host/libpanorel_host.a >/dev/null
+ninja -C build-fuzz $libs host/libpanorel_host.a host/panorel_images.so >/dev/null
 mkdir -p build-fuzz/fuzz
 
 # An instrumented libjpeg-turbo, the same version as the system's headers.

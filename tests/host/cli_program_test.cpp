@@ -301,6 +301,34 @@ TEST(CliProgram, OutputsKeepTheInputsSampleTypeAndTakeFormatOptions)
     EXPECT_EQ(Exif("BitDepth", d + "/ga-out.png"), "16");
 }
 
+TEST(CliProgram, TheImageLibraryIsLoadedOnlyWhenAnImageIs)
+{
+    REQUIRE_PLUGIN();
+    // OpenImageIO is no library of the program itself: a command without images never
+    // loads its 260 libraries, and a run with images loads them from the module.
+    CommandResult r = RunCommand(std::string("readelf -d ") + PANOREL_HOST_PROGRAM);
+    if (r.exitCode != 0) GTEST_SKIP() << "readelf is not available";
+    EXPECT_EQ(r.output.find("OpenImageIO"), std::string::npos) << r.output;
+    std::string d = FreshTempFolder(), error;
+    std::string in = d + "/in.tif";
+    ASSERT_TRUE(WriteHostImage(in, in, PatternImage(16, 8, 3, false, 8), &error)) << error;
+    struct Case {
+        std::string arguments;
+        bool loads;
+    } cases[] = {
+        {"--help", false},
+        {"list parameters", false},
+        {"apply " + in + " " + d + "/out.tif --quiet", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        r = RunCommand("LD_DEBUG=files " + Panorel(c.arguments));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("libOpenImageIO") != std::string::npos, c.loads);
+        EXPECT_EQ(r.output.find("panorel_images.so") != std::string::npos, c.loads);
+    }
+}
+
 TEST(CliProgram, TheInstalledProgramFindsItsPluginAndItsManualPage)
 {
     REQUIRE_PLUGIN();
@@ -316,6 +344,9 @@ TEST(CliProgram, TheInstalledProgramFindsItsPluginAndItsManualPage)
         << r.output;
     EXPECT_EQ(m[1].str().rfind(d + "/usr/", 0), 0u) << r.output;
     EXPECT_TRUE(FileExists(m[1].str()));
+    // The image library module is installed beside the plug-in.
+    std::string plugin = m[1].str();
+    EXPECT_TRUE(FileExists(plugin.substr(0, plugin.rfind('/')) + "/panorel_images.so"));
     std::string page = d + "/usr/share/man/man1/panorel.1";
     ASSERT_TRUE(FileExists(page));
     if (RunCommand("groff --version").exitCode != 0) GTEST_SKIP() << "groff is not available";
