@@ -6,6 +6,7 @@
 // built, as a loaded source has them, so no render rebuilds the pyramid.
 //
 // Usage: render_speed [--threads N] [--size W H] [--mode OUTPUT-MODE] [--runs N]
+//                     [--lookup-path 0|1|2] (the kernel lookups' scalar, SSE4.1 or AVX2 sums)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "frame/session_globals.h"
 #include "frame/settings_record.h"
 #include "frame/work_store.h"
+#include "images/filtered_lookup.h"
 #include "images/kernel_tables.h"
 #include "images/mip_pyramid.h"
 #include "images/tiled_image.h"
@@ -41,10 +43,15 @@ int main(int argc, char **argv)
             mode = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
-        else {
+        else if (!std::strcmp(argv[i], "--lookup-path") && i + 1 < argc) {
+            if (!SetKernelLookupPath((KernelLookupPath)std::atoi(argv[++i]))) {
+                std::fprintf(stderr, "render_speed: this processor lacks that lookup path\n");
+                return 2;
+            }
+        } else {
             std::fprintf(stderr,
                          "usage: render_speed [--threads N] [--size W H] [--mode OUTPUT-MODE] "
-                         "[--runs N]\n");
+                         "[--runs N] [--lookup-path 0|1|2]\n");
             return 2;
         }
     }
