@@ -3,8 +3,10 @@
 // brute-force average of a zone plate over each pixel's footprint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "images/filtered_lookup.h"
@@ -93,17 +95,186 @@ TEST(MipSamplerMaths, WrapDerivativesByEdgeMode)
     }
 }
 
-TEST(MipSampler, RoundFootprintStoresLevelAndTakesOneLookup)
+TEST(MipSampler, RoundFootprintTakesOneLookupOfLevelZero)
 {
     ImageHolder h;
     ASSERT_TRUE(CreateTiledImage(&h.image, 1000, 500, PixelType::RgbaFloat, PixelWrapClamp));
     FillRandomFloat(&h.image, 1);
     SampleLevelSlot slot = {99.0f, 0};
     float got[4], want[4];
+    // Semi-axes 0.85 with the sharpening 0.3: level log2(0.85), read as 0.
     SampleAnisotropic(0.001f, 0, 0, 0.001f, 0.3f, 0.4f, 0, &h.image, got, 0.3f, &slot);
-    EXPECT_NEAR(slot.level, std::log2(0.85f), 1e-5f);
+    EXPECT_EQ(slot.level, 0.0f);
     SampleMipLevel(&h.image, 0, 0.0f, 0.3f, 0.4f, 0, want);
     ExpectSame(got, want, 0.0f, "round footprint");
+}
+
+// The ellipse path written out step by step, without shortcuts: the result
+// and the level it stores, for a footprint with both pairs given.
+float FullEllipseSample(float dux, float dvx, float duy, float dvy, float u, float v,
+                        const TiledImage *im, float sharpen, float out[4])
+{
+    DerivativeFrame f = {
+        1.0f, (float)im->baseWidth, (float)im->baseHeight, im->uvEdgeMode, dux, dvx, duy, dvy, 0};
+    WrapDerivatives(&f);
+    float s = sharpen < 0.0f ? 0.0f : sharpen;
+    float a = std::fmax(f.dvx * f.dvx + f.dvy * f.dvy, 1.0f);
+    float c = std::fmax(f.dux * f.dux + f.duy * f.duy, 1.0f);
+    float b = f.duy * f.dvy - 2.0f * f.dux * f.dvx;
+    float ff = std::fmax(a * c - b * b / 4.0f, 0.000001f);
+    float ap = a / ff, bp = b / ff, cp = c / ff;
+    float root = std::sqrt(bp * bp + (ap - cp) * (ap - cp));
+    float l1 = std::fmax(ap + cp - root, 0.000001f), l2 = std::fmax(ap + cp + root, 0.000001f);
+    float k = 1.0f - s / 2.0f;
+    float major = k * std::sqrt(2.0f / l1), minor = std::fmax(k * std::sqrt(2.0f / l2), 0.5f);
+    float stored = std::log(minor) * 1.442695040888963f, level = stored;
+    level = std::fmin(level, (float)im->lastLevel);
+    int32_t point = sharpen == -1.0f ? -1 : 0;
+    level = std::fmax(level, 0.0f);
+    int32_t n = (int32_t)level;
+    float fraction = level - (float)n, ratio = major / minor;
+    if (!(ratio >= 1.25f)) {
+        SampleMipLevel(im, n, fraction, u, v, point, out);
+    } else if (f.seam) {
+        SampleTiledImageNormalised(im, n, fraction, u, v, out);
+    } else if (major <= 1.0f && minor <= 1.0f) {
+        SampleMipLevel(im, 0, 0.0f, u, v, point, out);
+    } else {
+        int32_t count = 2;
+        float spacing = 1.0f;
+        if (ratio > 1.25f && ratio < 1.5f)
+            spacing = (ratio - 1.25f) * 4.0f;
+        else
+            count = std::clamp((int32_t)std::floor(ratio + 0.5f), 1, 20);
+        float theta = 0.5f * std::atan2(-bp, cp - ap);
+        float su = std::cos(theta) * spacing * major / (float)count / (float)im->baseWidth;
+        float sv = std::sin(theta) * spacing * major / (float)count / (float)im->baseHeight;
+        float sum[4] = {0, 0, 0, 0};
+        for (int32_t t = 0; t < count; t++) {
+            float tap[4];
+            SampleMipLevel(im, n, fraction, u - (float)(count - 1) * su / 2.0f + (float)t * su,
+                           v - (float)(count - 1) * sv / 2.0f + (float)t * sv, point, tap);
+            for (int ch = 0; ch < 4; ch++) sum[ch] += tap[ch];
+        }
+        for (int ch = 0; ch < 4; ch++) out[ch] = sum[ch] * (1.0f / (float)count);
+    }
+    return stored;
+}
+
+// Footprints within a source pixel skip the ellipse's roots and logarithm:
+// on every kind of footprint, edge mode, sharpening and image shape the
+// sampler gives the full path's colour bit for bit, and its stored level
+// selects the same lookups.
+TEST(MipSampler, ShortcutsGiveTheFullEllipseResult)
+{
+    struct Shape {
+        int32_t w, h;
+        UvEdgeMode mode;
+        PixelType type;
+    };
+    const Shape shapes[] = {
+        {300, 150, UvEdgeWrapU, PixelType::Rgba8},   {300, 150, UvEdgePoles, PixelType::Rgba16},
+        {64, 64, UvEdgeClamp, PixelType::RgbaFloat}, {40, 20, UvEdgeOutside, PixelType::Rgba8},
+        {1, 2, UvEdgeWrapU, PixelType::Rgba8},       {2, 1, UvEdgeClamp, PixelType::Rgba8},
+        {50, 30, UvEdgeFade, PixelType::Rgba8}};
+    const float sharpens[] = {0.0f, 0.3f, 1.0f, 2.0f, 2.5f, -1.0f, -0.5f, NAN};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sign(-1.0f, 1.0f);
+    for (const Shape &sh : shapes) {
+        ImageHolder h;
+        ASSERT_TRUE(CreateTiledImage(&h.image, sh.w, sh.h, sh.type, PixelWrapX));
+        for (int32_t y = 0; y < sh.h; y++)
+            for (int32_t x = 0; x < sh.w; x++) {
+                float c[4] = {unit(rng), unit(rng), unit(rng), unit(rng) < 0.8f ? 1.0f : 0.5f};
+                PutPixelFloat(x, y, &h.image, 0, c);
+            }
+        BuildAllLevels(&h.image);
+        h.image.uvEdgeMode = sh.mode;
+        int within = 0;
+        for (int i = 0; i < 6000; i++) {
+            // Extents in source pixels: mostly within one pixel, the cross
+            // term on either side of the shortcut's limit, some larger.
+            float reach = i % 3 == 0 ? 3.0f : 1.05f;
+            float d[4];
+            for (float &x : d) x = sign(rng) * reach;
+            if (i % 7 == 0) d[1] = d[2] = 0.0f;
+            if (i % 11 == 0) d[0] = d[2] = d[3] = 0.0f; // one pair only
+            float dux = d[0] / (float)sh.w, dvx = d[1] / (float)sh.h;
+            float duy = d[2] / (float)sh.w, dvy = d[3] / (float)sh.h;
+            float u = sign(rng) * 1.2f, v = sign(rng) * 1.2f;
+            if (i % 5 == 0) u = (float)(i / 5 % 3) / 2.0f; // the edges 0 and 1 exactly
+            if (i % 5 == 1) v = (float)(i / 5 % 3) / 2.0f;
+            float sharpen = sharpens[i % 8];
+            float got[4], want[4];
+            SampleLevelSlot slot = {-7.0f, 0};
+            SampleAnisotropic(dux, dvx, duy, dvy, u, v, 0, &h.image, got, sharpen, &slot);
+            float stored = FullEllipseSample(dux, dvx, duy, dvy, u, v, &h.image, sharpen, want);
+            ASSERT_EQ(0, std::memcmp(got, want, sizeof got))
+                << sh.w << "x" << sh.h << " mode " << sh.mode << " footprint " << d[0] << " "
+                << d[1] << " " << d[2] << " " << d[3] << " sharpen " << sharpen;
+            if (stored != slot.level) within++;
+            // A later sample with no footprint reads the stored level.
+            SampleLevelSlot full = {stored, 0};
+            SampleAnisotropic(0, 0, 0, 0, u + 1.3f, v, 3, &h.image, got, sharpen, &slot);
+            SampleAnisotropic(0, 0, 0, 0, u + 1.3f, v, 3, &h.image, want, sharpen, &full);
+            ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "level " << stored;
+        }
+        if (sh.mode != UvEdgeFade) {
+            EXPECT_GT(within, 500) << "footprints that took the shortcut";
+        }
+    }
+}
+
+// A lookup on the picture's edges (u = 1 lies inside, v = 1 outside) gives
+// what the edge mode's adjusted position reads.
+TEST(MipSampler, LookupsOnTheEdgesFollowTheEdgeMode)
+{
+    SizedImage im(64, 32);
+    for (int32_t y = 0; y < 32; y++)
+        for (int32_t x = 0; x < 64; x++) PutPixelRgba8(x, y, &im.t, 0, x * 4, y * 8, 255 - x, 255);
+    BuildAllLevels(&im.t);
+    const UvEdgeMode modes[] = {UvEdgeOutside, UvEdgeClamp, UvEdgeWrapU, UvEdgeWrapBoth,
+                                UvEdgePoles};
+    const float edges[] = {0.0f, 0.2f, 1.0f};
+    for (UvEdgeMode mode : modes)
+        for (float u : edges)
+            for (float v : edges) {
+                im.t.uvEdgeMode = mode;
+                float got[4], want[4] = {0, 0, 0, 0}, uu = u, vv = v, level = 0.0f;
+                SampleMipLevel(&im.t, 0, 0.0f, u, v, 0, got);
+                if (!ApplyUvEdgeMode(&uu, &vv, &level, mode, &im.t))
+                    SampleTiledImageNormalised(&im.t, 0, 0.0f, uu, vv, want);
+                EXPECT_EQ(0, std::memcmp(got, want, sizeof got))
+                    << "mode " << mode << " at " << u << ", " << v;
+            }
+}
+
+// A magnified footprint reads level 0 alone: what lies in the coarser levels
+// does not matter.
+TEST(MipSampler, MagnifyingReadsLevelZeroOnly)
+{
+    SizedImage im(256, 128);
+    for (int32_t y = 0; y < 128; y++)
+        for (int32_t x = 0; x < 256; x++) PutPixelRgba8(x, y, &im.t, 0, x, y, (x * y) & 255, 255);
+    BuildAllLevels(&im.t);
+    im.t.uvEdgeMode = UvEdgeWrapU;
+    const float fps[][4] = {
+        {0.5f, 0, 0, 0.5f}, {0.9f, 0.3f, -0.3f, 0.9f}, {0.1f, 0, 0, 0.1f}, {1.0f, 0, 0, 1.0f}};
+    float before[4][4], after[4];
+    SampleLevelSlot slot = {0, 0};
+    for (int i = 0; i < 4; i++)
+        SampleAnisotropic(fps[i][0] / 256, fps[i][1] / 128, fps[i][2] / 256, fps[i][3] / 128, 0.3f,
+                          0.6f, 0, &im.t, before[i], 0.0f, &slot);
+    for (int32_t l = 1; l <= im.t.lastLevel; l++)
+        for (int32_t y = 0; y < im.t.levelHeight[l]; y++)
+            for (int32_t x = 0; x < im.t.levelWidth[l]; x++)
+                PutPixelRgba8(x, y, &im.t, l, 255, 0, 255, 0);
+    for (int i = 0; i < 4; i++) {
+        SampleAnisotropic(fps[i][0] / 256, fps[i][1] / 128, fps[i][2] / 256, fps[i][3] / 128, 0.3f,
+                          0.6f, 0, &im.t, after, 0.0f, &slot);
+        ExpectSame(after, before[i], 0.0f, "magnified");
+        EXPECT_EQ(after[3], 1.0f);
+    }
 }
 
 TEST(MipSampler, ElongatedFootprintsTapAlongTheMajorAxis)
