@@ -1,24 +1,8 @@
-// colour_ops.cpp: compositing and blending of straight-alpha RGBA colours.
+// colour_ops.cpp: blending of straight-alpha RGBA colours (the compositing
+// is inline in the header).
 #include "render/colour_ops.h"
 
 #include <cmath>
-
-void CompositeOver(const float top[4], float bottom[4])
-{
-    float ta = top[3], ba = bottom[3];
-    if (ta <= 0.0f) return;
-    float k = ta / (ta + ba - ta * ba);
-    for (int c = 0; c < 3; c++) bottom[c] += k * (top[c] - bottom[c]);
-    bottom[3] = ba + ta * (1.0f - ba);
-}
-
-void CompositeOverOpaque(const float top[4], float bottom[4])
-{
-    float keep = bottom[3];
-    bottom[3] = 1.0f;
-    CompositeOver(top, bottom);
-    bottom[3] = keep;
-}
 
 void LerpRgbaWeighted(float out[4], const float a[4], const float b[4], float t)
 {

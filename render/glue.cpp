@@ -15,11 +15,7 @@ static const Fix HALF = 16384;
 
 static Fix ToFix(float v)
 {
-    // Hold absurd values (and NaN) to +-8, where even the deepest products
-    // (superlay's) stay well inside 64 bits.
-    if (!(v > -8.0f)) v = v != v ? 0.0f : -8.0f;
-    if (v > 8.0f) v = 8.0f;
-    return (Fix)(v * 32768.0f);
+    return GlueFixed(v);
 }
 
 static Fix Clamp1(Fix v)
@@ -383,7 +379,7 @@ bool GlueReadsUnderneath(int32_t glueMode)
 
 void ApplyGlue(const float source[4], const float underlying[4], float result[4], int32_t glueMode)
 {
-    if (glueMode == 63) {
+    if (glueMode == kGlueStarbright) {
         float m = std::min(1.0f, std::max(source[0], std::max(source[1], source[2])));
         if (!(m > 0)) {
             result[0] = result[1] = result[2] = result[3] = 0;
@@ -393,15 +389,16 @@ void ApplyGlue(const float source[4], const float underlying[4], float result[4]
         result[3] = m;
         return;
     }
+    if (!GlueReadsUnderneath(glueMode)) {
+        ApplyGlueSourceOnly(source, result);
+        return;
+    }
     Fix s[3], b[3], r[3];
     for (int i = 0; i < 3; i++) {
         s[i] = ToFix(source[i]);
         b[i] = ToFix(underlying[i]);
     }
-    if (GlueReadsUnderneath(glueMode))
-        GlueWhole(glueMode, s, b, r);
-    else
-        for (int i = 0; i < 3; i++) r[i] = s[i];
+    GlueWhole(glueMode, s, b, r);
     for (int i = 0; i < 3; i++) result[i] = (float)((double)r[i] / 32768.0);
     result[3] = source[3];
 }

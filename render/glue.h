@@ -6,10 +6,31 @@
 #pragma once
 #include <cstdint>
 
+// "starbright": brightness becomes alpha.
+enum { kGlueStarbright = 63 };
+
 // The glue modes that mix the source with the pixel underneath (2 to 62);
 // the others ("normal", "starbright", anything outside 1..63) need only the
 // source.
 bool GlueReadsUnderneath(int32_t glueMode);
+
+// A channel in 15-bit fixed point, truncated; absurd values (and NaN) are
+// held to +-8, where even the deepest products (superlay's) stay well
+// inside 64 bits.
+inline int64_t GlueFixed(float v)
+{
+    if (!(v > -8.0f)) v = v != v ? 0.0f : -8.0f;
+    if (v > 8.0f) v = 8.0f;
+    return (int64_t)(v * 32768.0f);
+}
+
+// The glue of the modes that need only the source, but for "starbright":
+// the source's colour in 15-bit steps, its alpha as it is.
+inline void ApplyGlueSourceOnly(const float source[4], float result[4])
+{
+    for (int i = 0; i < 3; i++) result[i] = (float)GlueFixed(source[i]) * (1.0f / 32768.0f);
+    result[3] = source[3];
+}
 
 // Colours are four floats, straight alpha.  `result` may alias neither input.
 // Mode 1 ("normal") and any mode outside 1..63 give the source's colour in

@@ -21,11 +21,15 @@ const unsigned char kSkyRamp[21][3] = {
     {94, 88, 72},    {72, 67, 54},    {50, 46, 37},    {30, 27, 22},    {13, 11, 10},
     {13, 11, 10}};
 
+int IsFlatCode(int32_t code, const RenderLayer *layer)
+{
+    return layer->specialKind == 1 || code < -10000 || code == kSampleOutside ||
+           code == kSampleTab || (code >= 0 && layer->colouredFaces);
+}
+
 int IsFlatSample(PixelSample *sample, const RenderLayer *layer)
 {
-    int32_t code = sample->code;
-    int flat = layer->specialKind == 1 || code < -10000 || code == kSampleOutside ||
-               code == kSampleTab || (code >= 0 && layer->colouredFaces);
+    int flat = IsFlatCode(sample->code, layer);
     sample->flat = flat;
     return flat;
 }

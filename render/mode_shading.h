@@ -12,6 +12,9 @@ struct RenderLayer;
 extern const float kDiffuseRamps[3][201]; // red, green, blue
 extern const unsigned char kSkyRamp[21][3];
 
+// 1 when a sample of this code takes a flat colour instead of an image
+// sample; IsFlatSample also stores it in the sample's flat flag.
+int IsFlatCode(int32_t code, const RenderLayer *layer);
 int IsFlatSample(PixelSample *sample, const RenderLayer *layer);
 void SampleCodeColor(int32_t code, const RenderLayer *layer, float out[4]);
 void FaceIndexColor(int32_t n, float out[4]);

@@ -134,7 +134,7 @@ float ReadMaskValue(int32_t x, int32_t y, const FinishTarget *t)
            255.0f;
 }
 
-void SpillOverRange(float c[4])
+static inline __attribute__((always_inline)) void SpillColour(float c[4])
 {
     int over = (c[0] > 1.0f) + (c[1] > 1.0f) + (c[2] > 1.0f);
     if (over == 0 || over == 3) return;
@@ -158,6 +158,11 @@ void SpillOverRange(float c[4])
     if (c[b] > 1.0f) c[a] = aAfterShare + (c[b] - 1.0f);
 }
 
+void SpillOverRange(float c[4])
+{
+    SpillColour(c);
+}
+
 static void CheckerboardColor(int32_t x, int32_t y, float out[4])
 {
     float g = ((x ^ y) & 8) == 0 ? 1.0f : 0.8f;
@@ -175,7 +180,7 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
     if (c[3] > 1.0f) c[3] = 1.0f;
     for (int i = 0; i < 3; i++)
         if (c[i] < 0.0f) c[i] = 0.0f;
-    if (!floatOut) SpillOverRange(c);
+    if (!floatOut) SpillColour(c);
     if (planes < 3) c[0] = c[1] = c[2] = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
     if (floatOut) { // no glue; over-range colour is kept up to 65535
         for (int i = 0; i < 3; i++) out[i] = c[i] > 65535.0f ? 65535.0f : c[i];
@@ -186,8 +191,12 @@ int32_t PrepareFinishColour(const float colour[4], int32_t floatOutput, int32_t 
         std::memcpy(out, c, sizeof c);
         return 0;
     }
-    static const float kNothing[4] = {0, 0, 0, 0};
-    ApplyGlue(c, kNothing, out, glueMode);
+    if (glueMode == kGlueStarbright) {
+        static const float kNothing[4] = {0, 0, 0, 0};
+        ApplyGlue(c, kNothing, out, glueMode);
+    } else {
+        ApplyGlueSourceOnly(c, out);
+    }
     return 1;
 }
 

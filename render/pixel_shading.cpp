@@ -172,10 +172,10 @@ static void CachedPixelMapping(float gx, float gy, RenderLayer *layer, PixelSamp
 
 // The image a non-flat sample reads, or null when the sample is flat or its
 // cube face is missing; then out holds its flat or off-source colour.
-static const TiledImage *ImageOrFlatColour(const PixelSample *s, const RenderLayer *layer,
-                                           float out[4])
+static const TiledImage *ImageOrFlatColour(const PixelSample *s, bool flat,
+                                           const RenderLayer *layer, float out[4])
 {
-    if (s->flat) {
+    if (flat) {
         SampleCodeColor(s->code, layer, out);
         return nullptr;
     }
@@ -188,7 +188,7 @@ static const TiledImage *ImageOrFlatColour(const PixelSample *s, const RenderLay
 static void SampleAt(const PixelSample *s, const float fp[4], float sharpen, RenderLayer *layer,
                      float out[4])
 {
-    const TiledImage *image = ImageOrFlatColour(s, layer, out);
+    const TiledImage *image = ImageOrFlatColour(s, s->flat, layer, out);
     if (!image) return;
     layer->seamFlag = 0;
     SampleLevelSlot slot = {layer->samplingLevel, layer->seamFlag};
@@ -197,19 +197,12 @@ static void SampleAt(const PixelSample *s, const float fp[4], float sharpen, Ren
     layer->samplingLevel = slot.level;
 }
 
-// The layer colour of pixel (x, y) from its grid corners (paths 1 and 2).
-static void SampleFromCorners(int32_t x, int32_t y, int path, float sharpen, RenderLayer *layer,
-                              PixelSample *s, float out[4])
+// The layer colour of pixel (x, y) from its grid corners (paths 1 and 2),
+// read from the grid cell itself, which stands as the pixel's sample.
+static void SampleFromCorners(const PixelSample *here, int32_t x, int32_t y, int path,
+                              float sharpen, RenderLayer *layer, float out[4])
 {
-    const PixelSample *here = LayerCell(layer, x, y);
-    if (!here) {
-        out[0] = out[1] = out[2] = out[3] = 0.0f;
-        s->code = kSampleOutside;
-        return;
-    }
-    *s = *here;
-    IsFlatSample(s, layer);
-    const TiledImage *image = ImageOrFlatColour(s, layer, out);
+    const TiledImage *image = ImageOrFlatColour(here, IsFlatCode(here->code, layer), layer, out);
     if (!image) return;
     const PixelSample *left = LayerCell(layer, x - 1, y), *up = LayerCell(layer, x, y - 1);
     const PixelSample *diag = LayerCell(layer, x - 1, y - 1);
@@ -229,12 +222,47 @@ static void SampleFromCorners(int32_t x, int32_t y, int path, float sharpen, Ren
     layer->samplingLevel = slot.level;
 }
 
+// Averages the premultiplied sub-sample colours into out (straight alpha).
+static void ResolveSamples(const float sum[3], float alphaSum, int32_t count, float out[4])
+{
+    if (alphaSum > 0.0f) {
+        for (int c = 0; c < 3; c++) out[c] = sum[c] / alphaSum;
+        out[3] = alphaSum / (float)count;
+    } else {
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+    }
+}
+
+// Paths 1 and 2: one sample of pixel (x, y) from its corners, with no
+// sub-sample grid, mapping or footprint cache.
+static void ShadeFromCorners(int32_t x, int32_t y, float sharpen, float out[4], RenderLayer *layer,
+                             int path, ShadingRecord *rec)
+{
+    rec->sampleCount = 1;
+    const PixelSample *here = LayerCell(layer, x, y);
+    if (!here) { // transparent, and no mode shades an outside sample
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+        return;
+    }
+    float colour[4];
+    SampleFromCorners(here, x, y, path, sharpen, layer, colour);
+    ApplyModeShading(here, colour, layer);
+    // the sums of one sub-sample, as the sub-sample grid adds them
+    float sum[3];
+    for (int c = 0; c < 3; c++) sum[c] = 0.0f + colour[c] * colour[3];
+    ResolveSamples(sum, 0.0f + colour[3], 1, out);
+}
+
 // Shades pixel (x, y) by one path: 1 and 2 from the grid corners, -1 one
 // mapped sample at local point (cx, cy), 0 the supersampling grid chosen by
 // the record's seam flags.
 static void ShadePixel(int32_t x, int32_t y, float cx, float cy, float sharpen, float out[4],
                        RenderLayer *layer, int path, ShadingRecord *rec)
 {
+    if (path == 1 || path == 2) {
+        ShadeFromCorners(x, y, sharpen, out, layer, path, rec);
+        return;
+    }
     int kind = path == 0 ? rec->seamFlags : 0;
     int nx = 1, ny = 1;
     float step = 0.0f;
@@ -258,34 +286,25 @@ static void ShadePixel(int32_t x, int32_t y, float cx, float cy, float sharpen, 
         for (int i = 0; i < nx; i++) {
             PixelSample s;
             float colour[4];
-            if (path == 1 || path == 2) {
-                SampleFromCorners(x, y, path, sharpen, layer, &s, colour);
-            } else {
-                float lx = kind == 0 ? cx : kind == 2 ? 0.5f : i * step;
-                float ly = kind == 0 ? cy : kind == 1 ? 0.5f : j * step;
-                float fp[4];
-                CachedPixelMapping((float)(x - 1) + lx, (float)(y - 1) + ly, layer, &s, fp, &cache);
-                SampleAt(&s, fp, sharpen, layer, colour);
-                if (kind != 0) {
-                    // Seam positions for the outlines: the last sub-sample of each border
-                    // row and column that still matches the corner where it starts.
-                    if (j == 0 && s.code == rec->code[kCornerUL]) rec->seamUpper = lx;
-                    if (j == ny - 1 && s.code == rec->code[kCornerLL]) rec->seamLower = lx;
-                    if (i == 0 && s.code == rec->code[kCornerUL]) rec->seamLeft = ly;
-                    if (i == nx - 1 && s.code == rec->code[kCornerUR]) rec->seamRight = ly;
-                }
+            float lx = kind == 0 ? cx : kind == 2 ? 0.5f : i * step;
+            float ly = kind == 0 ? cy : kind == 1 ? 0.5f : j * step;
+            float fp[4];
+            CachedPixelMapping((float)(x - 1) + lx, (float)(y - 1) + ly, layer, &s, fp, &cache);
+            SampleAt(&s, fp, sharpen, layer, colour);
+            if (kind != 0) {
+                // Seam positions for the outlines: the last sub-sample of each border
+                // row and column that still matches the corner where it starts.
+                if (j == 0 && s.code == rec->code[kCornerUL]) rec->seamUpper = lx;
+                if (j == ny - 1 && s.code == rec->code[kCornerLL]) rec->seamLower = lx;
+                if (i == 0 && s.code == rec->code[kCornerUL]) rec->seamLeft = ly;
+                if (i == nx - 1 && s.code == rec->code[kCornerUR]) rec->seamRight = ly;
             }
             ApplyModeShading(&s, colour, layer);
             for (int c = 0; c < 3; c++) sum[c] += colour[c] * colour[3];
             alphaSum += colour[3];
             count++;
         }
-    if (alphaSum > 0.0f) {
-        for (int c = 0; c < 3; c++) out[c] = sum[c] / alphaSum;
-        out[3] = alphaSum / (float)count;
-    } else {
-        out[0] = out[1] = out[2] = out[3] = 0.0f;
-    }
+    ResolveSamples(sum, alphaSum, count, out);
     rec->sampleCount = count;
 }
 

@@ -47,7 +47,9 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
     float factor = (float)(layer->samplingFactor > 0 ? layer->samplingFactor : 1);
     bool graticule = layer->graticuleBands > 0;
     bool marks = layer->indicatrix || layer->discCaps;
-    ClearTileOverlays(layer);
+    // Only the tracers below write the overlay planes and only this tile
+    // reads them: without an overlay the grid is not walked to clear them.
+    if (graticule || marks || layer->faceOutlines) ClearTileOverlays(layer);
     if (graticule || marks) {
         for (int32_t y = job->top; y <= job->bottom; y++)
             for (int32_t x = job->left; x <= job->right; x++) {
@@ -57,6 +59,13 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
             }
     }
     int32_t extra = layer->faceOutlines ? 1 : 0;
+    // Without face outlines a colour is final as soon as it is shaded, and is
+    // prepared for the finishing there, while its cell is still in the cache.
+    float *prepared = extra ? nullptr : layer->finished;
+    int32_t jobWidth = job->right - job->left;
+    bool opaqueBackdrop = !layer->transparentResult;
+    float back0[4] = {layer->backdropColour[0], layer->backdropColour[1], layer->backdropColour[2],
+                      1.0f};
     ShadingRecord rec;
     for (int32_t y = job->top; y < job->bottom + extra; y++) {
         RefreshFaceSweepLists(layer, y, job);
@@ -71,13 +80,16 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
             if (graticule)
                 OverlayOver(layer, Clamp01(cell->graticuleCoverage) * 0.5f / factor, colour, true);
             if (marks) OverlayOver(layer, Clamp01(cell->markCoverage), colour, true);
-            if (!layer->transparentResult) {
-                float back[4] = {layer->backdropColour[0], layer->backdropColour[1],
-                                 layer->backdropColour[2], 1.0f};
+            if (opaqueBackdrop) {
+                float back[4] = {back0[0], back0[1], back0[2], back0[3]};
                 CompositeOver(colour, back);
                 std::memcpy(colour, back, sizeof back);
             }
             std::memcpy(cell->colour, colour, sizeof colour);
+            if (prepared)
+                layer->finishedGlued = PrepareFinishColour(
+                    colour, layer->finishFloat, layer->finishPlanes, layer->finishGlueMode,
+                    prepared + 4 * ((int64_t)(y - job->top) * jobWidth + (x - job->left)));
         }
     }
     if (layer->faceOutlines)
@@ -88,7 +100,7 @@ void ShadeTile(RenderLayer *layer, const IntRect *job)
                     OverlayOver(layer, Clamp01(cell->outlineCoverage) / factor, cell->colour,
                                 false);
             }
-    if (layer->finished) {
+    if (layer->finished && !prepared) {
         float *out = layer->finished;
         for (int32_t y = job->top; y < job->bottom; y++)
             for (int32_t x = job->left; x < job->right; x++, out += 4)
