@@ -38,20 +38,42 @@ void PolarToCartesian(float angle, float r, float *x, float *y)
     *y = r * std::sin(angle);
 }
 
-void DirToEquirectF(Vec3f d, float *u, float *v)
+float EquirectUOfF(Vec3f d)
 {
     const float pi = 3.1415927f;
-    *u = (std::atan2(d.x, d.z) + pi) / (2.0f * pi);
-    float vv = FastAcos(d.y) / pi;
-    *v = std::isnan(vv) ? 0.0f : vv;
+    return (std::atan2(d.x, d.z) + pi) / (2.0f * pi);
+}
+
+float EquirectVOfHeightF(float y)
+{
+    float v = FastAcos(y) / 3.1415927f;
+    return std::isnan(v) ? 0.0f : v;
+}
+
+void DirToEquirectF(Vec3f d, float *u, float *v)
+{
+    *u = EquirectUOfF(d);
+    *v = EquirectVOfHeightF(d.y);
+}
+
+EquirectLatitudeF EquirectLatitudeOfF(float v)
+{
+    const float pi = 3.1415927f;
+    float lat = (0.5f - v) * pi;
+    return EquirectLatitudeF{std::cos(lat), std::sin(lat)};
+}
+
+Vec3f EquirectLatitudeDirF(float u, EquirectLatitudeF latitude)
+{
+    const float pi = 3.1415927f;
+    float lon = (u - 0.5f) * 2.0f * pi;
+    float cl = latitude.cosine;
+    return Vec3f{std::sin(lon) * cl, latitude.sine, std::cos(lon) * cl};
 }
 
 Vec3f EquirectToDirF(float u, float v)
 {
-    const float pi = 3.1415927f;
-    float lat = (0.5f - v) * pi, lon = (u - 0.5f) * 2.0f * pi;
-    float cl = std::cos(lat);
-    return Vec3f{std::sin(lon) * cl, std::sin(lat), std::cos(lon) * cl};
+    return EquirectLatitudeDirF(u, EquirectLatitudeOfF(v));
 }
 
 void DirToEquirect(Vec3 d, double *u, double *v)

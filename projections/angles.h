@@ -15,6 +15,18 @@ void CartesianToPolar(float x, float y, float *angle, float *radius);
 void PolarToCartesian(float angle, float r, float *x, float *y);
 
 void DirToEquirectF(Vec3f d, float *u, float *v);
+/* The u and v of DirToEquirectF, each on its own: u of the direction and v
+   of its height y. */
+float EquirectUOfF(Vec3f d);
+float EquirectVOfHeightF(float y);
 Vec3f EquirectToDirF(float u, float v);
+/* EquirectToDirF in two steps for a row of equal v: the latitude's cosine
+   and sine once, then the direction of each u from them. The two steps give
+   the bits of EquirectToDirF (u, v). */
+struct EquirectLatitudeF {
+    float cosine, sine;
+};
+EquirectLatitudeF EquirectLatitudeOfF(float v);
+Vec3f EquirectLatitudeDirF(float u, EquirectLatitudeF latitude);
 void DirToEquirect(Vec3 d, double *u, double *v);
 Vec3 EquirectToDir(double u, double v);

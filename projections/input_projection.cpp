@@ -169,12 +169,17 @@ void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f 
                           float *v, uint8_t *outside, MollweideThetaTable *mollweide,
                           int32_t *source_image, int32_t *region, float *alpha_factor,
                           const NetModel *soccer_net, FaceLookupState *lookup,
-                          SoccerNetPointFn soccer_point)
+                          SoccerNetPointFn soccer_point, const float *equirect)
 {
     InputResult res{0.0f, 0.0f, 0, -1, 2, 1.0f, false};
     InputPoint p{d, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, aspect, mollweide};
     if (UsesEquirect(projection)) {
-        DirToEquirectF(d, &p.U, &p.V);
+        if (equirect) {
+            p.U = equirect[0];
+            p.V = equirect[1];
+        } else {
+            DirToEquirectF(d, &p.U, &p.V);
+        }
         p.ue = 1.0f - p.U;
         p.ve = p.V;
         p.lambda = (p.U - 0.5f) * 2.0f * kPiF;

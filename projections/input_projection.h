@@ -64,12 +64,14 @@ typedef bool (*SoccerNetPointFn)(Vec3 direction, const NetModel *net, FaceLookup
    *source_image starts at -1 (the crosses write their cube face), *region
    at 2; *alpha_factor is written only by zenith & nadir. The soccer net, its
    lookup state and its face lookup serve projection 29 only and may be null
-   otherwise (without them every direction misses the soccer net). */
+   otherwise (without them every direction misses the soccer net). A caller
+   that knows the direction's equirectangular position (the u and v of
+   DirToEquirectF (d)) passes it as equirect, which saves working it out. */
 void MapDirectionToSource(int32_t projection, int32_t flip, float aspect, Vec3f d, float *u,
                           float *v, uint8_t *outside, MollweideThetaTable *mollweide,
                           int32_t *source_image, int32_t *region, float *alpha_factor,
                           const NetModel *soccer_net, FaceLookupState *lookup,
-                          SoccerNetPointFn soccer_point = nullptr);
+                          SoccerNetPointFn soccer_point = nullptr, const float *equirect = nullptr);
 
 bool IsSoccerInput(int32_t projection);
 

@@ -124,6 +124,13 @@ struct OutputModeRow {
 #undef NO_MAP
 #undef BY_DRIVER
 
+/* The per-row set-ups named in the table, each beside its map. */
+void SetupEquirectangularRow(const OutputParams *o, double v, OutputRowTerms *terms);
+void SetupMercatorRow(const OutputParams *o, double v, OutputRowTerms *terms);
+void SetupEqualAreaCylinderRow(const OutputParams *o, double v, OutputRowTerms *terms);
+void SetupEquiTallRow(const OutputParams *o, double v, OutputRowTerms *terms);
+void SetupMollweideRow(const OutputParams *o, double v, OutputRowTerms *terms);
+
 enum OutputModeId : int32_t {
 #define OUTPUT_MODE(number, id, ...) kMode##id = number,
 #include "projections/output_modes.def"

@@ -93,6 +93,10 @@ struct MapResult {
     float secondShade;
     int32_t gridFace;
     uint8_t tabHit;
+    /* the equirectangular position (u, v) of the direction as DirToEquirectF
+       finds it, when the map knows it (equirectKnown 1) */
+    float equirect[2] = {0.0f, 0.0f};
+    uint8_t equirectKnown = 0;
 };
 
 /* The working state every map starts from: no direction, inside, no code

@@ -26,6 +26,12 @@ void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p)
     p->Py = plane.im;
     p->F = o->viewFactor;
     p->F4 = o->halfViewFactor;
+    p->row = nullptr;
+}
+
+double OutputRowY(const OutputParams *o, double v)
+{
+    return (v - 0.5) * o->view.span * (double)o->aspect;
 }
 
 double AngleOfD(double x, double y)
@@ -49,6 +55,46 @@ double SqrtClamped(double s)
 Vec3f EquirectDirF(double s, double t)
 {
     return EquirectToDirF((float)s, (float)t);
+}
+
+/* DirToEquirectF of E (s, t) is u = s taken into [0, 1] and v from the
+   direction's height, for s at most a period outside and t inside (0, 1):
+   at the poles the rounded latitude's cosine can turn negative, which turns
+   the longitude, so there the round trip stays. */
+static void KnownEquirect(float s, float t, float v, MapResult *r)
+{
+    if (s < 0.0f) s += 1.0f;
+    if (s > 1.0f) s -= 1.0f;
+    if (!(s >= 0.0f && s <= 1.0f && t > 0.0f && t < 1.0f)) return;
+    r->equirect[0] = s;
+    r->equirect[1] = v;
+    r->equirectKnown = 1;
+}
+
+void SetRowEquirectT(double t, OutputRowTerms *row)
+{
+    row->t = t;
+    row->latitude = EquirectLatitudeOfF((float)t);
+    row->equirectV = EquirectVOfHeightF(row->latitude.sine);
+}
+
+void SetRowEquirectResult(double s, const OutputRowTerms *row, MapResult *r)
+{
+    float sf = (float)s;
+    r->direction = EquirectLatitudeDirF(sf, row->latitude);
+    KnownEquirect(sf, (float)row->t, row->equirectV, r);
+}
+
+void SetRowEquirectResultExactU(double s, const OutputRowTerms *row, MapResult *r)
+{
+    SetRowEquirectResult(s, row, r);
+    r->equirect[0] = EquirectUOfF(r->direction);
+}
+
+void SetEquirectResult(double s, double t, MapResult *r)
+{
+    r->direction = EquirectDirF(s, t);
+    KnownEquirect((float)s, (float)t, EquirectVOfHeightF(r->direction.y), r);
 }
 
 Vec3f TurnA(Vec3f d)

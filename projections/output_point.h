@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "projections/angles.h"
+#include "projections/output_modes.h"
 #include "projections/vec3.h"
 
 struct OutputParams;
@@ -26,6 +28,24 @@ constexpr double kQuarterPiRounded = 0.78539816325; /* pi / 4 to 11 digits */
 constexpr double kSixthPiRounded = 0.5235987755;    /* pi / 6 to 10 digits */
 constexpr double kTenthPiRounded = 0.3141592653;    /* pi / 10 to 10 digits */
 
+/* The terms of a closed-form map that depend only on the output row, worked
+   out once per row by the mode's row set-up and read by its map through
+   OutputPoint::row. The first four fields say what they were worked out for
+   (the caller that keeps them fills those, and starts from all zero); the
+   set-up fills the rest. */
+struct OutputRowTerms {
+    OutputMapFn map;            /* the map they serve; null: none yet */
+    float v;                    /* the row's unit position */
+    double span;                /* the window's span ... */
+    float aspect;               /* ... and the layer's aspect they used */
+    OutputRowSetupFn setup;     /* the set-up that filled them; null: the map has none */
+    uint8_t outside;            /* the whole row lies outside the map */
+    double k0, k1;              /* the map's own terms */
+    double t;                   /* the row's equirectangular t */
+    EquirectLatitudeF latitude; /* the direction's latitude terms of (float) t */
+    float equirectV;            /* DirToEquirectF's v of the row's directions */
+};
+
 struct OutputPoint {
     double u, v;   /* unit position, u rightwards, v downwards */
     double a, b;   /* u - 0.5, v - 0.5 */
@@ -35,10 +55,15 @@ struct OutputPoint {
     double X2, Y2; /* 2X, 2Y */
     double Px, Py; /* PixelToPlane (u, v) */
     double F, F4;  /* view factor and half-view factor */
+    /* the row's terms of the mode's map, or null: the map works them out */
+    const OutputRowTerms *row;
 };
 
-/* The plane point of the unit position (u, v) in the layer's output window. */
+/* The plane point of the unit position (u, v) in the layer's output window,
+   without row terms. */
 void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p);
+/* Y of the row at unit position v (the same bits as SetOutputPoint's). */
+double OutputRowY(const OutputParams *o, double v);
 
 /* atan2(x, y) + pi in double, with AngleOf's rule for y = 0: pi / 2 when
    x <= 0 and 3 pi / 2 when x > 0. */
@@ -50,6 +75,20 @@ double SqrtClamped(double s);
 
 /* E (s, t) from double arguments: EquirectToDirF on the narrowed values. */
 Vec3f EquirectDirF(double s, double t);
+/* A row set-up's t with the latitude terms and v that follow from it. */
+void SetRowEquirectT(double t, OutputRowTerms *row);
+/* The map's result E (s, t) for the row's t and latitude terms (the bits of
+   EquirectDirF (s, row->t)), with the equirectangular position that
+   DirToEquirectF would find for it (its v to the bit, its u to the float's
+   rounding), so that an unturned direction skips the round trip. */
+void SetRowEquirectResult(double s, const OutputRowTerms *row, MapResult *r);
+/* The same with the u of the round trip to the bit, for the maps that show
+   the source pixel for pixel when nothing turns: there the round trip's
+   rounding of u decides the sampler's footprint, which sits on the edge
+   between two levels. */
+void SetRowEquirectResultExactU(double s, const OutputRowTerms *row, MapResult *r);
+/* The same for E (s, t) without row terms. */
+void SetEquirectResult(double s, double t, MapResult *r);
 /* Turn A: (x, y, z) -> (x, -z, y), which brings the north pole to the view
    centre. */
 Vec3f TurnA(Vec3f d);

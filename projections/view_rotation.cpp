@@ -2,12 +2,22 @@
 #include "projections/view_rotation.h"
 
 #include "projections/output_modes.h"
+#include "projections/output_params.h"
 #include "projections/stereographic.h"
 
 void RotationFromDegrees(float longitude, float latitude, float spin, ViewRotation *rotation)
 {
     const float pi = 3.1415927f;
     SetupOrientation(rotation, latitude * pi / 180.0f, longitude * pi / 180.0f, spin * pi / 180.0f);
+}
+
+/* Whether the 3x3 block is exactly the identity. */
+static bool IsIdentityBlock(const Mat4f *m)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (m->m[4 * i + j] != (i == j ? 1.0f : 0.0f)) return false;
+    return true;
 }
 
 void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, float spin)
@@ -26,6 +36,9 @@ void SetupOrientation(ViewRotation *rotation, float latitude, float longitude, f
     Vec3fNormalizeFast(&t);
     rotation->turned_z_axis = t;
     MatRotationAxisAngleF(t, spin, &rotation->spin_matrix);
+    rotation->identity = IsIdentityBlock(&rotation->latitude_matrix) &&
+                         IsIdentityBlock(&rotation->longitude_matrix) &&
+                         IsIdentityBlock(&rotation->spin_matrix);
 }
 
 void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *direction)
@@ -45,4 +58,12 @@ void HalfSpaceDirection(Vec3f *direction)
     direction->y = direction->y / 2.0f;
     direction->z = direction->z / 2.0f + 0.5f;
     Vec3fNormalize(direction);
+}
+
+bool OrientationKeepsDirections(const ViewRotation *rotation, int32_t output_mode,
+                                int32_t anamorphosis)
+{
+    return rotation->identity && anamorphosis != kAnamorphosisBefore &&
+           anamorphosis != kAnamorphosisAfter &&
+           !(OutputModeFlags(output_mode) & kRowSquareBeforeRotation);
 }

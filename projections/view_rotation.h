@@ -30,6 +30,7 @@ struct ViewRotation {
     float latitude;         /* radians */
     float longitude;
     float spin;
+    uint8_t identity; /* all three matrices are the identity: nothing turns */
 };
 
 /* Degrees in; note the order: longitude first here, latitude first below. */
@@ -41,3 +42,9 @@ void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *
 /* The anamorphosis squeeze: x / 2, y / 2, z / 2 + 0.5, normalised, which
    brings the whole sphere into the half space in front of the view. */
 void HalfSpaceDirection(Vec3f *direction);
+/* Whether ApplyOrientation for the mode and the given anamorphosis setting
+   (HalfSpaceDirection around it when 1 or 2) leaves every direction as it
+   is, but for the sign of a zero coordinate (the identity's products turn
+   -0 into +0). */
+bool OrientationKeepsDirections(const ViewRotation *rotation, int32_t output_mode,
+                                int32_t anamorphosis);

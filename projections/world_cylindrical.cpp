@@ -30,13 +30,6 @@ void EqualAreaCylinderInverse(double u, double b, double *s, double *t)
     *t = AsinClamped(2.0 * b) / kPiRounded10 + 0.5;
 }
 
-Vec3 EquiTallDirection(double a, double b)
-{
-    double y = std::sin(-M_PI * b);
-    double c = SqrtClamped(1.0 - y * y);
-    return Vec3Make(-std::sin(2.0 * M_PI * a) * c, y, std::cos(2.0 * M_PI * a) * c);
-}
-
 /* The view of a cylinder about the vertical axis from its centre: the
    angle runs with Px, the height is the tangent of the elevation. */
 Vec3 CylinderDirectionD(double aspect, double Px, double Py)
@@ -48,33 +41,90 @@ Vec3 CylinderDirectionD(double aspect, double Px, double Py)
     return d;
 }
 
+/* The maps below take the terms of their row from p->row, or work them out
+   themselves when the caller keeps none. */
+static const OutputRowTerms *RowOf(const OutputPoint *p, const OutputParams *o,
+                                   OutputRowSetupFn setup, OutputRowTerms *own)
+{
+    if (p->row) return p->row;
+    setup(o, p->v, own);
+    return own;
+}
+
+void SetupEquirectangularRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    double et = 2.0 * OutputRowY(o, v) + 0.5;
+    row->outside = !(et >= 0.0 && et <= 1.0);
+    SetRowEquirectT(et, row);
+}
+
 /* 1 equirectangular, 299 cosine falloff (the falloff is shading). */
 void MapEquirectangular(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    double s = 0.0, t = 0.0;
-    if (EquirectInverse(p->X, p->Y, &s, &t))
+    OutputRowTerms own;
+    const OutputRowTerms *row = RowOf(p, o, SetupEquirectangularRow, &own);
+    double es = p->X + 0.5;
+    if (row->outside || !(es >= 0.0 && es <= 1.0))
         r->outside = 1;
     else
-        r->direction = EquirectDirF(s, t);
+        SetRowEquirectResultExactU(1.0 - es, row, r);
+}
+
+void SetupMercatorRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    double s, t;
+    MercatorInverse(0.0, v - 0.5, (double)o->aspect, &s, &t);
+    SetRowEquirectT(t, row);
 }
 
 void MapMercator(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    double s = 0.0, t = 0.0;
-    MercatorInverse(p->u, p->b, p->A, &s, &t);
-    r->direction = EquirectDirF(s, t);
+    OutputRowTerms own;
+    SetRowEquirectResult(1.0 - p->u, RowOf(p, o, SetupMercatorRow, &own), r);
+}
+
+void SetupEqualAreaCylinderRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    double s, t;
+    EqualAreaCylinderInverse(0.0, v - 0.5, &s, &t);
+    SetRowEquirectT(t, row);
 }
 
 void MapEqualAreaCylinder(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    double s = 0.0, t = 0.0;
-    EqualAreaCylinderInverse(p->u, p->b, &s, &t);
-    r->direction = EquirectDirF(s, t);
+    OutputRowTerms own;
+    SetRowEquirectResultExactU(-p->u, RowOf(p, o, SetupEqualAreaCylinderRow, &own), r);
+}
+
+/* EquiTallDirection's height y and its circle's radius c of the row. */
+static void EquiTallRow(double b, double *y, double *c)
+{
+    *y = std::sin(-M_PI * b);
+    *c = SqrtClamped(1.0 - *y * *y);
+}
+
+static Vec3 EquiTallColumn(double a, double y, double c)
+{
+    return Vec3Make(-std::sin(2.0 * M_PI * a) * c, y, std::cos(2.0 * M_PI * a) * c);
+}
+
+Vec3 EquiTallDirection(double a, double b)
+{
+    double y, c;
+    EquiTallRow(b, &y, &c);
+    return EquiTallColumn(a, y, c);
+}
+
+void SetupEquiTallRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    EquiTallRow(v - 0.5, &row->k0, &row->k1);
 }
 
 void MapEquiTall(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    r->direction = NarrowVec3(EquiTallDirection(p->a, p->b));
+    OutputRowTerms own;
+    const OutputRowTerms *row = RowOf(p, o, SetupEquiTallRow, &own);
+    r->direction = NarrowVec3(EquiTallColumn(p->a, row->k0, row->k1));
 }
 
 void MapCylindrical(const OutputPoint *p, const OutputParams *o, MapResult *r)

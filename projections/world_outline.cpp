@@ -24,16 +24,34 @@ int HammerInverse(double X, double Y, double *s, double *t)
     return 0;
 }
 
-int MollweideInverse(double X, double Y, double *s, double *t)
+/* The Mollweide terms of a row: V squared for the outline, the ellipse's
+   half width c at V, and t from the latitude. */
+static void MollweideRow(double Y, double *V2, double *c, double *t)
 {
-    double U = X * kEllipseScale, V = Y * kEllipseScale;
-    if (U * U / 4.0 + V * V > 2.0) return 1;
+    double V = Y * kEllipseScale;
     double theta = AsinClamped(V * 0.7071067811865480168);
     double phi = AsinClamped((std::sin(2.0 * theta) + 2.0 * theta) / M_PI);
-    double c = 2.82842712474619 * std::cos(theta);
+    *V2 = V * V;
+    *c = 2.82842712474619 * std::cos(theta);
+    *t = phi / M_PI + 0.5;
+}
+
+/* s of the point X on a row with the terms V2 and c; 1 outside. */
+static int MollweideColumn(double X, double V2, double c, double *s)
+{
+    double U = X * kEllipseScale;
+    if (U * U / 4.0 + V2 > 2.0) return 1;
     double lambda = c > 0.0 ? U * M_PI / c + M_PI : 0.0;
     *s = 1.0 - lambda / (2.0 * M_PI);
-    *t = phi / M_PI + 0.5;
+    return 0;
+}
+
+int MollweideInverse(double X, double Y, double *s, double *t)
+{
+    double V2, c, tt;
+    MollweideRow(Y, &V2, &c, &tt);
+    if (MollweideColumn(X, V2, c, s)) return 1;
+    *t = tt;
     return 0;
 }
 
@@ -107,7 +125,7 @@ static void SetEquirect(int outside, double s, double t, MapResult *r)
     if (outside)
         r->outside = 1;
     else
-        r->direction = EquirectDirF(s, t);
+        SetEquirectResult(s, t, r);
 }
 
 void MapHammer(const OutputPoint *p, const OutputParams *o, MapResult *r)
@@ -117,11 +135,26 @@ void MapHammer(const OutputPoint *p, const OutputParams *o, MapResult *r)
     SetEquirect(outside, s, t, r);
 }
 
+void SetupMollweideRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    double t;
+    MollweideRow(OutputRowY(o, v), &row->k0, &row->k1, &t);
+    SetRowEquirectT(t, row);
+}
+
 void MapMollweide(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    double s = 0.0, t = 0.0;
-    int outside = MollweideInverse(p->X, p->Y, &s, &t);
-    SetEquirect(outside, s, t, r);
+    OutputRowTerms own;
+    const OutputRowTerms *row = p->row;
+    if (!row) {
+        SetupMollweideRow(o, p->v, &own);
+        row = &own;
+    }
+    double s = 0.0;
+    if (MollweideColumn(p->X, row->k0, row->k1, &s))
+        r->outside = 1;
+    else
+        SetRowEquirectResult(s, row, r);
 }
 
 void MapWerner(const OutputPoint *p, const OutputParams *o, MapResult *r)

@@ -13,6 +13,7 @@
 #include "polyhedra/output_map_deps.h"
 #include "projections/angles.h"
 #include "projections/input_projection.h"
+#include "projections/output_modes.h"
 #include "projections/output_params.h"
 #include "projections/output_point.h"
 #include "projections/panel_layout.h"
@@ -133,6 +134,25 @@ static int32_t LookUpPanelNet(const void *context, double x, double y, Vec3f *di
     return NetTriangleFace(c->net, c->state->lastHit);
 }
 
+/* The terms of the row at v of the layer's map, kept in the job and worked
+   out again only when the map, the row or the window changed since the last
+   pixel; null when the mode's map has no row set-up. */
+static const OutputRowTerms *RowTermsOf(const OutputParams *o, float v, OutputRowTerms *terms)
+{
+    if (terms->map != o->map || terms->v != v || terms->span != o->view.span ||
+        terms->aspect != o->aspect) {
+        const OutputModeRow *row = FindOutputMode(o->mode);
+        terms->setup = row && row->map.fn == o->map ? row->rowSetup : nullptr;
+        terms->outside = 0;
+        if (terms->setup) terms->setup(o, v, terms);
+        terms->map = o->map;
+        terms->v = v;
+        terms->span = o->view.span;
+        terms->aspect = o->aspect;
+    }
+    return terms->setup ? terms : nullptr;
+}
+
 void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, JobMapping *job)
 {
     FaceLookupState *look = &job->output;
@@ -162,6 +182,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     MapResult m = StartMapResult(sample->globeNormal, look);
     int mapped = 0;
     if (o->map) {
+        p.row = RowTermsOf(o, v, &job->row);
         o->map(&p, o, &m);
         sample->code = m.code;
         sample->globeNormal = m.globeNormal;
@@ -174,6 +195,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
 
     /* 5. nets */
     if (layer->netMode && layer->specialKind == kSpecialNone && layer->net) {
+        m.equirectKnown = 0;
         const void *table = NetTablePointer(layer->net);
         if (NetIsPanelSolid(layer->net)) {
             PanelNetLookup lookup = {layer->net, table, look};
@@ -189,6 +211,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     }
     /* 6. the map of faces */
     if (layer->specialKind == kSpecialFacesMap) {
+        m.equirectKnown = 0;
         m.direction = EquirectToDirF(u, v);
         ApplyOrientation(&o->rotation, -1, &m.direction);
         if (layer->net)
@@ -227,11 +250,18 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     if (m.codeOverride != -1) sample->code = m.codeOverride;
     sample->netFace = d;
 
-    /* 13. view rotation and the source */
+    /* 13. view rotation and the source; a direction that nothing turns keeps
+     the equirectangular position its map found (such a direction has no
+     -0 coordinate for the identity to turn into +0) */
     if (wantSource || layer->lonLatWanted) {
-        if (o->anamorphosis == kAnamorphosisBefore) HalfSpaceDirection(&m.direction);
-        ApplyOrientation(&o->rotation, o->mode, &m.direction);
-        if (o->anamorphosis == kAnamorphosisAfter) HalfSpaceDirection(&m.direction);
+        const float *equirect = nullptr;
+        if (m.equirectKnown && OrientationKeepsDirections(&o->rotation, o->mode, o->anamorphosis))
+            equirect = m.equirect;
+        if (!equirect) {
+            if (o->anamorphosis == kAnamorphosisBefore) HalfSpaceDirection(&m.direction);
+            ApplyOrientation(&o->rotation, o->mode, &m.direction);
+            if (o->anamorphosis == kAnamorphosisAfter) HalfSpaceDirection(&m.direction);
+        }
         if (wantSource) {
             if (!layer->netMode) {
                 if (m.codeOverride == -1) ResetSampleCodeInside(sample);
@@ -242,8 +272,8 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
             MapDirectionToSource(layer->inputProjection, layer->flip, layer->sourceAspect,
                                  m.direction, &sample->sourceU, &sample->sourceV, &offSource,
                                  layer->lazyTableB, &sample->sourceImage, &sample->sourceRegion,
-                                 &sample->sourceAlpha, layer->inputNet, &job->input,
-                                 SoccerNetPoint);
+                                 &sample->sourceAlpha, layer->inputNet, &job->input, SoccerNetPoint,
+                                 equirect);
             if (!offSource && layer->source && layer->inputNet &&
                 IsSoccerInput(layer->inputProjection)) {
                 float u = layer->flip ? 1.0f - sample->sourceU : sample->sourceU;
@@ -266,7 +296,12 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
         }
         if (layer->lonLatWanted) {
             float s, t;
-            DirToEquirectF(m.direction, &s, &t);
+            if (equirect) {
+                s = equirect[0];
+                t = equirect[1];
+            } else {
+                DirToEquirectF(m.direction, &s, &t);
+            }
             sample->lonFraction = layer->flip ? s : 1.0f - s;
             sample->latFraction = t;
         }

@@ -11,6 +11,7 @@
 #include "projections/lazy_tables.h"
 #include "projections/output_modes.h"
 #include "projections/output_params.h"
+#include "projections/output_point.h"
 #include "projections/vec3.h"
 
 struct TiledImage;
@@ -123,6 +124,7 @@ struct JobMapping {
     FaceLookupState output;
     FaceLookupState input;
     int32_t indicatrixDot;
+    OutputRowTerms row; /* the output map's terms of the row last mapped */
 };
 
 /* The cell at render-area position (x, y), or null outside the job rectangle
