@@ -393,9 +393,13 @@ void SampleTiledImageNormalised(const TiledImage *image, int32_t level, float fr
         outRgba[0] = outRgba[1] = outRgba[2] = outRgba[3] = 0.0f;
         return;
     }
-    SampleTiledImage(image, level, fraction, u, v, &outRgba[0], &outRgba[1], &outRgba[2],
-                     &outRgba[3]);
-    for (int i = 0; i < 4; i++) outRgba[i] *= image->scaleToUnit;
+    // The colour is scaled in a local and stored once, all four channels
+    // together: a caller that reads them together (the sampler's tap sums)
+    // then gets them straight from the store.
+    float c[4];
+    SampleTiledImage(image, level, fraction, u, v, &c[0], &c[1], &c[2], &c[3]);
+    const float scale = image->scaleToUnit;
+    for (int i = 0; i < 4; i++) outRgba[i] = c[i] * scale;
 }
 
 void SampleTiledImageAtPixel(const TiledImage *image, int32_t level, float fraction, float x,
