@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "host/image_library.h"
+#include "host/tiff_files.h"
 
 bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t channels,
                     bool alphaLast, int32_t depth)
@@ -39,6 +40,21 @@ void ReportImageProgress(int64_t done, int64_t total)
     if (gImageProgress != nullptr && total > 0) gImageProgress((double)done / (double)total);
 }
 
+void NarrowSixteenBitSamples(HostImage *image)
+{
+    uint16_t *w = (uint16_t *)image->pixels.data();
+    for (size_t i = 0; i < image->pixels.size() / 2; i++)
+        w[i] = (uint16_t)(((uint32_t)w[i] * 32768u + 32767u) / 65535u);
+}
+
+void WidenSixteenBitRow(const uint16_t *in, size_t samples, uint16_t *out)
+{
+    for (size_t i = 0; i < samples; i++) {
+        uint32_t v = in[i] > 32768 ? 32768u : in[i];
+        out[i] = (uint16_t)((v * 65535u + 16384u) / 32768u);
+    }
+}
+
 void SetImageProgress(void (*report)(double fraction))
 {
     gImageProgress = report;
@@ -47,14 +63,15 @@ void SetImageProgress(void (*report)(double fraction))
 bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits &limits,
                    std::vector<std::string> *warnings, std::string *error)
 {
-    const ImageLibraryProcs *library = ImageLibrary(error);
-    if (library == nullptr) {
-        *error = "cannot read " + path + ": " + *error;
-        return false;
-    }
     /* A decoder's own allocation may fail even within the limit (a machine short of
      * memory, a library buffer the header check cannot see). */
     try {
+        if (ReadPlainTiff(path, image, limits)) return true;
+        const ImageLibraryProcs *library = ImageLibrary(error);
+        if (library == nullptr) {
+            *error = "cannot read " + path + ": " + *error;
+            return false;
+        }
         return library->read(path, image, limits, warnings, error);
     } catch (const std::bad_alloc &) {
         image->pixels = PixelBytes();
@@ -71,6 +88,7 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
 bool CheckOutputFormat(const std::string &name, const std::string &formatPath, int32_t width,
                        int32_t height, std::string *error)
 {
+    if (NamesTiffFile(formatPath)) return true; /* any size the host takes */
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + name + ": " + *error;
@@ -82,6 +100,7 @@ bool CheckOutputFormat(const std::string &name, const std::string &formatPath, i
 std::string WrittenSampleType(const std::string &formatPath, const HostImage &image,
                               const ImageWriteOptions &options)
 {
+    if (NamesTiffFile(formatPath)) return TiffSampleType(image, options);
     std::string error;
     const ImageLibraryProcs *library = ImageLibrary(&error);
     return library != nullptr ? library->writtenSampleType(formatPath, image, options) : "";
@@ -90,6 +109,10 @@ std::string WrittenSampleType(const std::string &formatPath, const HostImage &im
 bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &options,
                        std::string *error)
 {
+    /* The library's defaults need no library to check them. */
+    if (NamesTiffFile(formatPath) && options.sampleType.empty() && options.quality == 0 &&
+        options.compression.empty())
+        return true;
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + formatPath + ": " + *error;
@@ -101,6 +124,9 @@ bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &o
 bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
                       const HostImage &image, std::string *error, const ImageWriteOptions &options)
 {
+    if (WritesPlainTiff(formatPath, image, options) &&
+        CheckWriteOptions(formatPath, options, error))
+        return WritePlainTiff(out, name, image, error);
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + name + ": " + *error;

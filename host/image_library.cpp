@@ -10,9 +10,9 @@
 namespace {
 
 const ImageHostServices kServices = {
-    ShapeHostImage,      CheckImageClaim,     ReadPngStoredLayout,
-    DefaultMaxMemory,    ReportImageProgress, PlatformOutputRead,
-    PlatformOutputWrite, PlatformOutputError, PlatformOutputErrorText,
+    ShapeHostImage,      CheckImageClaim,         ReadPngStoredLayout,     DefaultMaxMemory,
+    ReportImageProgress, NarrowSixteenBitSamples, WidenSixteenBitRow,      PlatformOutputRead,
+    PlatformOutputWrite, PlatformOutputError,     PlatformOutputErrorText,
 };
 
 const ImageLibraryProcs *gProcs = nullptr;

@@ -28,6 +28,8 @@ struct ImageHostServices {
     bool (*readPngStoredLayout)(const std::string &path, int64_t *samples, int32_t *bits);
     int64_t (*defaultMaxMemory)();
     void (*progress)(int64_t done, int64_t total); /* rows or bands done of total */
+    void (*narrowSixteenBitSamples)(HostImage *image);
+    void (*widenSixteenBitRow)(const uint16_t *in, size_t samples, uint16_t *out);
     int64_t (*outputRead)(PlatformOutput out, void *bytes, int64_t count, int64_t offset);
     bool (*outputWrite)(PlatformOutput out, const void *bytes, int64_t count, int64_t offset);
     int32_t (*outputError)(PlatformOutput out);
@@ -51,7 +53,7 @@ struct ImageLibraryProcs {
 };
 
 /* Changes whenever either table above changes. */
-enum { kImageLibraryLayout = 1 };
+enum { kImageLibraryLayout = 2 };
 
 /* The module's one export: its procedures, bound to the host's services (kept). */
 extern "C" typedef const ImageLibraryProcs *(*ImageLibraryEntry)(const ImageHostServices *);
@@ -63,6 +65,10 @@ const ImageLibraryProcs *ImageLibrary(std::string *error);
 
 /* Passes the progress of the current read or write to SetImageProgress's callback. */
 void ReportImageProgress(int64_t done, int64_t total);
+/* 16-bit samples as files hold them (0..65535) to the host's 0..32768, rounded, in
+ * place; and back for a row, rounded, values above 32768 taken as 32768. */
+void NarrowSixteenBitSamples(HostImage *image);
+void WidenSixteenBitRow(const uint16_t *in, size_t samples, uint16_t *out);
 
 /* Where the module is looked for: beside the program, in the installed plug-in folder,
  * then in the build that made this host. */

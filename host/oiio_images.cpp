@@ -210,11 +210,7 @@ bool ReadChecked(const std::string &path, HostImage *image, const ImageLimits &l
                                 " % of the image) it may be missing or wrong");
         }
     }
-    if (depth == 16) {
-        uint16_t *w = (uint16_t *)image->pixels.data();
-        for (size_t i = 0; i < image->pixels.size() / 2; i++) /* 0..65535 to 0..32768, rounded */
-            w[i] = (uint16_t)(((uint32_t)w[i] * 32768u + 32767u) / 65535u);
-    }
+    if (depth == 16) gServices->narrowSixteenBitSamples(image);
     if (depth == 32) {
         int64_t replaced = ReplaceNonFinite(image);
         if (replaced > 0 && warnings != nullptr)
@@ -507,11 +503,7 @@ static bool LibraryWriteHostImageTo(PlatformOutput out, const std::string &name,
         int32_t rows = std::min(kWriteRows, image.height - y);
         const void *band = const_cast<HostImage &>(image).Pixel(0, y);
         if (image.depth == 16) {
-            const uint16_t *in = (const uint16_t *)band;
-            for (size_t i = 0; i < rowSamples * rows; i++) {
-                uint32_t v = in[i] > 32768 ? 32768u : in[i];
-                wide[i] = (uint16_t)((v * 65535u + 16384u) / 32768u);
-            }
+            gServices->widenSixteenBitRow((const uint16_t *)band, rowSamples * rows, wide.data());
             band = wide.data();
         }
         ok = output->write_scanlines(y, y + rows, 0, held, band);

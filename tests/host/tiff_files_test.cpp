@@ -1,0 +1,185 @@
+/* Tests of the TIFF files read and written without the image library: each file reads
+ * as the library reads it and is written byte for byte as the library writes it (the
+ * time of writing aside); anything else is left to the library. */
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/image_library.h"
+#include "host/tiff_files.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+const ImageLibraryProcs *Library()
+{
+    std::string error;
+    const ImageLibraryProcs *library = ImageLibrary(&error);
+    EXPECT_NE(library, nullptr) << error;
+    return library;
+}
+
+/* Writes the image to path through the image library or through WritePlainTiff. */
+bool WriteThrough(bool plain, const std::string &path, const HostImage &image,
+                  const ImageWriteOptions &options, std::string *error)
+{
+    PlatformOutput out;
+    int32_t failure = 0;
+    if (!PlatformOutputBegin(path.c_str(), 0, &out, &failure)) return false;
+    bool ok = plain ? WritePlainTiff(out, path, image, error)
+                    : Library()->writeTo(out, path, path, image, error, options);
+    if (!ok) {
+        PlatformOutputAbandon(&out);
+        return false;
+    }
+    return PlatformOutputCommit(&out, &failure);
+}
+
+/* The file's bytes with the characters of its DateTime field (tag 306) blanked. */
+std::string BytesWithoutTime(const std::string &path)
+{
+    std::string b = ReadWholeFile(path);
+    if (b.size() < 8 || b.compare(0, 2, "II") != 0) return b;
+    auto u16 = [&](size_t at) {
+        return (uint32_t)(unsigned char)b[at] | (unsigned char)b[at + 1] << 8;
+    };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    uint32_t ifd = u32(4), entries = u16(ifd);
+    for (uint32_t i = 0; i < entries; i++) {
+        size_t e = ifd + 2 + 12 * (size_t)i;
+        if (u16(e) == 306 && u32(e + 4) <= 64) b.replace(u32(e + 8), u32(e + 4), u32(e + 4), 'X');
+    }
+    return b;
+}
+
+void ExpectSameImage(const HostImage &a, const HostImage &b)
+{
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.channels, b.channels);
+    EXPECT_EQ(a.colorChannels, b.colorChannels);
+    EXPECT_EQ(a.hasAlpha, b.hasAlpha);
+    EXPECT_EQ(a.multichannel, b.multichannel);
+    EXPECT_EQ(a.depth, b.depth);
+    EXPECT_TRUE(a.pixels == b.pixels);
+    EXPECT_EQ(a.iccProfile, b.iccProfile);
+    EXPECT_EQ(a.fileFormat, b.fileFormat);
+    EXPECT_EQ(a.compression, b.compression);
+    EXPECT_EQ(a.fileSampleType, b.fileSampleType);
+}
+
+} // namespace
+
+TEST(PlainTiff, ReadsAndWritesAsTheImageLibrary)
+{
+    std::string d = FreshTempFolder(), error;
+    const std::vector<unsigned char> icc = {0, 0, 1, 2, 'a', 'c', 's', 'p', 9, 8, 7};
+    struct Case {
+        int32_t width, height, channels;
+        bool alpha;
+        int32_t depth;
+        const char *compression;
+        bool icc;
+    } cases[] = {
+        {37, 70, 3, false, 8, "none", false},  {5, 33, 1, false, 8, "none", true},
+        {9, 4, 2, true, 8, "none", false},     {64, 65, 4, true, 8, "none", true},
+        {12, 40, 3, false, 16, "none", false}, {7, 3, 1, false, 16, "none", false},
+        {30, 31, 4, true, 16, "none", false},  {40, 50, 3, false, 8, "lzw", false},
+        {20, 70, 2, true, 16, "zip", false},   {33, 9, 3, false, 8, "packbits", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.channels
+                                        << " channels, " << c.depth << " bits, " << c.compression);
+        HostImage image = NoiseImage(c.width, c.height, c.channels, c.depth);
+        image.hasAlpha = c.alpha;
+        image.colorChannels = c.alpha ? c.channels - 1 : c.channels;
+        image.multichannel = false;
+        if (c.icc) image.iccProfile = icc;
+        ImageWriteOptions options;
+        options.compression = c.compression;
+        std::string library = d + "/library.tif", plain = d + "/plain.tif";
+        ASSERT_TRUE(WriteThrough(false, library, image, options, &error)) << error;
+        HostImage byLibrary, byHost;
+        ASSERT_TRUE(Library()->read(library, &byLibrary, ImageLimits(), nullptr, &error)) << error;
+        ASSERT_TRUE(ReadPlainTiff(library, &byHost, ImageLimits()));
+        ExpectSameImage(byHost, byLibrary);
+        // Written back uncompressed: the same bytes either way.
+        ImageWriteOptions none;
+        none.compression = "none";
+        ASSERT_TRUE(WritesPlainTiff(plain, byHost, none));
+        ASSERT_TRUE(WriteThrough(false, library, byHost, none, &error)) << error;
+        ASSERT_TRUE(WriteThrough(true, plain, byHost, none, &error)) << error;
+        EXPECT_TRUE(BytesWithoutTime(plain) == BytesWithoutTime(library));
+    }
+}
+
+TEST(PlainTiff, OtherFilesAndWritesAreLeftToTheImageLibrary)
+{
+    std::string d = FreshTempFolder(), error;
+    HostImage rgb = PatternImage(16, 16, 3, false, 8);
+    ImageWriteOptions none, tiled, half, quality;
+    none.compression = "none";
+    half.sampleType = "half";
+    half.compression = "none";
+    // Files the host does not read itself: float samples, a JPEG-compressed one, a
+    // truncated one, one over the memory limit, a TIFF named otherwise.
+    HostImage floats = PatternImage(16, 16, 3, false, 32);
+    ASSERT_TRUE(WriteThrough(false, d + "/float.tif", floats, none, &error)) << error;
+    ImageWriteOptions jpeg;
+    jpeg.compression = "jpeg";
+    ASSERT_TRUE(WriteThrough(false, d + "/jpeg.tif", rgb, jpeg, &error)) << error;
+    HostImage big = NoiseImage(200, 200, 3, 8);
+    ASSERT_TRUE(WriteThrough(false, d + "/big.tif", big, none, &error)) << error;
+    std::string whole = ReadWholeFile(d + "/big.tif");
+    FILE *f = fopen((d + "/cut.tif").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(whole.data(), 1, whole.size() / 2, f);
+    fclose(f);
+    ASSERT_EQ(rename((d + "/big.tif").c_str(), (d + "/big.image").c_str()), 0);
+    ImageLimits small;
+    small.maxMemory = 1000;
+    struct ReadCase {
+        std::string file;
+        ImageLimits limits;
+    } reads[] = {
+        {"float.tif", ImageLimits()}, {"jpeg.tif", ImageLimits()},  {"cut.tif", ImageLimits()},
+        {"cut.tif", small},           {"big.image", ImageLimits()}, {"missing.tif", ImageLimits()},
+    };
+    for (const ReadCase &c : reads) {
+        SCOPED_TRACE(c.file);
+        HostImage image;
+        EXPECT_FALSE(ReadPlainTiff(d + "/" + c.file, &image, c.limits));
+        // The host then says what the library says.
+        std::string mine, theirs;
+        HostImage a, b;
+        bool read = ReadHostImage(d + "/" + c.file, &a, c.limits, nullptr, &mine);
+        EXPECT_EQ(read, Library()->read(d + "/" + c.file, &b, c.limits, nullptr, &theirs));
+        EXPECT_EQ(mine, theirs);
+    }
+    // Writes: only uncompressed TIFF at the host's own 8- or 16-bit depth.
+    HostImage fromPng = rgb, fromTiff = rgb;
+    fromPng.fileFormat = "png";
+    fromTiff.fileFormat = "tiff";
+    fromTiff.compression = "none";
+    HostImage five = PatternImage(4, 4, 5, false, 16);
+    quality.quality = 90;
+    struct WriteCase {
+        const char *path;
+        const HostImage *image;
+        const ImageWriteOptions *options;
+        bool plain;
+    } writes[] = {
+        {"o.tif", &fromTiff, &tiled, true},  {"o.TIFF", &rgb, &none, true},
+        {"o.tif", &fromPng, &tiled, false},  {"o.tif", &rgb, &half, false},
+        {"o.tif", &floats, &none, false},    {"o.tif", &five, &none, false},
+        {"o.png", &fromTiff, &tiled, false}, {"o.tif", &rgb, &quality, false},
+    };
+    for (const WriteCase &c : writes) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(WritesPlainTiff(c.path, *c.image, *c.options), c.plain);
+    }
+}
