@@ -28,27 +28,36 @@
 namespace {
 
 // A grid and, behind it, room for the job's packed finished colours (16
-// bytes a cell), the host values its worker makes ahead (at most 16 bytes a
-// pixel: four planes of floats) and their ready flags.
+// bytes a cell).
 struct GridBlock {
     PixelSample *cells;
     int64_t count;
 };
-constexpr int64_t kBytesBehindCell = 16 + 16 + 1;
 
 float *PackedColours(const GridBlock &g)
 {
     return (float *)(g.cells + g.count);
 }
 
-unsigned char *HostValues(const GridBlock &g)
+// Once the worker has packed the tile's colours the cells are done with:
+// the host values it makes ahead (at most 16 bytes a pixel, four planes of
+// floats) and their ready flags take their room. Null when it is too small.
+constexpr int64_t kValueBytes = 16;
+unsigned char *HostValues(const GridBlock &g, int64_t pixels)
 {
-    return (unsigned char *)(PackedColours(g) + 4 * g.count);
+    if ((int64_t)sizeof(PixelSample) * g.count < (kValueBytes + 1) * pixels) return nullptr;
+    return (unsigned char *)g.cells;
 }
 
-unsigned char *ReadyFlags(const GridBlock &g)
+unsigned char *ReadyFlags(const GridBlock &g, int64_t pixels)
 {
-    return HostValues(g) + 16 * g.count;
+    return (unsigned char *)g.cells + kValueBytes * pixels;
+}
+
+int64_t JobPixels(const RenderJob *job)
+{
+    const IntRect &r = job->plan.jobRect;
+    return (int64_t)(r.right - r.left) * (r.bottom - r.top);
 }
 
 // Everything a tile job owns besides its RenderJob record: its layer, the
@@ -74,9 +83,7 @@ GridBlock TakeGrid(int64_t cells)
         if (g.count >= cells) return g;
         std::free(g.cells);
     }
-    GridBlock g = {
-        (PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + kBytesBehindCell)),
-        cells};
+    GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
     if (!g.cells) g.count = 0;
     return g;
 }
@@ -187,9 +194,11 @@ bool RunJobLayers(RenderJob *job)
     RunJobLayer(job->layer, &job->plan.jobRect);
     // A cancelled pass writes no further tiles.
     TileJobData *d = DataOf(job);
-    if (!RenderPassStopping())
-        d->workerFinished = FinishTileOnWorker(&d->layer, &d->workerTarget, HostValues(d->grid),
-                                               ReadyFlags(d->grid));
+    int64_t pixels = JobPixels(job);
+    unsigned char *values = HostValues(d->grid, pixels);
+    if (!RenderPassStopping() && values)
+        d->workerFinished =
+            FinishTileOnWorker(&d->layer, &d->workerTarget, values, ReadyFlags(d->grid, pixels));
     return true;
 }
 
@@ -216,7 +225,8 @@ void FinishTilePixels(RenderJob *job)
     InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
                      g ? &g->preview : nullptr, surface);
     if (d->workerFinished == 1)
-        FinishTileFromValues(job->layer, &t, HostValues(d->grid), ReadyFlags(d->grid));
+        FinishTileFromValues(job->layer, &t, HostValues(d->grid, JobPixels(job)),
+                             ReadyFlags(d->grid, JobPixels(job)));
     else
         FinishLayerPixels(job->layer, &t);
 }
