@@ -93,28 +93,32 @@ struct RenderLayer {
     int32_t finishFloat, finishPlanes, finishGlueMode, finishedGlued;
 };
 
+/* The fields that the shading reads for every pixel come first, so that a
+   cell's corner tests and source position lie together; the flags with a
+   small range are bytes. 124 bytes a cell (the grid of a 256 x 256 job is
+   8.3 MB). */
 struct PixelSample {
     int32_t code;         /* SampleCode */
     int32_t sourceRegion; /* SourceRegion */
-    int32_t outside;      /* 1 when source u or v lies outside [0, 1] */
     float sourceU, sourceV;
-    float unitX, unitY;
-    int32_t flat;
+    int32_t sourceImage; /* -1 the main source, 0..5 a cube face of a cross input */
+    uint8_t outside;     /* 1 when source u or v lies outside [0, 1] */
+    uint8_t flat;        /* set by the shading: no image sample needed */
+    uint8_t edgeValid;
+    int8_t stripKind; /* -1 none */
+    float colour[4];  /* the shaded and overlaid result */
     float outlineCoverage, graticuleCoverage, markCoverage;
     float lonFraction, latFraction;
-    int32_t gridFace;
+    float unitX, unitY;
+    int16_t gridFace; /* views-grid face, -1 none (faces are below kNetFaceLimit) */
     float indicatrixDistance;
     float secondShade;
     float edgeDistance;
     int32_t netFace;
-    int32_t stripKind;
-    int32_t edgeValid;
     Vec3f globeNormal;
     Vec3f direction;
     float sourceAlpha;
     float pixelX, pixelY;
-    int32_t sourceImage;
-    float colour[4];
 };
 
 /* What the mapping of one job keeps between pixels: the face lookup of the
