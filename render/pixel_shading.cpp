@@ -25,29 +25,6 @@ static bool SameFace(const PixelSample *a, const PixelSample *b)
     return a->code == b->code && a->sourceRegion == b->sourceRegion && a->outside == b->outside;
 }
 
-float WrapAverageU(float a, float b, int32_t wrap)
-{
-    if (a == -1.0f) return b;
-    if (b == -1.0f) return a;
-    if (wrap == PixelWrapClamp) return (a + b) / 2.0f;
-    float hi = a > b ? a : b, lo = a > b ? b : a;
-    if (hi - lo > 0.5f) {
-        float m = (hi + lo + 1.0f) / 2.0f;
-        return m - std::floor(m);
-    }
-    return (hi + lo) / 2.0f;
-}
-
-float WrapAverageV(float a, float b, int32_t wrap)
-{
-    if (a == -1.0f) return b;
-    if (b == -1.0f) return a;
-    if (wrap != PixelWrapBoth) return (a + b) / 2.0f;
-    float hi = a > b ? a : b, lo = a > b ? b : a;
-    if (hi - lo > 0.5f) return (hi + lo + 1.0f) / 2.0f;
-    return (hi + lo) / 2.0f;
-}
-
 // The image a sample reads: a cube face of a cross input, or the main source.
 // A cube face that could not be created gives null.
 static const TiledImage *SampleImage(const PixelSample *s, const RenderLayer *layer)

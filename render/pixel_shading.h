@@ -5,7 +5,10 @@
 // the job's own, the source and tables are only read.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "images/tiled_image.h"
 
 struct PixelSample;
 struct RenderLayer;
@@ -46,5 +49,26 @@ void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, i
 int32_t ClassifyCornerFaces(const ShadingRecord *record);
 // The mean of two source positions (-1 marks a missing one, which gives the
 // other), across the wrap seam when the wrap mode wraps that axis.
-float WrapAverageU(float a, float b, int32_t wrapMode);
-float WrapAverageV(float a, float b, int32_t wrapMode);
+// Inline: every pixel shaded from its corners takes six.
+inline float WrapAverageU(float a, float b, int32_t wrap)
+{
+    if (a == -1.0f) return b;
+    if (b == -1.0f) return a;
+    if (wrap == PixelWrapClamp) return (a + b) / 2.0f;
+    float hi = a > b ? a : b, lo = a > b ? b : a;
+    if (hi - lo > 0.5f) {
+        float m = (hi + lo + 1.0f) / 2.0f;
+        return m - std::floor(m);
+    }
+    return (hi + lo) / 2.0f;
+}
+
+inline float WrapAverageV(float a, float b, int32_t wrap)
+{
+    if (a == -1.0f) return b;
+    if (b == -1.0f) return a;
+    if (wrap != PixelWrapBoth) return (a + b) / 2.0f;
+    float hi = a > b ? a : b, lo = a > b ? b : a;
+    if (hi - lo > 0.5f) return (hi + lo + 1.0f) / 2.0f;
+    return (hi + lo) / 2.0f;
+}
