@@ -60,12 +60,14 @@ Vec3f EquirectDirF(double s, double t)
 /* DirToEquirectF of E (s, t) is u = s taken into [0, 1] and v from the
    direction's height, for s at most a period outside and t inside (0, 1):
    at the poles the rounded latitude's cosine can turn negative, which turns
-   the longitude, so there the round trip stays. */
+   the longitude, so there the round trip stays. That happens where 0.5 - t
+   rounds to 0.5 (t below about 3e-8, a tall Mercator's top rows): the
+   latitude is then the float pi / 2, a little more than a right angle. */
 static void KnownEquirect(float s, float t, float v, MapResult *r)
 {
     if (s < 0.0f) s += 1.0f;
     if (s > 1.0f) s -= 1.0f;
-    if (!(s >= 0.0f && s <= 1.0f && t > 0.0f && t < 1.0f)) return;
+    if (!(s >= 0.0f && s <= 1.0f && 0.5f - t < 0.5f && t < 1.0f)) return;
     r->equirect[0] = s;
     r->equirect[1] = v;
     r->equirectKnown = 1;

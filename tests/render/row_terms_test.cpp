@@ -86,3 +86,31 @@ TEST(RowTerms, UnturnedDirectionsSkipTheRoundTrip)
     /* the skip did happen: some u differ from the round trip's rounding */
     EXPECT_GT(skipped, 0);
 }
+
+/* Rows so close to the north pole that (0.5 - t) rounds to 0.5 (a tall
+   Mercator's top rows): there the rounded latitude's cosine is negative and
+   turns the direction half way round, so the source position must be the
+   round trip's, not the map's own u. */
+TEST(RowTerms, RowsAtThePoleKeepTheRoundTrip)
+{
+    auto t = MakeTestLayer(62, 8.0f);
+    int nearPole = 0;
+    for (float v : {0.001f, 0.01f, 0.02f, 0.05f})
+        for (float u : {0.1f, 0.3f, 0.6f, 0.85f}) {
+            PixelSample s = MapAt(t.get(), u, v);
+            ASSERT_NE(s.code, kSampleOutside);
+            float su, sv;
+            uint8_t outside = 0;
+            int32_t image = -1, region = 2;
+            float alpha = 1.0f;
+            MapDirectionToSource(kInputEquirectangular, 0, 0.5f, s.direction, &su, &sv, &outside,
+                                 nullptr, &image, &region, &alpha, nullptr, nullptr);
+            SCOPED_TRACE(testing::Message() << "at " << u << ", " << v);
+            float eu = std::fabs(s.sourceU - su);
+            if (eu > 0.5f) eu = 1.0f - eu;
+            EXPECT_LE(eu, 1e-6f);
+            EXPECT_EQ(s.sourceV, sv);
+            nearPole += s.direction.y == 1.0f;
+        }
+    EXPECT_GT(nearPole, 0);
+}
