@@ -3,6 +3,7 @@
 // and the render driver's loading once per run with its state put back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -144,6 +145,30 @@ TEST(SourceLoadingThreaded, LoadsTileByTileInTileOrder)
     // Loaded once per run.
     EnsureSourceLoaded(f.globals.get());
     EXPECT_EQ(f.host.requests.size(), 4u);
+}
+
+TEST(SourceLoadingThreaded, EveryPixelIsConvertedOnAnyNumberOfProcessors)
+{
+    // The tiles' rows are shared among helpers: every row of every tile, including
+    // the short ones at the edges, arrives whole, with any number of helpers.
+    for (int32_t processors : {1, 3, 8, 15}) {
+        SCOPED_TRACE(processors);
+        LoadFixture f(700, 530, 4, 16, 4);
+        f.host.record.inLayerPlanes = 3;
+        PlatformSetProcessorCountOverride(processors);
+        EnsureSourceLoaded(f.globals.get());
+        ASSERT_EQ(f.settings.sourceLoaded, 1);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 530; y++)
+            for (int32_t x = 0; x < 700; x++) {
+                float c[4];
+                GetPixelFloat(x, y, &f.Source(), 0, c);
+                for (int32_t p = 0; p < 4; p++)
+                    if (std::fabs(c[p] - (float)Pattern(x, y, p) * 100.0f / 32768.0f) > 1e-4f)
+                        wrong++;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(SourceLoadingThreaded, FailingAdvanceStateStopsCleanlyAndRetriesLater)
