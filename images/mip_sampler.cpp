@@ -206,7 +206,7 @@ inline bool WithinOnePixel(float a, float b, float c, const TiledImage *image)
     return a == 1.0f && c == 1.0f && std::fabs(b) <= 0.4f && image->uvEdgeMode != UvEdgeFade;
 }
 
-void SolveEllipse(float a, float b, float c, float k, Ellipse *e)
+void SolveEllipse(float a, float b, float c, float k, bool exactLevel, Ellipse *e)
 {
     float f = AtLeast(a * c - b * b / 4.0f, 0.000001f);
     e->ap = a / f;
@@ -217,7 +217,13 @@ void SolveEllipse(float a, float b, float c, float k, Ellipse *e)
     float lambda2 = AtLeast(e->ap + e->cp + root, 0.000001f);
     e->major = k * std::sqrt(2.0f / lambda1);
     e->minor = AtLeast(k * std::sqrt(2.0f / lambda2), 0.5f);
-    e->level = std::log(e->minor) * 1.442695040888963f;
+    // A minor semi-axis of at most one pixel reads level 0: its logarithm, at
+    // most 0, would only be clamped to 0. The fade, whose level moves with the
+    // slot's, keeps the logarithm.
+    if (e->minor <= 1.0f && !exactLevel)
+        e->level = 0.0f;
+    else
+        e->level = std::log(e->minor) * 1.442695040888963f;
 }
 
 // The plain mean of count lookups spread along the ellipse's major axis.
@@ -294,7 +300,7 @@ void SampleAnisotropic(float dux, float dvx, float duy, float dvy, float u, floa
             MipLookup(image, 0, 0.0f, u, v, pointFlag, outRgba);
             return;
         }
-        SolveEllipse(a, b, c, 1.0f - s / 2.0f, &e);
+        SolveEllipse(a, b, c, 1.0f - s / 2.0f, image->uvEdgeMode == UvEdgeFade, &e);
         if (slot) slot->level = e.level;
     }
     float level = e.level;
