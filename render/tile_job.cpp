@@ -6,8 +6,9 @@
 // most pixels of the host's image, which the host's thread then copies.
 //
 // Sample grids are about 9 MB each (258 x 258 cells). A finished job hands
-// its grid back to a small free list that the next job of the pass takes it
-// from, so a large render allocates only one grid per worker. The list is
+// its block (layer, lookups, grid) back to a small free list that the next
+// job of the pass takes it from, so a large render allocates only one per
+// worker. The list is
 // touched only on the host's thread (jobs are allocated and freed there) and
 // released when the pass is over.
 #include <cstdlib>
@@ -70,31 +71,58 @@ struct TileJobData {
     int32_t workerFinished;    // FinishTileOnWorker's result
 };
 
-GridBlock gFreeGrids[kMaxPoolWorkers];
-int32_t gFreeGridCount;
+// Finished jobs' blocks, grids included, for the next jobs of the pass.
+TileJobData *gFreeBlocks[kMaxPoolWorkers];
+int32_t gFreeBlockCount;
 int32_t gGridsTaken;     // jobs of the current pass that got a grid
 int32_t gGridsReturned;  // and those whose grid came back
 int16_t gFirstTileError; // the first failed advance-state of the current pass
 
-GridBlock TakeGrid(int64_t cells)
+void FreeBlock(TileJobData *d)
 {
-    while (gFreeGridCount > 0) {
-        GridBlock g = gFreeGrids[--gFreeGridCount];
-        if (g.count >= cells) return g;
-        std::free(g.cells);
-    }
-    GridBlock g = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
-    if (!g.cells) g.count = 0;
-    return g;
+    std::free(d->grid.cells);
+    delete d;
 }
 
-void ReturnGrid(GridBlock g)
+// A block whose grid holds cells, everything but the grid and the face
+// lookups' sweep events cleared (the job set-up resets the lookups, and an
+// empty sweep list reads none of its events): clearing the 380 KB of events
+// for every job would cost the host's thread more than setting the job up.
+TileJobData *TakeBlock(int64_t cells)
 {
-    if (!g.cells) return;
-    if (gFreeGridCount < kMaxPoolWorkers)
-        gFreeGrids[gFreeGridCount++] = g;
+    TileJobData *d = nullptr;
+    while (!d && gFreeBlockCount > 0) {
+        d = gFreeBlocks[--gFreeBlockCount];
+        if (d->grid.count < cells) {
+            FreeBlock(d);
+            d = nullptr;
+        }
+    }
+    if (!d) {
+        d = new (std::nothrow) TileJobData;
+        if (!d) return nullptr;
+        d->grid = {(PixelSample *)std::malloc((size_t)cells * (sizeof(PixelSample) + 16)), cells};
+        if (!d->grid.cells) {
+            delete d;
+            return nullptr;
+        }
+    }
+    d->layer = RenderLayer{};
+    ResetFaceLookupState(&d->mapping.output);
+    ResetFaceLookupState(&d->mapping.input);
+    d->mapping.indicatrixDot = 0;
+    d->mapping.row = OutputRowTerms{};
+    d->workerTarget = FinishTarget{};
+    d->workerFinished = 0;
+    return d;
+}
+
+void ReturnBlock(TileJobData *d)
+{
+    if (gFreeBlockCount < kMaxPoolWorkers)
+        gFreeBlocks[gFreeBlockCount++] = d;
     else
-        std::free(g.cells);
+        FreeBlock(d);
 }
 
 TileJobData *DataOf(RenderJob *job)
@@ -107,7 +135,7 @@ TileJobData *DataOf(RenderJob *job)
 
 static void ReleaseJobGridCache()
 {
-    while (gFreeGridCount > 0) std::free(gFreeGrids[--gFreeGridCount].cells);
+    while (gFreeBlockCount > 0) FreeBlock(gFreeBlocks[--gFreeBlockCount]);
 }
 
 bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
@@ -116,14 +144,9 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
         gGridsTaken = gGridsReturned = 0;
         gFirstTileError = 0;
     }
-    TileJobData *d = new (std::nothrow) TileJobData();
-    if (!d) return false;
     int64_t cells = (int64_t)job->plan.gridWidth * job->plan.gridHeight;
-    d->grid = TakeGrid(cells);
-    if (!d->grid.cells) {
-        delete d;
-        return false;
-    }
+    TileJobData *d = TakeBlock(cells);
+    if (!d) return false;
     gGridsTaken++;
     d->layer.layerNumber = firstLayer;
     d->layer.layerId = firstLayer + 1000;
@@ -139,9 +162,7 @@ bool AllocJobSampleGrids(RenderJob *job, int32_t firstLayer, int32_t layerCount)
 void FreeJobSampleGrids(RenderJob *job)
 {
     if (!job->layer) return;
-    TileJobData *d = DataOf(job);
-    ReturnGrid(d->grid);
-    delete d;
+    ReturnBlock(DataOf(job));
     job->layer = nullptr;
     // The pass is over when every job has been freed, or, after a cancel (no
     // further job starts), every job that was started.
