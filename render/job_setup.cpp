@@ -430,19 +430,26 @@ void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job)
     }
 }
 
+void MapJobRow(RenderLayer *layer, const IntRect *job, int32_t y)
+{
+    RefreshFaceSweepLists(layer, y, job);
+    for (int32_t x = job->left - 1; x <= job->right; x++) {
+        PixelSample *cell = LayerCell(layer, x, y);
+        if (cell) ComputePixelSample((float)x, (float)y, layer, cell);
+    }
+}
+
 void PrecomputeJobMapping(RenderLayer *layer, const IntRect *job)
 {
-    for (int32_t y = job->top - 1; y <= job->bottom; y++) {
-        RefreshFaceSweepLists(layer, y, job);
-        for (int32_t x = job->left - 1; x <= job->right; x++) {
-            PixelSample *cell = LayerCell(layer, x, y);
-            if (cell) ComputePixelSample((float)x, (float)y, layer, cell);
-        }
-    }
+    for (int32_t y = job->top - 1; y <= job->bottom; y++) MapJobRow(layer, job, y);
 }
 
 void RunJobLayer(RenderLayer *layer, const IntRect *job)
 {
+    if (TileShadesRowByRow(layer)) {
+        MapAndShadeTileByRows(layer, job);
+        return;
+    }
     PrecomputeJobMapping(layer, job);
     ShadeTile(layer, job);
 }

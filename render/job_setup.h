@@ -43,6 +43,8 @@ void ResetFaceLookupState(FaceLookupState *state);
 // then the tile's shading and overlays.
 void RunJobLayer(RenderLayer *layer, const IntRect *job);
 void PrecomputeJobMapping(RenderLayer *layer, const IntRect *job);
+// One row of the mapping pass: grid row y (render-area pixels) of the job.
+void MapJobRow(RenderLayer *layer, const IntRect *job, int32_t y);
 void RefreshFaceSweepLists(RenderLayer *layer, int32_t row, const IntRect *job);
 
 // Maps grid position (gx, gy) (render-area pixels; cell (x, y) is the

@@ -1,12 +1,14 @@
 // Tests of the finishing that the tile shading prepares on the worker: every
 // pixel of a tile, a partial one included, gets the prepared colour of its
 // cell's final colour, whether it is prepared as the pixel is shaded or in a
-// pass after the face outlines.
+// pass after the face outlines; and a tile mapped and shaded row by row
+// equals one mapped whole and then shaded.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "render/job_setup.h"
 #include "render/pixel_finish.h"
 #include "render/tile_shading.h"
 #include "render_fixture.h"
@@ -64,6 +66,67 @@ TEST(TileFinish, PreparedColoursMatchTheCellsOfAPartialTile)
                     << x << "," << y;
             }
         EXPECT_EQ(glued, layer->finishedGlued) << k.glue;
+    }
+}
+
+// A job whose cells and colours come from the mapping pass and ShadeTile,
+// and the packed finishing, for comparison with the row-by-row form.
+struct TileRun {
+    std::vector<PixelSample> grid;
+    std::vector<float> packed;
+    std::unique_ptr<RenderLayer> layer{new RenderLayer()};
+    std::unique_ptr<JobMapping> mapping{new JobMapping()};
+
+    TileRun(RenderFixture &f, IntRect job, bool byRows)
+    {
+        int32_t w = job.right - job.left, h = job.bottom - job.top;
+        grid.resize((size_t)(w + 2) * (h + 2));
+        packed.assign((size_t)w * h * 4, -7.0f);
+        JobContext ctx = {&f.globals, &f.settings, &f.host,       f.store.get(),
+                          job,        grid.data(), mapping.get(), true};
+        PrepareJobLayer(&ctx, layer.get());
+        layer->finished = packed.data();
+        layer->finishPlanes = 3;
+        layer->finishGlueMode = 1;
+        if (byRows) {
+            MapAndShadeTileByRows(layer.get(), &job);
+        } else {
+            PrecomputeJobMapping(layer.get(), &job);
+            ShadeTile(layer.get(), &job);
+        }
+    }
+};
+
+TEST(TileFinish, RowByRowShadingMatchesTheWholeMappingPass)
+{
+    struct {
+        int32_t mode, latitude, graticule, rowByRow; // graticule 1: none
+    } kCases[] = {
+        {46, 0, 1, 1},   // Mollweide
+        {1, 30, 1, 1},   // a rectilinear view
+        {16, -90, 1, 1}, // the little planet, its edge inside the tile
+        {46, 0, 4, 0},   // a graticule needs the whole grid first
+        {6, 0, 1, 0},    // a net: its face lookups keep state from pixel to pixel
+    };
+    for (const auto &k : kCases) {
+        RenderFixture f;
+        f.MakeSource(96, 48, 1, Stripes);
+        f.settings.outputMode = k.mode;
+        SetSettingsAngles(&f.settings, (float)k.latitude, 0.0f, 0.0f);
+        f.settings.graticule = k.graticule;
+        IntRect job = {5, 3, 41, 60};
+        TileRun whole(f, job, false), rows(f, job, true);
+        EXPECT_EQ(k.rowByRow != 0, TileShadesRowByRow(whole.layer.get())) << k.mode;
+        if (!k.rowByRow) continue;
+        for (size_t i = 0; i < whole.grid.size(); i++) {
+            const PixelSample &a = whole.grid[i], &b = rows.grid[i];
+            ASSERT_EQ(a.code, b.code) << "mode " << k.mode << " cell " << i;
+            ASSERT_EQ(0, std::memcmp(&a.sourceU, &b.sourceU, 2 * sizeof(float))) << i;
+            ASSERT_EQ(0, std::memcmp(a.colour, b.colour, sizeof a.colour)) << i;
+        }
+        EXPECT_EQ(0, std::memcmp(whole.packed.data(), rows.packed.data(),
+                                 whole.packed.size() * sizeof(float)))
+            << k.mode;
     }
 }
 
