@@ -20,6 +20,9 @@ namespace {
 const uint32_t kWriteRowsPerStrip = 32;
 const int32_t kWriteRows = 64;
 
+/* The sample bytes above which the image library writes BigTIFF rather than classic TIFF. */
+const int64_t kBigTiffSampleBytes = (int64_t)4000 * 1024 * 1024;
+
 /* libtiff's messages for one file: recorded as a failure, never printed (the image
  * library then reads or writes the file and says what is wrong). */
 int QuietError(TIFF *, void *user, const char *, const char *, va_list)
@@ -258,6 +261,9 @@ bool WritesPlainTiff(const std::string &formatPath, const HostImage &image,
     if (!NamesTiffFile(formatPath) || options.quality != 0 || !uncompressed || image.multichannel ||
         (image.colorChannels != 1 && image.colorChannels != 3))
         return false;
+    /* Past 4000 MiB of samples the library writes BigTIFF, whose 64-bit offsets a classic
+     * file (written here) lacks: such images are left to it. */
+    if (image.RowBytes() * image.height > kBigTiffSampleBytes) return false;
     std::string type = TiffSampleType(image, options);
     return (type == "uint8" && image.depth == 8) || (type == "uint16" && image.depth == 16);
 }

@@ -166,6 +166,15 @@ TEST(PlainTiff, OtherFilesAndWritesAreLeftToTheImageLibrary)
     fromTiff.fileFormat = "tiff";
     fromTiff.compression = "none";
     HostImage five = PatternImage(4, 4, 5, false, 16);
+    // Above 4000 MiB of samples the library writes BigTIFF (64-bit offsets):
+    // such a file cannot be classic TIFF. The layout alone decides; no pixels.
+    HostImage huge, large;
+    huge.width = 40000;
+    huge.height = 20000;
+    huge.channels = huge.colorChannels = 3;
+    huge.depth = 16;
+    large = huge;
+    large.height = 17000;
     quality.quality = 90;
     struct WriteCase {
         const char *path;
@@ -177,6 +186,7 @@ TEST(PlainTiff, OtherFilesAndWritesAreLeftToTheImageLibrary)
         {"o.tif", &fromPng, &tiled, false},  {"o.tif", &rgb, &half, false},
         {"o.tif", &floats, &none, false},    {"o.tif", &five, &none, false},
         {"o.png", &fromTiff, &tiled, false}, {"o.tif", &rgb, &quality, false},
+        {"o.tif", &huge, &none, false},      {"o.tif", &large, &none, true},
     };
     for (const WriteCase &c : writes) {
         SCOPED_TRACE(c.path);
