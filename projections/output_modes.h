@@ -130,6 +130,7 @@ void SetupMercatorRow(const OutputParams *o, double v, OutputRowTerms *terms);
 void SetupEqualAreaCylinderRow(const OutputParams *o, double v, OutputRowTerms *terms);
 void SetupEquiTallRow(const OutputParams *o, double v, OutputRowTerms *terms);
 void SetupMollweideRow(const OutputParams *o, double v, OutputRowTerms *terms);
+void SetupSinusoidalRow(const OutputParams *o, double v, OutputRowTerms *terms);
 
 enum OutputModeId : int32_t {
 #define OUTPUT_MODE(number, id, ...) kMode##id = number,

@@ -29,6 +29,14 @@ void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p)
     p->row = nullptr;
 }
 
+const OutputRowTerms *RowTermsOf(const OutputPoint *p, const OutputParams *o,
+                                 OutputRowSetupFn setup, OutputRowTerms *own)
+{
+    if (p->row) return p->row;
+    setup(o, p->v, own);
+    return own;
+}
+
 double OutputRowY(const OutputParams *o, double v)
 {
     return (v - 0.5) * o->view.span * (double)o->aspect;

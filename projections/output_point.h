@@ -62,6 +62,10 @@ struct OutputPoint {
 /* The plane point of the unit position (u, v) in the layer's output window,
    without row terms. */
 void SetOutputPoint(float u, float v, const OutputParams *o, OutputPoint *p);
+/* The row terms of p (p->row), or, where the caller keeps none, those that
+   setup works out into own. */
+const OutputRowTerms *RowTermsOf(const OutputPoint *p, const OutputParams *o,
+                                 OutputRowSetupFn setup, OutputRowTerms *own);
 /* Y of the row at unit position v (the same bits as SetOutputPoint's). */
 double OutputRowY(const OutputParams *o, double v);
 

@@ -41,16 +41,6 @@ Vec3 CylinderDirectionD(double aspect, double Px, double Py)
     return d;
 }
 
-/* The maps below take the terms of their row from p->row, or work them out
-   themselves when the caller keeps none. */
-static const OutputRowTerms *RowOf(const OutputPoint *p, const OutputParams *o,
-                                   OutputRowSetupFn setup, OutputRowTerms *own)
-{
-    if (p->row) return p->row;
-    setup(o, p->v, own);
-    return own;
-}
-
 void SetupEquirectangularRow(const OutputParams *o, double v, OutputRowTerms *row)
 {
     double et = 2.0 * OutputRowY(o, v) + 0.5;
@@ -62,7 +52,7 @@ void SetupEquirectangularRow(const OutputParams *o, double v, OutputRowTerms *ro
 void MapEquirectangular(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     OutputRowTerms own;
-    const OutputRowTerms *row = RowOf(p, o, SetupEquirectangularRow, &own);
+    const OutputRowTerms *row = RowTermsOf(p, o, SetupEquirectangularRow, &own);
     double es = p->X + 0.5;
     if (row->outside || !(es >= 0.0 && es <= 1.0))
         r->outside = 1;
@@ -80,7 +70,7 @@ void SetupMercatorRow(const OutputParams *o, double v, OutputRowTerms *row)
 void MapMercator(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     OutputRowTerms own;
-    SetRowEquirectResult(1.0 - p->u, RowOf(p, o, SetupMercatorRow, &own), r);
+    SetRowEquirectResult(1.0 - p->u, RowTermsOf(p, o, SetupMercatorRow, &own), r);
 }
 
 void SetupEqualAreaCylinderRow(const OutputParams *o, double v, OutputRowTerms *row)
@@ -93,7 +83,7 @@ void SetupEqualAreaCylinderRow(const OutputParams *o, double v, OutputRowTerms *
 void MapEqualAreaCylinder(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     OutputRowTerms own;
-    SetRowEquirectResultExactU(-p->u, RowOf(p, o, SetupEqualAreaCylinderRow, &own), r);
+    SetRowEquirectResultExactU(-p->u, RowTermsOf(p, o, SetupEqualAreaCylinderRow, &own), r);
 }
 
 /* EquiTallDirection's height y and its circle's radius c of the row. */
@@ -123,7 +113,7 @@ void SetupEquiTallRow(const OutputParams *o, double v, OutputRowTerms *row)
 void MapEquiTall(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     OutputRowTerms own;
-    const OutputRowTerms *row = RowOf(p, o, SetupEquiTallRow, &own);
+    const OutputRowTerms *row = RowTermsOf(p, o, SetupEquiTallRow, &own);
     r->direction = NarrowVec3(EquiTallColumn(p->a, row->k0, row->k1));
 }
 

@@ -55,15 +55,29 @@ int MollweideInverse(double X, double Y, double *s, double *t)
     return 0;
 }
 
-int SinusoidalInverse(double X, double Y, double *s, double *t)
+/* The sinusoidal terms of a row: the latitude phi and its cosine, and
+   whether the row lies beyond a pole. */
+static int SinusoidalRow(double Y, double *phi, double *cosine)
 {
-    double phi = 2.0 * M_PI * Y;
-    if ((float)phi >= kHalfPiRoundedF || (float)phi <= -kHalfPiRoundedF) return 1;
-    double lambda = -2.0 * M_PI * X / std::cos(phi);
+    *phi = 2.0 * M_PI * Y;
+    *cosine = std::cos(*phi);
+    return (float)*phi >= kHalfPiRoundedF || (float)*phi <= -kHalfPiRoundedF;
+}
+
+static int SinusoidalColumn(double X, double cosine, double *s)
+{
+    double lambda = -2.0 * M_PI * X / cosine;
     if (lambda >= M_PI || lambda <= -M_PI) return 1;
     double l = lambda + M_PI;
     if (l >= M_PI) l -= 2.0 * M_PI;
     *s = l / (2.0 * M_PI);
+    return 0;
+}
+
+int SinusoidalInverse(double X, double Y, double *s, double *t)
+{
+    double phi, cosine;
+    if (SinusoidalRow(Y, &phi, &cosine) || SinusoidalColumn(X, cosine, s)) return 1;
     *t = phi / M_PI + 0.5;
     return 0;
 }
@@ -145,11 +159,7 @@ void SetupMollweideRow(const OutputParams *o, double v, OutputRowTerms *row)
 void MapMollweide(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
     OutputRowTerms own;
-    const OutputRowTerms *row = p->row;
-    if (!row) {
-        SetupMollweideRow(o, p->v, &own);
-        row = &own;
-    }
+    const OutputRowTerms *row = RowTermsOf(p, o, SetupMollweideRow, &own);
     double s = 0.0;
     if (MollweideColumn(p->X, row->k0, row->k1, &s))
         r->outside = 1;
@@ -164,11 +174,22 @@ void MapWerner(const OutputPoint *p, const OutputParams *o, MapResult *r)
     SetEquirect(outside, s, t, r);
 }
 
+void SetupSinusoidalRow(const OutputParams *o, double v, OutputRowTerms *row)
+{
+    double phi;
+    row->outside = (uint8_t)SinusoidalRow(OutputRowY(o, v), &phi, &row->k0);
+    SetRowEquirectT(phi / M_PI + 0.5, row);
+}
+
 void MapSinusoidal(const OutputPoint *p, const OutputParams *o, MapResult *r)
 {
-    double s = 0.0, t = 0.0;
-    int outside = SinusoidalInverse(p->X, p->Y, &s, &t);
-    SetEquirect(outside, s, t, r);
+    OutputRowTerms own;
+    const OutputRowTerms *row = RowTermsOf(p, o, SetupSinusoidalRow, &own);
+    double s = 0.0;
+    if (row->outside || SinusoidalColumn(p->X, row->k0, &s))
+        r->outside = 1;
+    else
+        SetRowEquirectResult(s, row, r);
 }
 
 void MapLozenge(const OutputPoint *p, const OutputParams *o, MapResult *r)

@@ -137,7 +137,7 @@ static int32_t LookUpPanelNet(const void *context, double x, double y, Vec3f *di
 /* The terms of the row at v of the layer's map, kept in the job and worked
    out again only when the map, the row or the window changed since the last
    pixel; null when the mode's map has no row set-up. */
-static const OutputRowTerms *RowTermsOf(const OutputParams *o, float v, OutputRowTerms *terms)
+static const OutputRowTerms *JobRowTerms(const OutputParams *o, float v, OutputRowTerms *terms)
 {
     if (terms->map != o->map || terms->v != v || terms->span != o->view.span ||
         terms->aspect != o->aspect) {
@@ -182,7 +182,7 @@ void MapOutputPixel(float u, float v, RenderLayer *layer, PixelSample *sample, J
     MapResult m = StartMapResult(sample->globeNormal, look);
     int mapped = 0;
     if (o->map) {
-        p.row = RowTermsOf(o, v, &job->row);
+        p.row = JobRowTerms(o, v, &job->row);
         o->map(&p, o, &m);
         sample->code = m.code;
         sample->globeNormal = m.globeNormal;
