@@ -15,9 +15,14 @@
 #include "render/mode_shading.h"
 #include "render/render_layer.h"
 
+static float FaceHashOf(int32_t code, int32_t region, int32_t outside)
+{
+    return (float)code + 0.707192f * (float)region + 3.1415925f * (float)outside;
+}
+
 static float FaceHash(const PixelSample *s)
 {
-    return (float)s->code + 0.707192f * (float)s->sourceRegion + 3.1415925f * (float)s->outside;
+    return FaceHashOf(s->code, s->sourceRegion, s->outside);
 }
 
 static bool SameFace(const PixelSample *a, const PixelSample *b)
@@ -391,9 +396,18 @@ static bool ShadeSeamPixel(int32_t x, int32_t y, int32_t cls, float sharpen, flo
     return true;
 }
 
+// The corners' FaceHashes, which only the seam classes and bisections read:
+// a pixel inside one face never needs them.
+static void FillCornerHashes(ShadingRecord *rec)
+{
+    for (int k = 0; k < 4; k++)
+        rec->hash[k] = FaceHashOf(rec->code[k], rec->region[k], rec->outside[k]);
+}
+
 static void ShadePixelEdgeAware(int32_t x, int32_t y, float sharpen, float out[4],
                                 RenderLayer *layer, ShadingRecord *rec)
 {
+    FillCornerHashes(rec);
     rec->seamClass = ClassifyCornerFaces(rec);
     if (rec->seamClass >= 1 && rec->seamClass <= 6 &&
         ShadeSeamPixel(x, y, rec->seamClass, sharpen, out, layer, rec))
@@ -437,8 +451,6 @@ void ShadeOutputPixel(int32_t x, int32_t y, float sharpen, RenderLayer *layer, i
         rec->code[k] = c ? c->code : -10003;
         rec->region[k] = c ? c->sourceRegion : -10002;
         rec->outside[k] = c ? c->outside : 0;
-        rec->hash[k] = (float)rec->code[k] + 0.707192f * (float)rec->region[k] +
-                       3.1415925f * (float)rec->outside[k];
     }
     auto differ = [&](int a, int b) {
         return rec->code[a] != rec->code[b] || rec->region[a] != rec->region[b] ||
