@@ -2,9 +2,11 @@
  * library module (host/image_library.h). */
 #include "host/host_image.h"
 
+#include <ctype.h>
 #include <string.h>
 
 #include "host/image_library.h"
+#include "host/png_files.h"
 #include "host/tiff_files.h"
 
 bool ShapeHostImage(HostImage *image, int32_t width, int32_t height, int32_t channels,
@@ -38,6 +40,33 @@ void (*gImageProgress)(double fraction) = nullptr;
 void ReportImageProgress(int64_t done, int64_t total)
 {
     if (gImageProgress != nullptr && total > 0) gImageProgress((double)done / (double)total);
+}
+
+std::string LowerExtension(const std::string &path)
+{
+    size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot + 1);
+    for (char &c : extension) c = (char)tolower((unsigned char)c);
+    return extension;
+}
+
+std::string WrittenType(const HostImage &image, const ImageWriteOptions &options,
+                        bool holdsFileType)
+{
+    const std::string &asked = options.sampleType;
+    if (!asked.empty())
+        return asked == "uint8" || asked == "uint16" || asked == "half" || asked == "double"
+                   ? asked
+                   : "float";
+    if (holdsFileType) return image.fileSampleType;
+    return image.depth == 8 ? "uint8" : image.depth == 16 ? "uint16" : "float";
+}
+
+bool WritesAtHostDepth(const HostImage &image, const std::string &type)
+{
+    return !image.multichannel && (image.colorChannels == 1 || image.colorChannels == 3) &&
+           ((type == "uint8" && image.depth == 8) || (type == "uint16" && image.depth == 16));
 }
 
 void NarrowSixteenBitSamples(HostImage *image)
@@ -88,7 +117,8 @@ bool ReadHostImage(const std::string &path, HostImage *image, std::string *error
 bool CheckOutputFormat(const std::string &name, const std::string &formatPath, int32_t width,
                        int32_t height, std::string *error)
 {
-    if (NamesTiffFile(formatPath)) return true; /* any size the host takes */
+    if (NamesTiffFile(formatPath) || NamesPngFile(formatPath))
+        return true; /* any size the host takes */
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + name + ": " + *error;
@@ -101,6 +131,7 @@ std::string WrittenSampleType(const std::string &formatPath, const HostImage &im
                               const ImageWriteOptions &options)
 {
     if (NamesTiffFile(formatPath)) return TiffSampleType(image, options);
+    if (NamesPngFile(formatPath)) return PngSampleType(image, options);
     std::string error;
     const ImageLibraryProcs *library = ImageLibrary(&error);
     return library != nullptr ? library->writtenSampleType(formatPath, image, options) : "";
@@ -110,8 +141,8 @@ bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &o
                        std::string *error)
 {
     /* The library's defaults need no library to check them. */
-    if (NamesTiffFile(formatPath) && options.sampleType.empty() && options.quality == 0 &&
-        options.compression.empty())
+    if ((NamesTiffFile(formatPath) || NamesPngFile(formatPath)) && options.sampleType.empty() &&
+        options.quality == 0 && options.compression.empty())
         return true;
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
@@ -127,6 +158,8 @@ bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::st
     if (WritesPlainTiff(formatPath, image, options) &&
         CheckWriteOptions(formatPath, options, error))
         return WritePlainTiff(out, name, image, error);
+    if (WritesPlainPng(formatPath, image, options) && CheckWriteOptions(formatPath, options, error))
+        return WritePlainPng(out, name, image, error);
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + name + ": " + *error;

@@ -70,6 +70,18 @@ void ReportImageProgress(int64_t done, int64_t total);
 void NarrowSixteenBitSamples(HostImage *image);
 void WidenSixteenBitRow(const uint16_t *in, size_t samples, uint16_t *out);
 
+/* The extension of a file name, lower case, without its dot ("" when it has none). */
+std::string LowerExtension(const std::string &path);
+
+/* Whether an image is grey or RGB (alpha or not) and written as type at its own 8- or
+ * 16-bit depth: what the host's own writers take. */
+bool WritesAtHostDepth(const HostImage &image, const std::string &type);
+
+/* The sample type the image library writes: the one asked for, else the file's when
+ * the format holds it (holdsFileType), else the host's depth. */
+std::string WrittenType(const HostImage &image, const ImageWriteOptions &options,
+                        bool holdsFileType);
+
 /* Where the module is looked for: beside the program, in the installed plug-in folder,
  * then in the build that made this host. */
 std::string ImageLibraryPath();

@@ -1,7 +1,6 @@
 /* tiff_files.cpp: plain TIFF files straight through libtiff (see tiff_files.h). */
 #include "host/tiff_files.h"
 
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -179,10 +178,7 @@ std::string DateTimeNow()
 
 bool NamesTiffFile(const std::string &formatPath)
 {
-    size_t slash = formatPath.find_last_of('/'), dot = formatPath.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = formatPath.substr(dot + 1);
-    for (char &c : extension) c = (char)tolower((unsigned char)c);
+    std::string extension = LowerExtension(formatPath);
     return extension == "tif" || extension == "tiff";
 }
 
@@ -241,13 +237,7 @@ bool ReadPlainTiff(const std::string &path, HostImage *image, const ImageLimits 
 
 std::string TiffSampleType(const HostImage &image, const ImageWriteOptions &options)
 {
-    const std::string &asked = options.sampleType;
-    if (!asked.empty())
-        return asked == "uint8" || asked == "uint16" || asked == "half" || asked == "double"
-                   ? asked
-                   : "float";
-    if (!image.fileSampleType.empty()) return image.fileSampleType; /* TIFF holds them all */
-    return image.depth == 8 ? "uint8" : image.depth == 16 ? "uint16" : "float";
+    return WrittenType(image, options, !image.fileSampleType.empty()); /* TIFF holds them all */
 }
 
 bool WritesPlainTiff(const std::string &formatPath, const HostImage &image,
@@ -258,14 +248,11 @@ bool WritesPlainTiff(const std::string &formatPath, const HostImage &image,
     bool uncompressed =
         options.compression == "none" ||
         (options.compression.empty() && image.fileFormat == "tiff" && image.compression == "none");
-    if (!NamesTiffFile(formatPath) || options.quality != 0 || !uncompressed || image.multichannel ||
-        (image.colorChannels != 1 && image.colorChannels != 3))
-        return false;
     /* Past 4000 MiB of samples the library writes BigTIFF, whose 64-bit offsets a classic
      * file (written here) lacks: such images are left to it. */
     if (image.RowBytes() * image.height > kBigTiffSampleBytes) return false;
-    std::string type = TiffSampleType(image, options);
-    return (type == "uint8" && image.depth == 8) || (type == "uint16" && image.depth == 16);
+    return NamesTiffFile(formatPath) && options.quality == 0 && uncompressed &&
+           WritesAtHostDepth(image, TiffSampleType(image, options));
 }
 
 bool WritePlainTiff(PlatformOutput out, const std::string &name, const HostImage &image,

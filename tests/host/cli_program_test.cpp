@@ -319,6 +319,7 @@ TEST(CliProgram, TheImageLibraryIsLoadedOnlyWhenAnImageIs)
         {"--help", false},
         {"list parameters", false},
         {"apply " + in + " " + d + "/out.tif --quiet", true},
+        {"apply " + in + " " + d + "/out.png --quiet", false}, /* plain TIFF to PNG */
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -1,6 +1,6 @@
-/* Tests of the TIFF files read and written without the image library: each file reads
- * as the library reads it and is written byte for byte as the library writes it (the
- * time of writing aside); anything else is left to the library. */
+/* Tests of the TIFF and PNG files read and written without the image library: each file
+ * reads as the library reads it and is written byte for byte as the library writes it
+ * (a TIFF's time of writing aside); anything else is left to the library. */
 #include <stdio.h>
 #include <string.h>
 
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "host/image_library.h"
+#include "host/png_files.h"
 #include "host/tiff_files.h"
 #include "tests/host/host_test_support.h"
 
@@ -30,8 +31,9 @@ bool WriteThrough(bool plain, const std::string &path, const HostImage &image,
     PlatformOutput out;
     int32_t failure = 0;
     if (!PlatformOutputBegin(path.c_str(), 0, &out, &failure)) return false;
-    bool ok = plain ? WritePlainTiff(out, path, image, error)
-                    : Library()->writeTo(out, path, path, image, error, options);
+    bool ok = !plain               ? Library()->writeTo(out, path, path, image, error, options)
+              : NamesPngFile(path) ? WritePlainPng(out, path, image, error)
+                                   : WritePlainTiff(out, path, image, error);
     if (!ok) {
         PlatformOutputAbandon(&out);
         return false;
@@ -192,4 +194,47 @@ TEST(PlainTiff, OtherFilesAndWritesAreLeftToTheImageLibrary)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(WritesPlainTiff(c.path, *c.image, *c.options), c.plain);
     }
+}
+
+TEST(PlainPng, WrittenAsTheImageLibraryWritesIt)
+{
+    std::string d = FreshTempFolder(), error;
+    struct Case {
+        int32_t width, height, channels;
+        bool alpha;
+        int32_t depth;
+    } cases[] = {
+        {37, 70, 3, false, 8}, {5, 33, 1, false, 8},   {9, 4, 2, true, 8},
+        {64, 65, 4, true, 8},  {12, 40, 3, false, 16}, {30, 31, 4, true, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.channels
+                                        << " channels, " << c.depth << " bits");
+        HostImage image = NoiseImage(c.width, c.height, c.channels, c.depth);
+        image.hasAlpha = c.alpha;
+        image.colorChannels = c.alpha ? c.channels - 1 : c.channels;
+        image.multichannel = false;
+        image.fileFormat = "tiff";
+        ImageWriteOptions defaults;
+        ASSERT_TRUE(WritesPlainPng(d + "/plain.png", image, defaults));
+        ASSERT_TRUE(WriteThrough(false, d + "/library.png", image, defaults, &error)) << error;
+        ASSERT_TRUE(WriteThrough(true, d + "/plain.png", image, defaults, &error)) << error;
+        EXPECT_TRUE(ReadWholeFile(d + "/plain.png") == ReadWholeFile(d + "/library.png"));
+    }
+    // Left to the library: a colour profile, a PNG input's own compression, a level or
+    // a sample type asked for, samples of another depth, extra channels.
+    HostImage rgb = PatternImage(8, 8, 3, false, 8), icc = rgb, fromPng = rgb;
+    icc.iccProfile = {1, 2, 3};
+    fromPng.fileFormat = "png";
+    fromPng.compression = "zip";
+    HostImage floats = PatternImage(8, 8, 3, false, 32), five = PatternImage(4, 4, 5, false, 8);
+    ImageWriteOptions defaults, level, sixteen;
+    level.compression = "zip:9";
+    sixteen.sampleType = "uint16";
+    EXPECT_TRUE(WritesPlainPng("a.PNG", rgb, defaults));
+    for (const HostImage *image : {&icc, &fromPng, &floats, &five})
+        EXPECT_FALSE(WritesPlainPng("a.png", *image, defaults));
+    EXPECT_FALSE(WritesPlainPng("a.png", rgb, level));
+    EXPECT_FALSE(WritesPlainPng("a.png", rgb, sixteen));
+    EXPECT_FALSE(WritesPlainPng("a.tif", rgb, defaults));
 }
