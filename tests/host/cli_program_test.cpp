@@ -304,6 +304,9 @@ TEST(CliProgram, OutputsKeepTheInputsSampleTypeAndTakeFormatOptions)
 TEST(CliProgram, TheImageLibraryIsLoadedOnlyWhenAnImageIs)
 {
     REQUIRE_PLUGIN();
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the AddressSanitizer build loads the image library's libraries at start";
+#endif
     // OpenImageIO is no library of the program itself: a command without images never
     // loads its 260 libraries, and a run with images loads them from the module.
     CommandResult r = RunCommand(std::string("readelf -d ") + PANOREL_HOST_PROGRAM);
