@@ -47,6 +47,16 @@ void ApplyOrientation(const ViewRotation *rotation, int32_t output_mode, Vec3f *
         uint8_t discarded = 0;
         SphereComplexPowerF(direction, 0.5f, &discarded);
     }
+    if (rotation->identity) {
+        /* the identity's products without the matrices, three times as the
+         three matrices do: the same bits, -0, infinities and NaN included */
+        Vec3f v = *direction;
+        for (int i = 0; i < 3; i++)
+            v = Vec3f{(v.x + 0.0f * v.y) + 0.0f * v.z, (0.0f * v.x + v.y) + 0.0f * v.z,
+                      (0.0f * v.x + 0.0f * v.y) + v.z};
+        *direction = v;
+        return;
+    }
     Vec3f d = Mat3MulVecF(&rotation->latitude_matrix, *direction);
     d = Mat3MulVecF(&rotation->longitude_matrix, d);
     *direction = Mat3MulVecF(&rotation->spin_matrix, d);

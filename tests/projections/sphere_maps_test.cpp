@@ -64,6 +64,39 @@ TEST(ViewRotationTest, ComposesLatitudeLongitudeSpin)
     EXPECT_NEAR(up.latitude, kPi / 2, 1e-6);
 }
 
+/* An unturned view skips the matrices, yet gives their bits: the signs of
+   zeros, infinities and NaN as the three products leave them. */
+TEST(ViewRotationTest, IdentityGivesTheMatricesBits)
+{
+    ViewRotation r;
+    RotationFromDegrees(0.0f, 0.0f, 0.0f, &r);
+    ASSERT_TRUE(r.identity);
+    const float inf = INFINITY, nan = NAN;
+    const float values[] = {0.6f, -0.8f, 0.0f, -0.0f, inf, -inf, nan, 1e-30f};
+    for (float x : values)
+        for (float y : values)
+            for (float z : values) {
+                Vec3f d{x, y, z}, e = d;
+                ApplyOrientation(&r, -1, &d);
+                e = Mat3MulVecF(&r.latitude_matrix, e);
+                e = Mat3MulVecF(&r.longitude_matrix, e);
+                e = Mat3MulVecF(&r.spin_matrix, e);
+                const float got[3] = {d.x, d.y, d.z}, want[3] = {e.x, e.y, e.z};
+                for (int k = 0; k < 3; k++) {
+                    float a = got[k], b = want[k];
+                    SCOPED_TRACE(testing::Message()
+                                 << x << ", " << y << ", " << z << " [" << k << "]");
+                    EXPECT_EQ(std::isnan(a), std::isnan(b));
+                    if (!std::isnan(b)) {
+                        EXPECT_EQ(a, b);
+                        EXPECT_EQ(std::signbit(a), std::signbit(b));
+                    }
+                }
+            }
+    RotationFromDegrees(0.0f, 1e-3f, 0.0f, &r);
+    EXPECT_FALSE(r.identity);
+}
+
 TEST(ViewRotationTest, SquaringModesPowerFirst)
 {
     ViewRotation r;
