@@ -4,6 +4,7 @@
 // vector path, and the render pool's cost per job.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -61,6 +62,39 @@ BENCHMARK(BM_BuildPyramid)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+// The first level's pass over a freshly made image, as a render meets it:
+// level 1's tiles have never been written. Once the first image is freed the
+// allocator may serve the next from memory already touched; run with
+// MALLOC_MMAP_THRESHOLD_=131072 to give every iteration fresh pages.
+// Arguments: processors (0 = all).
+void BM_FirstLevelFresh(benchmark::State &state)
+{
+    PlatformSetProcessorCountOverride((int32_t)state.range(0));
+    SetMipLevelRunner(RunMipLevelPass);
+    TiledImage *source = MakeSource(PixelType::Rgba8, 8192, 4096);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TiledImage *im = NewTiledImage(8192, 4096, PixelType::Rgba8, PixelWrapX);
+        for (int32_t t = source->firstTile[0]; t <= source->lastTile[0]; t++)
+            std::memcpy(im->tiles[t].pixels, source->tiles[t].pixels,
+                        (size_t)source->tiles[t].width * source->tiles[t].height * 4);
+        state.ResumeTiming();
+        RunMipLevelPass(im, 0);
+        state.PauseTiming();
+        DestroyTiledImage(&im);
+        state.ResumeTiming();
+    }
+    DestroyTiledImage(&source);
+    SetMipLevelRunner(nullptr);
+    PlatformSetProcessorCountOverride(0);
+}
+BENCHMARK(BM_FirstLevelFresh)
+    ->ArgName("cpus")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 struct Footprint {
     float dux, dvx, duy, dvy, u, v;
