@@ -58,7 +58,7 @@ for src in fuzz/*_fuzzer.cpp; do
   case " ${targets:-$name} " in *" $name "*) ;; *) continue ;; esac
   host=""
   case "$name" in host_*)
-    host="build-fuzz/host/libpanorel_host.a $(pkg-config --libs OpenImageIO) -ldl" ;;
+    host="build-fuzz/host/libpanorel_host.a $(pkg-config --libs OpenImageIO libtiff-4 libpng) -ldl" ;;
   esac
   clang++ -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined \
     -fno-sanitize-recover=undefined "$src" -o "build-fuzz/fuzz/$name" \
