@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "host/image_library.h"
+#include "host/jpeg_files.h"
 #include "host/png_files.h"
 #include "host/tiff_files.h"
 
@@ -95,7 +96,7 @@ bool ReadHostImage(const std::string &path, HostImage *image, const ImageLimits 
     /* A decoder's own allocation may fail even within the limit (a machine short of
      * memory, a library buffer the header check cannot see). */
     try {
-        if (ReadPlainTiff(path, image, limits)) return true;
+        if (ReadPlainTiff(path, image, limits) || ReadPlainJpeg(path, image, limits)) return true;
         const ImageLibraryProcs *library = ImageLibrary(error);
         if (library == nullptr) {
             *error = "cannot read " + path + ": " + *error;

@@ -13,7 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "host/host_image.h"
+#include "host/image_library.h"
 #include "tests/platform/test_support.h"
 
 /* A width x height image whose samples count up from `seed`, spread over the range. */
@@ -146,4 +149,30 @@ inline MeasuredResult RunCommandMeasured(const std::string &command)
     clock_gettime(CLOCK_MONOTONIC, &end);
     result.seconds = (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
     return result;
+}
+
+/* The image library module, failing the test when it cannot be loaded. */
+inline const ImageLibraryProcs *TestImageLibrary()
+{
+    std::string error;
+    const ImageLibraryProcs *library = ImageLibrary(&error);
+    EXPECT_NE(library, nullptr) << error;
+    return library;
+}
+
+/* Expects two images read from files to agree in every field the host keeps. */
+inline void ExpectSameHostImage(const HostImage &a, const HostImage &b)
+{
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.channels, b.channels);
+    EXPECT_EQ(a.colorChannels, b.colorChannels);
+    EXPECT_EQ(a.hasAlpha, b.hasAlpha);
+    EXPECT_EQ(a.multichannel, b.multichannel);
+    EXPECT_EQ(a.depth, b.depth);
+    EXPECT_TRUE(a.pixels == b.pixels);
+    EXPECT_EQ(a.iccProfile, b.iccProfile);
+    EXPECT_EQ(a.fileFormat, b.fileFormat);
+    EXPECT_EQ(a.compression, b.compression);
+    EXPECT_EQ(a.fileSampleType, b.fileSampleType);
 }

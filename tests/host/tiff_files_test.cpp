@@ -16,14 +16,6 @@
 
 namespace {
 
-const ImageLibraryProcs *Library()
-{
-    std::string error;
-    const ImageLibraryProcs *library = ImageLibrary(&error);
-    EXPECT_NE(library, nullptr) << error;
-    return library;
-}
-
 /* Writes the image to path through the image library or through WritePlainTiff. */
 bool WriteThrough(bool plain, const std::string &path, const HostImage &image,
                   const ImageWriteOptions &options, std::string *error)
@@ -31,7 +23,7 @@ bool WriteThrough(bool plain, const std::string &path, const HostImage &image,
     PlatformOutput out;
     int32_t failure = 0;
     if (!PlatformOutputBegin(path.c_str(), 0, &out, &failure)) return false;
-    bool ok = !plain               ? Library()->writeTo(out, path, path, image, error, options)
+    bool ok = !plain ? TestImageLibrary()->writeTo(out, path, path, image, error, options)
               : NamesPngFile(path) ? WritePlainPng(out, path, image, error)
                                    : WritePlainTiff(out, path, image, error);
     if (!ok) {
@@ -56,22 +48,6 @@ std::string BytesWithoutTime(const std::string &path)
         if (u16(e) == 306 && u32(e + 4) <= 64) b.replace(u32(e + 8), u32(e + 4), u32(e + 4), 'X');
     }
     return b;
-}
-
-void ExpectSameImage(const HostImage &a, const HostImage &b)
-{
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    EXPECT_EQ(a.channels, b.channels);
-    EXPECT_EQ(a.colorChannels, b.colorChannels);
-    EXPECT_EQ(a.hasAlpha, b.hasAlpha);
-    EXPECT_EQ(a.multichannel, b.multichannel);
-    EXPECT_EQ(a.depth, b.depth);
-    EXPECT_TRUE(a.pixels == b.pixels);
-    EXPECT_EQ(a.iccProfile, b.iccProfile);
-    EXPECT_EQ(a.fileFormat, b.fileFormat);
-    EXPECT_EQ(a.compression, b.compression);
-    EXPECT_EQ(a.fileSampleType, b.fileSampleType);
 }
 
 } // namespace
@@ -106,9 +82,10 @@ TEST(PlainTiff, ReadsAndWritesAsTheImageLibrary)
         std::string library = d + "/library.tif", plain = d + "/plain.tif";
         ASSERT_TRUE(WriteThrough(false, library, image, options, &error)) << error;
         HostImage byLibrary, byHost;
-        ASSERT_TRUE(Library()->read(library, &byLibrary, ImageLimits(), nullptr, &error)) << error;
+        ASSERT_TRUE(TestImageLibrary()->read(library, &byLibrary, ImageLimits(), nullptr, &error))
+            << error;
         ASSERT_TRUE(ReadPlainTiff(library, &byHost, ImageLimits()));
-        ExpectSameImage(byHost, byLibrary);
+        ExpectSameHostImage(byHost, byLibrary);
         // Written back uncompressed: the same bytes either way.
         ImageWriteOptions none;
         none.compression = "none";
@@ -159,7 +136,7 @@ TEST(PlainTiff, OtherFilesAndWritesAreLeftToTheImageLibrary)
         std::string mine, theirs;
         HostImage a, b;
         bool read = ReadHostImage(d + "/" + c.file, &a, c.limits, nullptr, &mine);
-        EXPECT_EQ(read, Library()->read(d + "/" + c.file, &b, c.limits, nullptr, &theirs));
+        EXPECT_EQ(read, TestImageLibrary()->read(d + "/" + c.file, &b, c.limits, nullptr, &theirs));
         EXPECT_EQ(mine, theirs);
     }
     // Writes: only uncompressed TIFF at the host's own 8- or 16-bit depth.
