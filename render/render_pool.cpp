@@ -68,6 +68,13 @@ struct RenderPool {
     bool cancelLatch;
     bool jobLost; // a job or its thread could not be started
     PoolSlot slots[kMaxPoolWorkers];
+    // Finished level-build jobs kept for the pass's next ones: a job record
+    // is large (its face-lookup states), and allocating and clearing one per
+    // job on the host's thread held back the workers waiting for their next
+    // job. Level builds never touch the lookup states, which stay as calloc
+    // left them.
+    RenderJob *spareLevelJobs[kMaxPoolWorkers];
+    int32_t spareLevelJobCount;
 };
 
 RenderPool gIdlePool; // between passes: the last top-level pass's latch
@@ -249,9 +256,10 @@ void ReportExportLayerProgress(float fraction)
     ReportHostProgress(part > 999 ? 999 : part < 0 ? 0 : part, 1000);
 }
 
+static bool IsMipLevelKind(int32_t jobKind);
 static bool IsMipLevelJob(const RenderJob *job)
 {
-    return job->jobKind == JobKindMipLevel || job->jobKind == JobKindMipLevelFloat;
+    return IsMipLevelKind(job->jobKind);
 }
 
 static bool RunMipLevelJob(RenderJob *job, int32_t kind)
@@ -351,10 +359,28 @@ static bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
     return true;
 }
 
+static bool IsMipLevelKind(int32_t jobKind)
+{
+    return jobKind == JobKindMipLevel || jobKind == JobKindMipLevelFloat;
+}
+
+// A zeroed job record, or a spare level-build record when jobKind is a level
+// build (its small fields cleared; the rest are set by the caller).
+static RenderJob *NewRenderJob(int32_t jobKind)
+{
+    if (IsMipLevelKind(jobKind) && gPool->spareLevelJobCount > 0) {
+        RenderJob *job = gPool->spareLevelJobs[--gPool->spareLevelJobCount];
+        job->layer = nullptr;
+        job->workerOk = 0;
+        return job;
+    }
+    return (RenderJob *)std::calloc(1, sizeof(RenderJob));
+}
+
 static bool StartRenderJob(int32_t jobIndex, int32_t jobKind, const PassParameters *passParameters,
                            PlatformEvent *startEvent, PlatformEvent *doneEvent, int32_t slot)
 {
-    RenderJob *job = (RenderJob *)std::calloc(1, sizeof(RenderJob));
+    RenderJob *job = NewRenderJob(jobKind);
     if (!job) return false;
     job->plan = gPool->plan;
     job->plan.jobIndex = jobIndex;
@@ -405,6 +431,10 @@ static void RunRenderWorker(void *slotPointer)
 static void FreeRenderJob(RenderJob *job)
 {
     if (!job) return;
+    if (IsMipLevelJob(job) && gPool->spareLevelJobCount < kMaxPoolWorkers) {
+        gPool->spareLevelJobs[gPool->spareLevelJobCount++] = job;
+        return;
+    }
     if (!IsMipLevelJob(job)) FreeJobSampleGrids(job);
     std::free(job);
 }
@@ -528,6 +558,7 @@ void RunRenderPool(int32_t jobKind, const PassParameters *passParameters, int32_
     RenderPool *outer = gPool;
     gPool = pool;
     RunPass(jobKind, passParameters, tilingKind);
+    for (int32_t i = 0; i < pool->spareLevelJobCount; i++) std::free(pool->spareLevelJobs[i]);
     gPool = outer;
     if (outer == &gIdlePool) gIdlePool.cancelLatch = pool->cancelLatch;
     // A pass run inside another (a pyramid level) leaves the outer latch.
