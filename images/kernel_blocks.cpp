@@ -116,6 +116,25 @@ inline PairWeights PairColumnWeights(const int32_t *w, int32_t px)
     return {PairOf(c[0], c[1]), PairOf(c[2], c[3]), PairOf(c[4], 0)};
 }
 
+// The weights of rows r and r + 1 of phase py, one in each 128-bit half, for
+// the AVX2 sums that take two rows at once.
+__attribute__((target("avx2"))) inline __m256i RowWeightPair(const int32_t *w, int32_t r,
+                                                             int32_t py)
+{
+    return _mm256_setr_m128i(_mm_set1_epi32(w[KernelIndex(4 - r, py)]),
+                             _mm_set1_epi32(w[KernelIndex(3 - r, py)]));
+}
+
+// The two halves of the first four rows' total added, then the fifth row
+// times its weight.
+__attribute__((target("avx2"))) inline __m128i AddFifthRow(__m256i total2, __m128i row4,
+                                                           const int32_t *w, int32_t py)
+{
+    __m128i total =
+        _mm_add_epi32(_mm256_castsi256_si128(total2), _mm256_extracti128_si256(total2, 1));
+    return _mm_add_epi32(total, _mm_mullo_epi32(row4, _mm_set1_epi32(w[KernelIndex(0, py)])));
+}
+
 // --- Rgba8 ---------------------------------------------------------------
 // A pixel's bytes are alpha, blue, green, red in memory. A shuffle widens
 // the same channel of two neighbouring pixels into adjacent 16-bit lanes,
@@ -187,16 +206,11 @@ __attribute__((target("avx2"))) void Rgba8Avx2(const unsigned char *base, int64_
             _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(a, m01), w01),
                                               _mm256_madd_epi16(_mm256_shuffle_epi8(a, m23), w23)),
                              _mm256_madd_epi16(_mm256_shuffle_epi8(b, m4), w4));
-        __m256i rw = _mm256_setr_m128i(_mm_set1_epi32(w[KernelIndex(4 - r, py)]),
-                                       _mm_set1_epi32(w[KernelIndex(3 - r, py)]));
-        total2 = _mm256_add_epi32(total2, _mm256_mullo_epi32(row, rw));
+        total2 = _mm256_add_epi32(total2, _mm256_mullo_epi32(row, RowWeightPair(w, r, py)));
     }
-    __m128i total =
-        _mm_add_epi32(_mm256_castsi256_si128(total2), _mm256_extracti128_si256(total2, 1));
     __m128i row4 = Rgba8Row(base + 4 * pitch, _mm256_castsi256_si128(w01),
                             _mm256_castsi256_si128(w23), _mm256_castsi256_si128(w4));
-    total = _mm_add_epi32(total, _mm_mullo_epi32(row4, _mm_set1_epi32(w[KernelIndex(0, py)])));
-    StoreRgba8(total, out);
+    StoreRgba8(AddFifthRow(total2, row4, w, py), out);
 }
 
 // --- Rgba16 --------------------------------------------------------------
@@ -310,16 +324,11 @@ __attribute__((target("avx2"))) void Rgba16Avx2(const unsigned char *base, int64
                                              _mm256_setzero_si256());
         __m256i quotient =
             _mm256_sub_epi32(_mm256_srai_epi32(s, 15), _mm256_and_si256(negative, inexact));
-        __m256i rw = _mm256_setr_m128i(_mm_set1_epi32(w[KernelIndex(4 - r, py)]),
-                                       _mm_set1_epi32(w[KernelIndex(3 - r, py)]));
-        total2 = _mm256_add_epi32(total2, _mm256_mullo_epi32(quotient, rw));
+        total2 = _mm256_add_epi32(total2, _mm256_mullo_epi32(quotient, RowWeightPair(w, r, py)));
     }
-    __m128i total =
-        _mm_add_epi32(_mm256_castsi256_si128(total2), _mm256_extracti128_si256(total2, 1));
     __m128i q4 = Rgba16Row(base + 4 * pitch, _mm256_castsi256_si128(w01),
                            _mm256_castsi256_si128(w23), _mm256_castsi256_si128(w4));
-    total = _mm_add_epi32(total, _mm_mullo_epi32(q4, _mm_set1_epi32(w[KernelIndex(0, py)])));
-    StoreRgba16(total, out);
+    StoreRgba16(AddFifthRow(total2, q4, w, py), out);
 }
 
 // --- RgbaFloat -----------------------------------------------------------
