@@ -192,17 +192,10 @@ void GatherBlock(const TiledImage *image, int32_t level, const BlockSource &bloc
         else
             ClampPixelIndices(image, level, &cols[i], &rows[i]);
     }
-    const TileDescriptor *tiles = image->tiles + image->firstTile[level];
-    int32_t across = image->tilesAcross[level];
-    for (int r = 0; r < 5; r++) {
-        const TileDescriptor *tileRow = tiles + (rows[r] >> kTileShift) * across;
-        int32_t y = rows[r] & kTileMask;
-        for (int c = 0; c < 5; c++) {
-            const TileDescriptor &tile = tileRow[cols[c] >> kTileShift];
-            std::memcpy(out + (r * 5 + c) * BPP,
-                        tile.pixels + ((int64_t)y * tile.width + (cols[c] & kTileMask)) * BPP, BPP);
-        }
-    }
+    for (int r = 0; r < 5; r++)
+        for (int c = 0; c < 5; c++)
+            std::memcpy(out + (r * 5 + c) * BPP, TilePixelAddress(image, cols[c], rows[r], level),
+                        BPP);
 }
 
 // An RGBA type's 5 x 5 block sum at (x, y) of the level: from tile memory
