@@ -187,14 +187,6 @@ bool PrepareRenderJob(RenderJob *job)
     ctx.firstOfPass = job->plan.jobIndex == 0;
     PrepareJobLayer(&ctx, &d->layer);
     d->layer.job = job;
-    // The worker prepares the finishing of its tile for the host's pixels.
-    d->layer.finished = PackedColours(d->grid);
-    int32_t depth;
-    HostPixelLayout(gFilterRecord, &depth, &d->layer.finishPlanes);
-    d->layer.finishFloat = FinishOutputIsFloat(
-        gFilterRecord, gSettings->renderTarget,
-        job->globals->workStore ? &job->globals->workStore->exportSurface : nullptr);
-    d->layer.finishGlueMode = gSettings->glueMode;
     if (job->frameImage && job->frameImage->baseWidth > 0) d->layer.frameImage = job->frameImage;
     // What the worker finishes needs the target's layout, not the buffers of
     // the host's tile, which belong to the tile requested last.
@@ -206,6 +198,12 @@ bool PrepareRenderJob(RenderJob *job)
     d->workerTarget.outData = nullptr;
     d->workerTarget.maskData = nullptr;
     d->workerFinished = 0;
+    // The worker prepares the finishing of its tile for the host's pixels,
+    // in the target's layout.
+    d->layer.finished = PackedColours(d->grid);
+    d->layer.finishPlanes = d->workerTarget.planes;
+    d->layer.finishFloat = d->workerTarget.floatOutput;
+    d->layer.finishGlueMode = d->workerTarget.glueMode;
     return true;
 }
 
@@ -245,9 +243,10 @@ void FinishTilePixels(RenderJob *job)
     FinishTarget t;
     InitFinishTarget(&t, gFilterRecord, target, gSettings->glueMode, &job->plan.jobRect,
                      g ? &g->preview : nullptr, surface);
+    int64_t pixels = JobPixels(job);
     if (d->workerFinished == 1)
-        FinishTileFromValues(job->layer, &t, HostValues(d->grid, JobPixels(job)),
-                             ReadyFlags(d->grid, JobPixels(job)));
+        FinishTileFromValues(job->layer, &t, HostValues(d->grid, pixels),
+                             ReadyFlags(d->grid, pixels));
     else
         FinishLayerPixels(job->layer, &t);
 }
