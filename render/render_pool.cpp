@@ -256,7 +256,11 @@ void ReportExportLayerProgress(float fraction)
     ReportHostProgress(part > 999 ? 999 : part < 0 ? 0 : part, 1000);
 }
 
-static bool IsMipLevelKind(int32_t jobKind);
+static bool IsMipLevelKind(int32_t jobKind)
+{
+    return jobKind == JobKindMipLevel || jobKind == JobKindMipLevelFloat;
+}
+
 static bool IsMipLevelJob(const RenderJob *job)
 {
     return IsMipLevelKind(job->jobKind);
@@ -357,11 +361,6 @@ static bool FillRenderJob(RenderJob *job, int32_t jobKind, int32_t layerCount,
     (void)layerCount;
     if (jobKind == JobKindRenderTile) return PrepareRenderJob(job);
     return true;
-}
-
-static bool IsMipLevelKind(int32_t jobKind)
-{
-    return jobKind == JobKindMipLevel || jobKind == JobKindMipLevelFloat;
 }
 
 // A zeroed job record, or a spare level-build record when jobKind is a level
