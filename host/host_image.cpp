@@ -70,6 +70,16 @@ bool WritesAtHostDepth(const HostImage &image, const std::string &type)
            ((type == "uint8" && image.depth == 8) || (type == "uint16" && image.depth == 16));
 }
 
+bool FinishHostWrite(PlatformOutput out, const std::string &name, bool ok, std::string *error)
+{
+    int32_t written = PlatformOutputError(out);
+    if (ok && written == 0) return true;
+    *error = "cannot write " + name + ": " +
+             (written != 0 ? std::string(PlatformOutputErrorText(written))
+                           : std::string("the image writer failed"));
+    return false;
+}
+
 void NarrowSixteenBitSamples(HostImage *image)
 {
     uint16_t *w = (uint16_t *)image->pixels.data();

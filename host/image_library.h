@@ -77,6 +77,10 @@ std::string LowerExtension(const std::string &path);
  * 16-bit depth: what the host's own writers take. */
 bool WritesAtHostDepth(const HostImage &image, const std::string &type);
 
+/* The end of one of the host's own writers: true when it wrote (ok) and the output
+ * holds no error; else false, with the output's error or the writer's failure. */
+bool FinishHostWrite(PlatformOutput out, const std::string &name, bool ok, std::string *error);
+
 /* The sample type the image library writes: the one asked for, else the file's when
  * the format holds it (holdsFileType), else the host's depth. */
 std::string WrittenType(const HostImage &image, const ImageWriteOptions &options,

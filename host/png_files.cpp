@@ -111,10 +111,5 @@ bool WritePlainPng(PlatformOutput out, const std::string &name, const HostImage 
         ok = WriteRows(png, info, image, wide.data());
     }
     png_destroy_write_struct(&png, &info);
-    int32_t written = PlatformOutputError(out);
-    if (ok && written == 0) return true;
-    *error = "cannot write " + name + ": " +
-             (written != 0 ? std::string(PlatformOutputErrorText(written))
-                           : std::string("the image writer failed"));
-    return false;
+    return FinishHostWrite(out, name, ok, error);
 }

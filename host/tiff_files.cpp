@@ -312,10 +312,5 @@ bool WritePlainTiff(PlatformOutput out, const std::string &name, const HostImage
         TIFFClose(tif);
         ok = ok && !failed;
     }
-    int32_t written = PlatformOutputError(out);
-    if (ok && written == 0) return true;
-    *error = "cannot write " + name + ": " +
-             (written != 0 ? std::string(PlatformOutputErrorText(written))
-                           : std::string("the image writer failed"));
-    return false;
+    return FinishHostWrite(out, name, ok, error);
 }
