@@ -166,11 +166,10 @@ bool CheckWriteOptions(const std::string &formatPath, const ImageWriteOptions &o
 bool WriteHostImageTo(PlatformOutput out, const std::string &name, const std::string &formatPath,
                       const HostImage &image, std::string *error, const ImageWriteOptions &options)
 {
-    if (WritesPlainTiff(formatPath, image, options) &&
-        CheckWriteOptions(formatPath, options, error))
-        return WritePlainTiff(out, name, image, error);
-    if (WritesPlainPng(formatPath, image, options) && CheckWriteOptions(formatPath, options, error))
-        return WritePlainPng(out, name, image, error);
+    /* The options these writers take (no quality; no compression or TIFF's "none"; the
+     * host's own 8- or 16-bit type) are ones both formats hold: nothing left to check. */
+    if (WritesPlainTiff(formatPath, image, options)) return WritePlainTiff(out, name, image, error);
+    if (WritesPlainPng(formatPath, image, options)) return WritePlainPng(out, name, image, error);
     const ImageLibraryProcs *library = ImageLibrary(error);
     if (library == nullptr) {
         *error = "cannot write " + name + ": " + *error;
